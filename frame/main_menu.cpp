@@ -1,0 +1,82 @@
+#include <array>
+#include <string_view>
+
+#include "frame/keyboard_service.h"
+#include "frame/music.h"
+#include "frame/screens.h"
+#include "video/blit.h"
+
+namespace game {
+namespace {
+
+struct MenuLine {
+  int row;
+  int column;
+  std::string_view text;
+};
+
+constexpr std::array<MenuLine, 5> menuLines{{
+    {15, 11, "1 - EMPEZAR A JUGAR"},
+    {17, 11, "2 - REDEFINIR TECLAS"},
+    {19, 11, "3 - INSTRUCCIONES"},
+    {21, 11, "4 - TABLA DE RECORDS"},
+    {23, 11, "5 - TERMINAR PARTIDA"},
+}};
+
+constexpr int menuTextColour = 3;
+constexpr double clickHz = 900;
+constexpr double clickTicks = 0.1;
+
+// The menu keys, by scan code: only the main-row digits and ESC act, never the keypad.
+// Choices whose screens do not exist yet are left out and only click.
+struct MenuChoice {
+  int16_t scanCode;
+  Screen next;
+};
+constexpr std::array<MenuChoice, 2> menuChoices{{
+    {6, Screen::ShutDown},  // "5"
+    {1, Screen::ShutDown},  // ESC
+}};
+
+const MenuChoice* choiceFor(int16_t key) {
+  for (const MenuChoice& c : menuChoices) {
+    if (c.scanCode == key) return &c;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void showTitlePicture(Game& game) {
+  host::Display& d = game.machine.display;
+  d.selectMode(host::VideoMode::Graphics320);
+  d.clear();
+  video::pokeSprite(game.machine, video::Sprite::TitlePicture, 0, 24);
+}
+
+Screen mainMenu(Game& game) {
+  host::Machine& m = game.machine;
+  game.screen = "mainMenu";
+  restartTitleTune(game);
+  m.display.selectMode(host::VideoMode::Graphics320);
+  m.display.setColor(menuTextColour, 0);
+  showTitlePicture(game);
+  for (const MenuLine& line : menuLines) {
+    m.display.locate(line.row, line.column);
+    m.display.print(line.text);
+  }
+
+  // The screen is not redrawn while the loop runs. The lowest scan code held decides,
+  // so ESC wins over everything and "1" over "2".
+  for (;;) {
+    TECLADO(m, findFirstKey);
+    game.menu.menuKey = firstKeyDown(m);
+    // The click sounds on every pass while any key is held, before the key is acted on.
+    if (game.menu.menuKey < noKeyDown) queueTone(game, clickHz, clickTicks);
+    if (const MenuChoice* choice = choiceFor(game.menu.menuKey)) return choice->next;
+    if (queuedTones(game) < 3) playTitleStep(game);
+    m.idleStep();
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,25 @@
+// The program's screens. Each runs until it hands over, and returns the screen to enter next.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "frame/game.h"
+
+namespace game {
+
+// Loads DEDO.BIN and teclaint.bin into the graphics bank: the first steps of start-up,
+// done before any window opens. Returns a one-line message if a file cannot be loaded.
+std::optional<std::string> loadDataFiles(host::Machine& machine);
+
+Screen startUp(Game& game);
+Screen mainMenu(Game& game);
+Screen shutDown(Game& game);
+
+// Draws the main menu's background: the title picture on a cleared graphics screen.
+void showTitlePicture(Game& game);
+
+// Runs the screens from start-up until the program ends.
+void runGame(Game& game);
+
+}  // namespace game

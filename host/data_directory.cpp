@@ -1,0 +1,22 @@
+#include "host/data_directory.h"
+
+#include <system_error>
+#include <vector>
+
+namespace host {
+
+std::filesystem::path findDataDirectory(const std::optional<std::filesystem::path>& given) {
+  if (given) return *given;
+  std::vector<std::filesystem::path> candidates;
+  std::error_code ec;
+  const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) candidates.push_back(self.parent_path());
+  candidates.emplace_back(CAZA_INSTALL_DATADIR);
+  for (const auto& dir : candidates) {
+    if (std::filesystem::exists(dir / "DEDO.BIN", ec)) return dir;
+  }
+  // None has the files: the load will report the first place looked at.
+  return candidates.front();
+}
+
+}  // namespace host

@@ -1,0 +1,12 @@
+// Where the data files are: a folder given on the command line, else the program's own
+// folder (a build tree), else the installed data folder.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+namespace host {
+
+std::filesystem::path findDataDirectory(const std::optional<std::filesystem::path>& given);
+
+}  // namespace host

@@ -1,0 +1,24 @@
+// Loading the game's data files into the graphics bank. Each file starts with the 7-byte
+// load header: 0xFD, then the segment, offset and length words (little-endian). The data
+// goes to the offset the caller gives, whatever the header names.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "host/graphics_bank.h"
+
+namespace host {
+
+inline constexpr int loadHeaderSize = 7;
+inline constexpr uint8_t loadFileMark = 0xFD;
+
+// Loads `file` into `bank` at `offset`; at most `capacity` bytes may be placed there.
+// Returns a one-line Spanish message naming the file and the fault, or nothing on success.
+// A length word larger than the file loads the bytes that are there.
+std::optional<std::string> loadIntoBank(const std::filesystem::path& file, GraphicsBank& bank,
+                                        uint16_t offset, uint32_t capacity);
+
+}  // namespace host

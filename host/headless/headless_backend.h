@@ -1,0 +1,46 @@
+// The headless backend: no window and no sleeping. Key events come from a script at exact
+// virtual times; snapshots go to an output folder; the speaker can be written to a WAV.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "host/headless/script.h"
+#include "host/machine.h"
+
+namespace host {
+
+class HeadlessBackend : public Backend {
+ public:
+  HeadlessBackend(Script script, std::filesystem::path outDir);
+
+  void idle(Machine& machine) override;
+  void presentNow(Machine&) override { ++framesPresented_; }
+  void speakerChanged(uint64_t unit, uint16_t divisor) override;
+
+  // Everything the speaker did, rendered from unit 0 up to `endUnit`.
+  void writeWav(const std::filesystem::path& file, uint64_t endUnit) const;
+  int framesPresented() const { return framesPresented_; }
+
+ private:
+  void runDueActions(Machine& machine);
+  void snapshot(Machine& machine, const std::string& name, bool stateOnly) const;
+
+  Script script_;
+  size_t next_ = 0;
+  std::filesystem::path outDir_;
+  struct SpeakerChange {
+    uint64_t unit;
+    uint16_t divisor;
+  };
+  std::vector<SpeakerChange> speaker_;
+  int framesPresented_ = 0;
+};
+
+// Writes the snapshot files NAME.png, NAME.txt, NAME.attr, NAME.vram (graphics mode) and
+// NAME.json into `dir`; with `stateOnly`, only NAME.json.
+void writeSnapshot(const Machine& machine, const std::filesystem::path& dir, const std::string& name,
+                   bool stateOnly);
+
+}  // namespace host

@@ -1,0 +1,25 @@
+#include "host/keyboard.h"
+
+namespace host {
+
+void Keyboard::usageEvent(uint8_t usage, bool pressed) {
+  const uint8_t scanCode = bank_.byte(static_cast<uint16_t>(translationTable + usage));
+  if (scanCode != 0) scanCodeEvent(scanCode, pressed);
+}
+
+void Keyboard::scanCodeEvent(uint8_t scanCode, bool pressed, uint16_t typed) {
+  if (gameHandlerInstalled()) {
+    // Codes above 127 cannot be represented in the table, and entry 0 stays zero.
+    if (scanCode >= 1 && scanCode <= 127) {
+      bank_.setByte(static_cast<uint16_t>(keyDownTable + scanCode), pressed ? 1 : 0);
+    }
+    return;  // keys never reach the system's buffer while our handler is in force
+  }
+  if (pressed && typed != 0) systemBuffer_.push_back(typed);
+}
+
+void Keyboard::typedEvent(uint16_t typed) {
+  if (!gameHandlerInstalled()) systemBuffer_.push_back(typed);
+}
+
+}  // namespace host

@@ -1,0 +1,60 @@
+// The keyboard as the game's machine sees it: an interrupt on every key press and
+// release, a vector saying which handler takes it, and the operating system's own
+// keyboard buffer for typed characters.
+//
+// Our handler is host code standing in for teclaint.bin. It reads the file's 256 bytes,
+// loaded at bank offset 0xFE00, as its translation table from USB HID usage codes (what
+// SDL and browsers report) to the PC's scan code set 1, and keeps the key-down table at
+// bank offset 0xFF00: entry s is non-zero while the key with scan code s is held.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+
+#include "host/graphics_bank.h"
+
+namespace host {
+
+struct InterruptVector {
+  uint16_t segment = 0;
+  uint16_t offset = 0;
+  bool operator==(const InterruptVector&) const = default;
+};
+
+// What the operating system's keyboard buffer holds: a character (32-126) or one of the
+// editing keys of its line input.
+enum class OsKey : uint16_t { Backspace = 8, Enter = 13, Escape = 27, Left = 0x4B00 };
+
+class Keyboard {
+ public:
+  // The operating system's handler, in force before the game installs its own.
+  static constexpr InterruptVector systemHandler{0xF000, 0xE987};
+  // The graphics bank's segment: the game's handler is entered at offset 0xFE00 of it.
+  static constexpr uint16_t bankSegment = 0x1000;
+  static constexpr InterruptVector gameHandler{bankSegment, 0xFE00};
+  static constexpr uint16_t translationTable = 0xFE00;
+  static constexpr uint16_t keyDownTable = 0xFF00;
+
+  explicit Keyboard(GraphicsBank& bank) : bank_(bank) {}
+
+  InterruptVector vector() const { return vector_; }
+  void setVector(InterruptVector v) { vector_ = v; }
+  bool gameHandlerInstalled() const { return vector_ == gameHandler; }
+
+  // A key event by USB HID usage code: translated through the table in the bank.
+  void usageEvent(uint8_t usage, bool pressed);
+  // A key event by set-1 scan code (1..127); `typed` is the character or editing key the
+  // operating system would put in its buffer for a press, 0 for none.
+  void scanCodeEvent(uint8_t scanCode, bool pressed, uint16_t typed = 0);
+  // A character typed while the operating system's handler is in force.
+  void typedEvent(uint16_t typed);
+
+  std::deque<uint16_t>& systemBuffer() { return systemBuffer_; }
+
+ private:
+  GraphicsBank& bank_;
+  InterruptVector vector_ = systemHandler;
+  std::deque<uint16_t> systemBuffer_;
+};
+
+}  // namespace host

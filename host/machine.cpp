@@ -1,0 +1,57 @@
+#include "host/machine.h"
+
+#include <cmath>
+
+#include "host/data_files.h"
+
+namespace host {
+
+Machine::Machine() {
+  tones.setSpeakerSink([this](uint64_t unit, uint16_t divisor) {
+    if (backend_) backend_->speakerChanged(unit, divisor);
+  });
+}
+
+void Machine::idleStep() {
+  if (quitRequested_) throw QuitRequested{};
+  ++unit_;
+  tones.playUnit(unit_);
+  if (unit_ % unitsPerTick == 0) clockEvent.tick();
+  clockEvent.deliver();
+  if (backend_) backend_->idle(*this);
+  if (quitRequested_) throw QuitRequested{};
+}
+
+void Machine::waitNextTick() {
+  const uint32_t start = tickCount();
+  while (tickCount() == start) idleStep();
+}
+
+void Machine::waitTicks(int ticks) {
+  for (int i = 0; i < ticks; ++i) waitNextTick();
+}
+
+int Machine::secondsToTicks(double seconds) {
+  return static_cast<int>(std::nearbyint(seconds * 18.2065));
+}
+
+void Machine::queueEntry(const ToneEntry& entry) {
+  while (tones.full()) idleStep();
+  tones.push(entry);
+}
+
+void Machine::finishSound() {
+  while (tones.playing() || tones.queuedTones() > 0) idleStep();
+  tones.silence(unit_);
+}
+
+void Machine::presentNow() {
+  if (backend_) backend_->presentNow(*this);
+}
+
+std::optional<std::string> Machine::loadFile(const std::string& name, uint16_t offset,
+                                             uint32_t capacity) {
+  return loadIntoBank(dataDirectory_ / name, bank, offset, capacity);
+}
+
+}  // namespace host

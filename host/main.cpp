@@ -1,0 +1,119 @@
+// caza: the program entry. Reads the command line, loads the data files, opens the
+// window (or runs a headless script) and runs the game's screens until the program ends.
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "frame/game_state.h"
+#include "frame/screens.h"
+#include "host/data_directory.h"
+#include "host/headless/headless_backend.h"
+#include "host/sdl/sdl_backend.h"
+
+namespace {
+
+constexpr int exitOk = 0;
+constexpr int exitDataError = 1;
+constexpr int exitUsage = 2;
+
+struct Options {
+  std::optional<std::filesystem::path> data;
+  bool fullscreen = false;
+  int scale = 3;
+  bool mute = false;
+  bool headless = false;
+  std::optional<std::filesystem::path> script;
+  std::filesystem::path out = ".";
+  std::optional<std::filesystem::path> wav;
+};
+
+int fail(int status, const std::string& message) {
+  std::cerr << "caza: " << message << "\n";
+  return status;
+}
+
+// Runs the game on a machine whose backend is set; ends when the game ends or the player
+// quits.
+void play(game::Game& game) {
+  try {
+    game::runGame(game);
+  } catch (const host::QuitRequested&) {
+    // The window was closed: end at once.
+  }
+}
+
+int runHeadless(const Options& o, host::Machine& machine, game::Game& game) {
+  std::ifstream in(*o.script);
+  if (!in) return fail(exitUsage, "cannot read the script " + o.script->string());
+  std::stringstream text;
+  text << in.rdbuf();
+  host::ScriptError error;
+  auto script = host::parseScript(text.str(), error);
+  if (!script) {
+    return fail(exitUsage, o.script->string() + ":" + std::to_string(error.line) + ": " + error.message);
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(o.out, ec);
+  if (!std::filesystem::is_directory(o.out)) {
+    return fail(exitUsage, "cannot use the output folder " + o.out.string());
+  }
+  host::HeadlessBackend backend(std::move(*script), o.out);
+  machine.setBackend(&backend);
+  try {
+    play(game);
+    if (o.wav) backend.writeWav(*o.wav, machine.unit());
+  } catch (const std::runtime_error& e) {
+    return fail(exitDataError, e.what());
+  }
+  return exitOk;
+}
+
+int runWindow(const Options& o, host::Machine& machine, game::Game& game) {
+  host::SdlBackend backend({o.fullscreen, o.scale, o.mute});
+  std::string error;
+  if (!backend.open(machine, error)) return fail(exitDataError, error);
+  machine.setBackend(&backend);
+  play(game);
+  machine.setBackend(nullptr);
+  return exitOk;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  CLI::App app{"CAMPEONATO RURAL DE CAZA - a hunting championship for the PC", "caza"};
+  app.set_version_flag("--version", std::string("caza ") + CAZA_VERSION);
+  app.add_option("--data", o.data, "Folder holding DEDO.BIN and teclaint.bin");
+  app.add_flag("--fullscreen", o.fullscreen, "Start in full screen (Alt+Enter toggles)");
+  app.add_option("--scale", o.scale, "Window size: 320x240 times N")->check(CLI::Range(1, 12));
+  app.add_flag("--mute", o.mute, "No sound");
+  auto* headless = app.add_flag("--headless", o.headless, "Run without a window, from a script");
+  auto* script = app.add_option("--script", o.script, "Script of timed key events (headless)");
+  auto* out = app.add_option("--out", o.out, "Folder for the snapshots (headless; default: .)");
+  auto* wav = app.add_option("--wav", o.wav, "Write the speaker's sound to a WAV file (headless)");
+  script->needs(headless);
+  headless->needs(script);
+  out->needs(headless);
+  wav->needs(headless);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::Success& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    app.exit(e);
+    return exitUsage;
+  }
+
+  host::Machine machine;
+  machine.setDataDirectory(host::findDataDirectory(o.data));
+  // The data files are loaded before any window opens.
+  if (auto error = game::loadDataFiles(machine)) return fail(exitDataError, *error);
+
+  game::Game game(machine);
+  machine.describeState = [&game](nlohmann::json& out) { game::describeState(game, out); };
+  return o.headless ? runHeadless(o, machine, game) : runWindow(o, machine, game);
+}

@@ -1,0 +1,35 @@
+#include "host/render.h"
+
+#include "host/font8x8.h"
+
+namespace host {
+
+void renderScreen(const Display& display, bool blinkOn, Image& out) {
+  out.height = 200;
+  if (display.mode() == VideoMode::Graphics320) {
+    out.width = 320;
+    out.pixels.resize(320 * 200);
+    for (int y = 0; y < 200; ++y) {
+      for (int x = 0; x < 320; ++x) out.pixels[y * 320 + x] = graphicsPalette[display.pixel(x, y)];
+    }
+    return;
+  }
+  const int columns = display.columns();
+  out.width = columns * 8;
+  out.pixels.resize(static_cast<size_t>(out.width) * 200);
+  for (int row = 1; row <= Display::rows; ++row) {
+    for (int col = 1; col <= columns; ++col) {
+      const TextCell& cell = display.cell(row, col);
+      const uint32_t fg = textPalette[cell.attr & 0x0F];
+      const uint32_t bg = textPalette[(cell.attr >> 4) & 0x07];
+      const bool inkShown = !(cell.attr & 0x80) || blinkOn;
+      const Glyph& g = glyph(cell.ch);
+      for (int line = 0; line < 8; ++line) {
+        uint32_t* p = &out.pixels[static_cast<size_t>((row - 1) * 8 + line) * out.width + (col - 1) * 8];
+        for (int px = 0; px < 8; ++px) p[px] = inkShown && (g[line] & (0x80 >> px)) ? fg : bg;
+      }
+    }
+  }
+}
+
+}  // namespace host

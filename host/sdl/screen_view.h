@@ -1,0 +1,58 @@
+// Shows the machine's picture in the window: at 4:3 whatever the mode's pixel count (a
+// CRT filled its face in every mode), as large as the window allows, letterboxed on black.
+//
+// Pixels stay sharp without the uneven widths of plain nearest-neighbour scaling at
+// odd sizes: the picture is first enlarged by whole factors, pixel for pixel, to at least
+// the shown size, and that is then shrunk the rest of the way with linear filtering, which
+// only softens the edges between pixels.
+#pragma once
+
+#include <SDL.h>
+
+#include "host/render.h"
+
+namespace host {
+
+struct ViewRect {
+  int x = 0, y = 0, w = 0, h = 0;
+  bool operator==(const ViewRect&) const = default;
+};
+
+// The largest 4:3 rectangle centred in an output of w x h.
+ViewRect fourByThree(int outputW, int outputH);
+
+struct ScaleFactors {
+  int x = 1, y = 1;
+  bool operator==(const ScaleFactors&) const = default;
+};
+
+// The whole factors that enlarge a source of sourceW x sourceH to at least shownW x
+// shownH, kept within the renderer's largest texture (0 = no limit).
+ScaleFactors wholeFactors(int sourceW, int sourceH, int shownW, int shownH, int maxW, int maxH);
+
+class ScreenView {
+ public:
+  explicit ScreenView(SDL_Renderer* renderer);
+  ~ScreenView();
+  ScreenView(const ScreenView&) = delete;
+  ScreenView& operator=(const ScreenView&) = delete;
+
+  // Uploads the picture, draws it and presents it.
+  void show(const Image& image);
+  // The renderer lost its textures (a device reset): they are made anew at the next show.
+  void dropTextures();
+
+ private:
+  bool ensureTexture(SDL_Texture*& texture, int& w, int& h, int wantW, int wantH, int access,
+                     SDL_ScaleMode scaleMode);
+
+  SDL_Renderer* renderer_;
+  bool useTarget_;
+  int maxTextureW_ = 0, maxTextureH_ = 0;
+  SDL_Texture* picture_ = nullptr;  // the native picture, streamed
+  int pictureW_ = 0, pictureH_ = 0;
+  SDL_Texture* enlarged_ = nullptr;  // the whole-factor enlargement, a render target
+  int enlargedW_ = 0, enlargedH_ = 0;
+};
+
+}  // namespace host

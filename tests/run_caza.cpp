@@ -1,0 +1,80 @@
+#include "tests/run_caza.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace testing_support {
+namespace {
+
+std::string slurp(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+int statusOf(int raw) { return WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw); }
+
+}  // namespace
+
+std::filesystem::path buildDir() { return CAZA_BUILD_DIR; }
+
+std::filesystem::path scratchDir(const std::string& name) {
+  static std::atomic<int> counter{0};
+  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string base = test ? std::string(test->test_suite_name()) + "." + test->name() : "run";
+  for (char& c : base) {
+    if (c == '/') c = '_';
+  }
+  auto dir = std::filesystem::temp_directory_path() /
+             ("caza-tests-" + std::to_string(::getpid())) / (base + "-" + name + "-" + std::to_string(counter++));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+std::string Run::text(const std::string& snap) const { return slurp(out / (snap + ".txt")); }
+std::vector<std::string> Run::rows(const std::string& snap) const { return lines(text(snap)); }
+std::vector<std::string> Run::attrs(const std::string& snap) const {
+  return lines(slurp(out / (snap + ".attr")));
+}
+nlohmann::json Run::state(const std::string& snap) const {
+  return nlohmann::json::parse(slurp(out / (snap + ".json")));
+}
+std::vector<uint8_t> Run::bytes(const std::string& file) const {
+  const std::string s = slurp(out / file);
+  return {s.begin(), s.end()};
+}
+
+Run runCazaWithArgs(const std::string& args) {
+  Run run;
+  run.out = scratchDir("out");
+  const auto errFile = run.out / "stderr.txt";
+  const std::string command = "cd '" + run.out.string() + "' && '" + (buildDir() / "caza").string() +
+                              "' " + args + " >/dev/null 2>'" + errFile.string() + "'";
+  run.exitStatus = statusOf(std::system(command.c_str()));
+  run.errors = slurp(errFile);
+  return run;
+}
+
+Run runCaza(const std::string& script, const std::string& extraArgs) {
+  const auto dir = scratchDir("script");
+  const auto scriptFile = dir / "script.txt";
+  std::ofstream(scriptFile) << script;
+  Run run = runCazaWithArgs("--headless --script '" + scriptFile.string() + "' --out . " + extraArgs);
+  return run;
+}
+
+}  // namespace testing_support

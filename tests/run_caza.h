@@ -1,0 +1,32 @@
+// Runs the real program headless from a script, as a test bench: keys in, snapshots,
+// state and sound out.
+#pragma once
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+struct Run {
+  int exitStatus = -1;
+  std::string errors;  // what the program wrote on standard error
+  std::filesystem::path out;
+
+  std::string text(const std::string& snap) const;                // NAME.txt
+  std::vector<std::string> rows(const std::string& snap) const;   // NAME.txt as 25 rows
+  std::vector<std::string> attrs(const std::string& snap) const;  // NAME.attr as 25 rows
+  nlohmann::json state(const std::string& snap) const;            // NAME.json
+  std::vector<uint8_t> bytes(const std::string& file) const;      // any file in the folder
+};
+
+// A fresh output folder per call. `extraArgs` are added to the command line (e.g. --wav).
+Run runCaza(const std::string& script, const std::string& extraArgs = "");
+// Runs caza with exactly these arguments (no script), for the command line's own checks.
+Run runCazaWithArgs(const std::string& args);
+
+std::filesystem::path buildDir();
+std::filesystem::path scratchDir(const std::string& name);
+
+}  // namespace testing_support
