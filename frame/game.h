@@ -6,8 +6,12 @@
 #include <cstdint>
 #include <string_view>
 
+#include "championship/championship_state.h"
 #include "frame/music.h"
+#include "frame/random_source.h"
 #include "host/machine.h"
+#include "round/round_state.h"
+#include "targets/target_state.h"
 
 namespace game {
 
@@ -15,6 +19,9 @@ namespace game {
 enum class Screen : uint8_t {
   StartUp,
   MainMenu,
+  StartChampionship,
+  StartRound,
+  RoundLoop,
   ShutDown,
   Exit,  // the program ends
 };
@@ -27,19 +34,37 @@ struct Controls {
   std::array<uint16_t, 6> keyAddresses{};
 };
 
+enum ControlKey { keyUp, keyDown, keyLeft, keyRight, keyFire, keyPause };
+
 struct Menu {
   int16_t menuKey = 128;
+};
+
+// Choices made on the command line, outside the game's own rules.
+struct Settings {
+  int16_t firstRound = 1;  // practice: the menu's "1" starts the championship here
 };
 
 struct Game {
   explicit Game(host::Machine& m) : machine(m) {}
 
   host::Machine& machine;
+  Settings settings;
   Controls controls;
   Menu menu;
   MusicState music;
+  RandomSource random;
+  Championship championship;
+  Sight sight;
+  RoundClock clock;
+  ShotFlash flash;
+  Targets targets;
+  RoundTally tally;
   // The screen in progress, by its operation's name.
   std::string_view screen = "startUp";
 };
+
+// Whether control key k (a ControlKey) is held now.
+inline bool controlHeld(const Game& g, int k) { return g.machine.bank.byte(g.controls.keyAddresses[k]) != 0; }
 
 }  // namespace game

@@ -32,10 +32,12 @@ constexpr double clickTicks = 0.1;
 struct MenuChoice {
   int16_t scanCode;
   Screen next;
+  bool letTheMusicEnd;  // the championship begins once the queued notes have been taken
 };
-constexpr std::array<MenuChoice, 2> menuChoices{{
-    {6, Screen::ShutDown},  // "5"
-    {1, Screen::ShutDown},  // ESC
+constexpr std::array<MenuChoice, 3> menuChoices{{
+    {2, Screen::StartChampionship, true},  // "1"
+    {6, Screen::ShutDown, false},          // "5"
+    {1, Screen::ShutDown, false},          // ESC
 }};
 
 const MenuChoice* choiceFor(int16_t key) {
@@ -73,7 +75,10 @@ Screen mainMenu(Game& game) {
     game.menu.menuKey = firstKeyDown(m);
     // The click sounds on every pass while any key is held, before the key is acted on.
     if (game.menu.menuKey < noKeyDown) queueTone(game, clickHz, clickTicks);
-    if (const MenuChoice* choice = choiceFor(game.menu.menuKey)) return choice->next;
+    if (const MenuChoice* choice = choiceFor(game.menu.menuKey)) {
+      if (choice->letTheMusicEnd) waitMusicEnd(game);
+      return choice->next;
+    }
     if (queuedTones(game) < 3) playTitleStep(game);
     m.idleStep();
   }

@@ -1,5 +1,6 @@
 #include "frame/keyboard_service.h"
 #include "frame/screens.h"
+#include "round/round.h"
 
 namespace game {
 namespace {
@@ -57,6 +58,9 @@ void runGame(Game& game) {
     switch (screen) {
       case Screen::StartUp: screen = startUp(game); break;
       case Screen::MainMenu: screen = mainMenu(game); break;
+      case Screen::StartChampionship: screen = startChampionship(game); break;
+      case Screen::StartRound: screen = startRound(game); break;
+      case Screen::RoundLoop: screen = roundLoop(game); break;
       case Screen::ShutDown: screen = shutDown(game); break;
       case Screen::Exit: break;
     }

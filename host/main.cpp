@@ -28,6 +28,7 @@ struct Options {
   std::optional<std::filesystem::path> script;
   std::filesystem::path out = ".";
   std::optional<std::filesystem::path> wav;
+  int firstRound = 1;
 };
 
 int fail(int status, const std::string& message) {
@@ -91,6 +92,8 @@ int main(int argc, char** argv) {
   app.add_flag("--fullscreen", o.fullscreen, "Start in full screen (Alt+Enter toggles)");
   app.add_option("--scale", o.scale, "Window size: 320x240 times N")->check(CLI::Range(1, 12));
   app.add_flag("--mute", o.mute, "No sound");
+  app.add_option("--round", o.firstRound, "Practice: the menu's \"1\" starts the championship at round N")
+      ->check(CLI::Range(1, 5));
   auto* headless = app.add_flag("--headless", o.headless, "Run without a window, from a script");
   auto* script = app.add_option("--script", o.script, "Script of timed key events (headless)");
   auto* out = app.add_option("--out", o.out, "Folder for the snapshots (headless; default: .)");
@@ -114,6 +117,7 @@ int main(int argc, char** argv) {
   if (auto error = game::loadDataFiles(machine)) return fail(exitDataError, *error);
 
   game::Game game(machine);
+  game.settings.firstRound = static_cast<int16_t>(o.firstRound);
   machine.describeState = [&game](nlohmann::json& out) { game::describeState(game, out); };
   return o.headless ? runHeadless(o, machine, game) : runWindow(o, machine, game);
 }

@@ -1,0 +1,112 @@
+#include <algorithm>
+
+#include "frame/keyboard_service.h"
+#include "round/round.h"
+#include "targets/targets.h"
+#include "video/blit.h"
+
+namespace game {
+namespace {
+
+constexpr int16_t sightStepRows = 8;
+constexpr int16_t sightStepCols = 2;  // 8 pixels
+constexpr int16_t sightLowestRow = 104;
+constexpr int16_t sightRightmostCol = 76;
+constexpr int16_t shotCooldownPasses = 5;
+
+// The hunter turns his gun towards the sight: frame 0 for the leftmost band of columns,
+// frame 4 for the rightmost. The later tests override the earlier.
+int16_t frameForColumn(int16_t col) {
+  int16_t frame = 2;
+  if (col < 29) frame = 1;
+  if (col > 54) frame = 3;
+  if (col < 13) frame = 0;
+  if (col > 67) frame = 4;
+  return frame;
+}
+
+void moveSight(Game& game) {
+  Sight& s = game.sight;
+  s.sightMoved = 0;
+  if (controlHeld(game, keyUp)) {
+    s.sightMoved = 1;
+    s.sightRow = static_cast<int16_t>(std::max(0, s.sightRow - sightStepRows * s.sightSpeed));
+  }
+  if (controlHeld(game, keyDown)) {
+    s.sightMoved = 1;
+    s.sightRow = static_cast<int16_t>(std::min<int>(sightLowestRow, s.sightRow + sightStepRows * s.sightSpeed));
+  }
+  if (controlHeld(game, keyLeft)) {
+    s.sightMoved = 1;
+    s.sightCol = static_cast<int16_t>(std::max(0, s.sightCol - sightStepCols * s.sightSpeed));
+  }
+  if (controlHeld(game, keyRight)) {
+    s.sightMoved = 1;
+    s.sightCol = static_cast<int16_t>(std::min<int>(sightRightmostCol, s.sightCol + sightStepCols * s.sightSpeed));
+  }
+  // From the second pass of a held direction every step is doubled.
+  s.sightSpeed = s.sightMoved ? 2 : 1;
+  // Erased and drawn in every pass, moved or not.
+  video::xorSprite(game.machine, video::Sprite::Sight, s.drawnSightRow, s.drawnSightCol);
+  video::xorSprite(game.machine, video::Sprite::Sight, s.sightRow, s.sightCol);
+  s.drawnSightRow = s.sightRow;
+  s.drawnSightCol = s.sightCol;
+}
+
+void turnHunter(Game& game) {
+  Sight& s = game.sight;
+  const int16_t frame = frameForColumn(s.sightCol);
+  if (frame == s.hunterFrame) return;  // redrawn only when the frame changes
+  s.hunterFrame = frame;
+  video::pokeSprite(game.machine, video::hunterFrame(frame), 120, 34);
+}
+
+void shoot(Game& game) {
+  Sight& s = game.sight;
+  if (s.shotCooldown > 0) {
+    --s.shotCooldown;
+    return;
+  }
+  if (!controlHeld(game, keyFire)) return;
+  shotEffect(game);
+  s.shotCooldown = shotCooldownPasses;
+  ++game.tally.shotsFired;
+}
+
+bool escHeld(const Game& game) {
+  return game.machine.bank.byte(static_cast<uint16_t>(game.controls.keyTableBase + 1)) != 0;
+}
+
+void pauseWhileHeld(Game& game) {
+  // The clock stands still while paused; "PAUSA" pressed again pauses again.
+  while (controlHeld(game, keyPause)) {
+    game.machine.clockEvent.switchOff();
+    waitForKey(game.machine);
+    game.machine.clockEvent.switchOn();
+  }
+}
+
+bool roundOver(const Game& game) {
+  return game.clock.clockMinutes == 0 && game.clock.clockSeconds == 0 && allTargetsIdle(game);
+}
+
+}  // namespace
+
+Screen roundLoop(Game& game) {
+  game.screen = "roundLoop";
+  for (;;) {
+    Sight& s = game.sight;
+    s.animPhase = static_cast<int16_t>(1 - s.animPhase);
+    moveSight(game);
+    turnHunter(game);
+    shoot(game);
+    runRoundSchedule(game);
+    if (escHeld(game)) return Screen::ShutDown;
+    pauseWhileHeld(game);
+    game.machine.waitNextTick();
+    // Tested after the wait, so the last pass is complete on screen.
+    if (roundOver(game)) return Screen::MainMenu;
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,71 @@
+// Ducks: they fly across the top with a wavering height; a hit duck falls down the screen.
+#include <algorithm>
+#include <array>
+
+#include "targets/runners.h"
+#include "video/blit.h"
+
+namespace game {
+namespace {
+
+constexpr int16_t duckHeightRows = 24;
+constexpr int16_t duckWidthWords = 4;
+constexpr int16_t highestRow = 0;
+constexpr int16_t lowestFlyingRow = 40;
+constexpr int16_t fallRowsPerPass = 8;
+constexpr int16_t lastFallingRow = 88;
+
+constexpr std::array<RunnerSide, 2> duckSides{{
+    {&Targets::duckFromLeft, 0, +1, 72, video::Sprite::DuckRight0},
+    {&Targets::duckFromRight, 72, -1, 0, video::Sprite::DuckLeft0},
+}};
+
+void fall(Game& game, Runner& d) {
+  video::xorSprite(game.machine, video::Sprite::FallingDuck, d.row, d.col);
+  d.row = static_cast<int16_t>(d.row + fallRowsPerPass);
+  if (d.row > lastFallingRow) {
+    d.state = idleState;
+    return;
+  }
+  video::xorSprite(game.machine, video::Sprite::FallingDuck, d.row, d.col);
+}
+
+}  // namespace
+
+void updateDuck(Game& game, Side which) {
+  const RunnerSide& side = duckSides[static_cast<size_t>(which)];
+  Runner& d = game.targets.*side.runner;
+  if (d.state == idleState) {
+    if (!launchRule(game)) return;
+    ++game.tally.ducksLaunched;
+    d.state = 0;
+    d.row = static_cast<int16_t>(40 * game.random());
+    d.col = side.startCol;
+    d.speed = static_cast<int16_t>(1 + static_cast<int>(2 * game.random()));
+    video::xorSprite(game.machine, runnerFrame(d, side), d.row, d.col);
+    return;
+  }
+  if (d.state == fallingState) {
+    fall(game, d);
+    return;
+  }
+  video::xorSprite(game.machine, runnerFrame(d, side), d.row, d.col);
+  if (game.sight.animPhase == 1) d.state = static_cast<int16_t>(1 - d.state);
+  d.col = static_cast<int16_t>(d.col + side.direction * d.speed);
+  if (pastFarSide(d.col, side)) {
+    d.state = idleState;
+    return;
+  }
+  // Up a row, level, or down a row, each with chance one third.
+  d.row = static_cast<int16_t>(d.row + static_cast<int>(3 * game.random()) - 1);
+  d.row = std::clamp(d.row, highestRow, lowestFlyingRow);
+  if (hitTest(game, d.row, d.col, duckHeightRows, duckWidthWords)) {
+    ++game.tally.ducksHit;
+    d.state = fallingState;
+    video::xorSprite(game.machine, video::Sprite::FallingDuck, d.row, d.col);
+    return;
+  }
+  video::xorSprite(game.machine, runnerFrame(d, side), d.row, d.col);
+}
+
+}  // namespace game

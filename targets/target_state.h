@@ -1,0 +1,52 @@
+// The targets of a round and the round tally.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace game {
+
+inline constexpr int16_t idleState = 3;     // rabbits and ducks not on screen
+inline constexpr int16_t fallingState = 4;  // a hit duck on its way down
+inline constexpr int16_t idlePlateRow = 200;
+
+struct Plate {
+  int16_t row = idlePlateRow;  // 200 while idle
+  int16_t col = 0;
+  int16_t hSpeed = 0;
+  int16_t vSpeed = 0;
+};
+
+// A rabbit or a duck: state 0 or 1 while it moves (the frame shown), 3 idle, 4 falling.
+struct Runner {
+  int16_t state = idleState;
+  int16_t row = 0;
+  int16_t col = 0;
+  int16_t speed = 0;
+};
+
+struct Fragment {
+  int16_t row = 0;  // 0: absent
+  int16_t col = 0;
+};
+
+enum FragmentIndex { fragmentUpLeft, fragmentDownLeft, fragmentUpRight, fragmentDownRight };
+
+struct Targets {
+  Plate plateFromLeft, plateFromRight;
+  Runner duckFromLeft, duckFromRight;
+  Runner rabbitFromLeft, rabbitFromRight;
+  std::array<Fragment, 4> fragments;  // by FragmentIndex
+};
+
+struct RoundTally {
+  int16_t shotsFired = 0;
+  int16_t platesLaunched = 0;
+  int16_t platesHit = 0;
+  int16_t rabbitsLaunched = 0;
+  int16_t rabbitsHit = 0;
+  int16_t ducksLaunched = 0;
+  int16_t ducksHit = 0;
+};
+
+}  // namespace game
