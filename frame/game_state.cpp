@@ -59,6 +59,7 @@ void describeRound(const Game& game, nlohmann::json& out) {
   out["fragmentUpRight"] = toJson(g.fragments[fragmentUpRight]);
   out["fragmentDownRight"] = toJson(g.fragments[fragmentDownRight]);
   out["randomDraws"] = game.random.draws();
+  out["blitsOutsideScreen"] = game.machine.display.blitsOutsideScreen;
 }
 
 }  // namespace

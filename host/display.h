@@ -71,6 +71,10 @@ class Display {
   }
   bool anyBlinking() const;
 
+  // Blocks drawn that did not lie wholly inside the screen (clipped, never written out of
+  // bounds). The game never draws one: a test bench watches this stay 0.
+  uint32_t blitsOutsideScreen = 0;
+
   // Set by every change of what is shown; the backend clears it when it presents.
   bool changed() const { return changed_; }
   void markChanged() { changed_ = true; }

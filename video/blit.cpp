@@ -11,6 +11,9 @@ enum class Store { Xor, Copy };
 // 16 KB buffer; bank reads wrap at 64 KB like the 16-bit offsets they are.
 void blit(host::Machine& machine, int16_t row, int16_t col, int16_t height, int16_t words,
           uint16_t source, Store store) {
+  if (height < 1 || words < 1 || row < 0 || row + height > 200 || col < 0 || col + 2 * words > 80) {
+    ++machine.display.blitsOutsideScreen;
+  }
   auto& vram = machine.display.frameBuffer();
   const host::GraphicsBank& bank = machine.bank;
   uint16_t s = source;

@@ -42,7 +42,9 @@ ScreenView::ScreenView(SDL_Renderer* renderer)
   }
 }
 
-ScreenView::~ScreenView() { dropTextures(); }
+ScreenView::~ScreenView() {
+  dropTextures();
+}
 
 void ScreenView::dropTextures() {
   if (picture_) SDL_DestroyTexture(picture_);
