@@ -8,6 +8,17 @@ namespace game {
 struct Championship {
   int16_t roundNumber = 1;  // the round being played, or just ended
   int16_t championshipScore = 0;
+  bool roundPassed = false;  // the verdict on the round just shown
+};
+
+// The figures the results screen computes; the verdict and the score read them.
+struct RoundResults {
+  int16_t totalLaunched = 0;
+  int16_t totalHits = 0;
+  int16_t overallPercent = 0;
+  int16_t platesPercent = 0;
+  int16_t rabbitsPercent = 0;
+  int16_t ducksPercent = 0;
 };
 
 }  // namespace game

@@ -4,11 +4,13 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "championship/championship_state.h"
 #include "frame/music.h"
 #include "frame/random_source.h"
+#include "frame/records.h"
 #include "host/machine.h"
 #include "round/round_state.h"
 #include "targets/target_state.h"
@@ -22,6 +24,13 @@ enum class Screen : uint8_t {
   StartChampionship,
   StartRound,
   RoundLoop,
+  ShowRoundResults,
+  ChampionshipWon,
+  EndChampionship,
+  RecordEntry,
+  RedefineKeys,
+  Instructions,
+  RecordTable,
   ShutDown,
   Exit,  // the program ends
 };
@@ -32,6 +41,8 @@ struct Controls {
   // The key address table, control keys 1..6 ("ARRIBA", "ABAJO", "IZQUIERDA", "DERECHA",
   // "DISPARO", "PAUSA") at indices 0..5: the bank offset of each key's table entry.
   std::array<uint16_t, 6> keyAddresses{};
+  // The scan code read while the key redefinition waits for a key.
+  int16_t pressedKey = 0;
 };
 
 enum ControlKey { keyUp, keyDown, keyLeft, keyRight, keyFire, keyPause };
@@ -60,6 +71,9 @@ struct Game {
   ShotFlash flash;
   Targets targets;
   RoundTally tally;
+  RoundResults results;
+  Records records;
+  std::string playerName;
   // The screen in progress, by its operation's name.
   std::string_view screen = "startUp";
 };

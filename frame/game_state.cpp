@@ -58,6 +58,17 @@ void describeRound(const Game& game, nlohmann::json& out) {
   out["fragmentDownLeft"] = toJson(g.fragments[fragmentDownLeft]);
   out["fragmentUpRight"] = toJson(g.fragments[fragmentUpRight]);
   out["fragmentDownRight"] = toJson(g.fragments[fragmentDownRight]);
+  const RoundResults& r = game.results;
+  out["totalLaunched"] = r.totalLaunched;
+  out["totalHits"] = r.totalHits;
+  out["overallPercent"] = r.overallPercent;
+  out["platesPercent"] = r.platesPercent;
+  out["rabbitsPercent"] = r.rabbitsPercent;
+  out["ducksPercent"] = r.ducksPercent;
+  out["roundPassed"] = game.championship.roundPassed;
+  out["recordNames"] = game.records.recordNames;
+  out["recordScores"] = game.records.recordScores;
+  out["playerName"] = game.playerName;
   out["randomDraws"] = game.random.draws();
   out["blitsOutsideScreen"] = game.machine.display.blitsOutsideScreen;
 }
@@ -74,6 +85,7 @@ void describeState(const Game& game, nlohmann::json& out) {
   out["keyTableBase"] = game.controls.keyTableBase;
   out["keyAddresses"] = game.controls.keyAddresses;
   out["menuKey"] = game.menu.menuKey;
+  out["pressedKey"] = game.controls.pressedKey;
   out["firstKeyDown"] = firstKeyDown(m);
   out["keysDownCount"] = keysDownCount(m);
   out["savedKeyboardVector"] = {{"offset", m.bank.word(savedVectorOffset)},

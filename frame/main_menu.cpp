@@ -28,14 +28,16 @@ constexpr double clickHz = 900;
 constexpr double clickTicks = 0.1;
 
 // The menu keys, by scan code: only the main-row digits and ESC act, never the keypad.
-// Choices whose screens do not exist yet are left out and only click.
 struct MenuChoice {
   int16_t scanCode;
   Screen next;
   bool letTheMusicEnd;  // the championship begins once the queued notes have been taken
 };
-constexpr std::array<MenuChoice, 3> menuChoices{{
+constexpr std::array<MenuChoice, 6> menuChoices{{
     {2, Screen::StartChampionship, true},  // "1"
+    {3, Screen::RedefineKeys, false},      // "2"
+    {4, Screen::Instructions, false},      // "3"
+    {5, Screen::RecordTable, false},       // "4"
     {6, Screen::ShutDown, false},          // "5"
     {1, Screen::ShutDown, false},          // ESC
 }};

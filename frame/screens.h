@@ -16,6 +16,11 @@ Screen startUp(Game& game);
 Screen mainMenu(Game& game);
 Screen shutDown(Game& game);
 
+// The menu's other screens; each ends by entering the main menu again.
+Screen redefineKeys(Game& game);
+Screen showInstructions(Game& game);
+Screen showRecordTable(Game& game);
+
 // Draws the main menu's background: the title picture on a cleared graphics screen.
 void showTitlePicture(Game& game);
 

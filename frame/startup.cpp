@@ -1,5 +1,6 @@
 #include "frame/keyboard_service.h"
 #include "frame/screens.h"
+#include "championship/championship.h"
 #include "round/round.h"
 
 namespace game {
@@ -61,6 +62,13 @@ void runGame(Game& game) {
       case Screen::StartChampionship: screen = startChampionship(game); break;
       case Screen::StartRound: screen = startRound(game); break;
       case Screen::RoundLoop: screen = roundLoop(game); break;
+      case Screen::ShowRoundResults: screen = showRoundResults(game); break;
+      case Screen::ChampionshipWon: screen = championshipWon(game); break;
+      case Screen::EndChampionship: screen = endChampionship(game); break;
+      case Screen::RecordEntry: screen = recordEntry(game); break;
+      case Screen::RedefineKeys: screen = redefineKeys(game); break;
+      case Screen::Instructions: screen = showInstructions(game); break;
+      case Screen::RecordTable: screen = showRecordTable(game); break;
       case Screen::ShutDown: screen = shutDown(game); break;
       case Screen::Exit: break;
     }

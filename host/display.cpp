@@ -75,7 +75,7 @@ void Display::newline() {
 void Display::nextZone() {
   for (int zone : printZones) {
     if (zone > cursorColumn_ && zone <= columns()) {
-      while (cursorColumn_ < zone) putChar(' ');
+      cursorColumn_ = zone;
       return;
     }
   }
@@ -149,6 +149,7 @@ uint8_t Display::pixel(int x, int y) const {
 }
 
 bool Display::anyBlinking() const {
+  if (cursorVisible_) return true;
   if (mode_ == VideoMode::Graphics320) return false;
   for (int r = 1; r <= rows; ++r) {
     for (int c = 1; c <= columns(); ++c) {

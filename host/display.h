@@ -49,6 +49,13 @@ class Display {
   void locate(int row, int column);
   int cursorRow() const { return cursorRow_; }
   int cursorColumn() const { return cursorColumn_; }
+  // A blinking underline that shows where typed text goes (line input only). It is drawn
+  // over the picture, never into the frame buffer or the text cells.
+  void setCursorVisible(bool visible) {
+    cursorVisible_ = visible;
+    changed_ = true;
+  }
+  bool cursorVisible() const { return cursorVisible_; }
 
   // Prints code page 437 text at the cursor. Text that does not fit in the rest of the row
   // starts at the beginning of the next row; writing the last column moves the cursor on.
@@ -56,7 +63,7 @@ class Display {
   // A number on its own: a blank or minus sign, its digits and one trailing blank.
   void printNumber(int value);
   void newline();
-  // Moves to the next print zone (columns 1, 15, 29, 43, 57), or the next row.
+  // Moves the cursor to the next print zone (columns 1, 15, 29, 43, 57), or the next row.
   void nextZone();
   // Moves right to column n, writing blanks.
   void tab(int column);
@@ -95,6 +102,7 @@ class Display {
   int foreground_ = 7;
   int background_ = 0;
   bool changed_ = true;
+  bool cursorVisible_ = false;
 };
 
 // The text of a number as the game turns it into a string: a blank or a minus sign, then

@@ -4,6 +4,19 @@
 
 namespace host {
 
+namespace {
+
+// The input cursor: the bottom two lines of its cell in the text colour.
+void drawCursor(const Display& display, uint32_t colour, Image& out) {
+  const int x0 = (display.cursorColumn() - 1) * 8;
+  const int y0 = (display.cursorRow() - 1) * 8;
+  for (int y = y0 + 6; y < y0 + 8; ++y) {
+    for (int x = x0; x < x0 + 8; ++x) out.pixels[static_cast<size_t>(y) * out.width + x] = colour;
+  }
+}
+
+}  // namespace
+
 void renderScreen(const Display& display, bool blinkOn, Image& out) {
   out.height = 200;
   if (display.mode() == VideoMode::Graphics320) {
@@ -12,6 +25,7 @@ void renderScreen(const Display& display, bool blinkOn, Image& out) {
     for (int y = 0; y < 200; ++y) {
       for (int x = 0; x < 320; ++x) out.pixels[y * 320 + x] = graphicsPalette[display.pixel(x, y)];
     }
+    if (display.cursorVisible() && blinkOn) drawCursor(display, graphicsPalette[display.foreground() & 3], out);
     return;
   }
   const int columns = display.columns();
@@ -30,6 +44,7 @@ void renderScreen(const Display& display, bool blinkOn, Image& out) {
       }
     }
   }
+  if (display.cursorVisible() && blinkOn) drawCursor(display, textPalette[display.foreground() & 15], out);
 }
 
 }  // namespace host

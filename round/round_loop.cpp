@@ -105,7 +105,7 @@ Screen roundLoop(Game& game) {
     pauseWhileHeld(game);
     game.machine.waitNextTick();
     // Tested after the wait, so the last pass is complete on screen.
-    if (roundOver(game)) return Screen::MainMenu;
+    if (roundOver(game)) return Screen::ShowRoundResults;
   }
 }
 

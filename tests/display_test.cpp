@@ -43,14 +43,16 @@ TEST(DisplayText, TextThatDoesNotFitStartsOnTheNextRowAndTheLastColumnMovesOn) {
   EXPECT_EQ(d.cursorColumn(), 1);
 }
 
-TEST(DisplayText, PrintZonesAndTabsMoveRightWritingBlanks) {
+TEST(DisplayText, PrintZonesMoveTheCursorAndTabsMoveRightWritingBlanks) {
   Display d;
   d.setMode(VideoMode::Text80);
   d.setColor(14, 0);
   d.print(" - DISPAROS EFECTUADOS");  // 22 characters
   d.nextZone();
   EXPECT_EQ(d.cursorColumn(), 29);
-  EXPECT_EQ(d.cell(1, 25).attr, 0x0E) << "the blanks carry the current colour";
+  EXPECT_EQ(d.cell(1, 25).attr, 0x07) << "a zone move writes nothing";
+  d.tab(33);
+  EXPECT_EQ(d.cell(1, 30).attr, 0x0E) << "a tab writes blanks in the current colour";
   d.locate(2, 58);
   d.nextZone();  // past the last zone: the next row
   EXPECT_EQ(d.cursorRow(), 3);

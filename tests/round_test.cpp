@@ -209,7 +209,7 @@ TEST(Round, EndsOnlyOnceTheClockIsUpAndEveryTargetHasGone) {
   EXPECT_GT(last["platesLaunched"], 20);
   EXPECT_GT(last["ducksLaunched"], 5);
   EXPECT_GT(last["rabbitsLaunched"], 5);
-  EXPECT_EQ(run.state("p" + std::to_string(ended))["screen"], "mainMenu");
+  EXPECT_EQ(run.state("p" + std::to_string(ended))["screen"], "showRoundResults");
 }
 
 }  // namespace
