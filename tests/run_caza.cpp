@@ -18,10 +18,14 @@ std::string slurp(const std::filesystem::path& file) {
   return s.str();
 }
 
-std::vector<std::string> lines(const std::string& text) {
+// The 25 rows of a snapshot file; a missing file fails the test and gives blank rows,
+// so that a test can go on indexing them safely.
+std::vector<std::string> screenRows(const std::filesystem::path& file) {
+  if (!std::filesystem::exists(file)) ADD_FAILURE() << "no snapshot file " << file;
   std::vector<std::string> out;
-  std::istringstream in(text);
+  std::istringstream in(slurp(file));
   for (std::string line; std::getline(in, line);) out.push_back(line);
+  out.resize(25);
   return out;
 }
 
@@ -46,12 +50,17 @@ std::filesystem::path scratchDir(const std::string& name) {
 }
 
 std::string Run::text(const std::string& snap) const { return slurp(out / (snap + ".txt")); }
-std::vector<std::string> Run::rows(const std::string& snap) const { return lines(text(snap)); }
+std::vector<std::string> Run::rows(const std::string& snap) const { return screenRows(out / (snap + ".txt")); }
 std::vector<std::string> Run::attrs(const std::string& snap) const {
-  return lines(slurp(out / (snap + ".attr")));
+  return screenRows(out / (snap + ".attr"));
 }
 nlohmann::json Run::state(const std::string& snap) const {
-  return nlohmann::json::parse(slurp(out / (snap + ".json")));
+  const auto file = out / (snap + ".json");
+  if (!std::filesystem::exists(file)) {
+    ADD_FAILURE() << "no snapshot file " << file;
+    return nlohmann::json::object();
+  }
+  return nlohmann::json::parse(slurp(file));
 }
 std::vector<uint8_t> Run::bytes(const std::string& file) const {
   const std::string s = slurp(out / file);
