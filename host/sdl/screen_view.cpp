@@ -33,8 +33,10 @@ ScaleFactors wholeFactors(int sourceW, int sourceH, int shownW, int shownH, int 
   return {wholeFactor(sourceW, shownW, maxW), wholeFactor(sourceH, shownH, maxH)};
 }
 
-ScreenView::ScreenView(SDL_Renderer* renderer)
-    : renderer_(renderer), useTarget_(SDL_RenderTargetSupported(renderer) == SDL_TRUE) {
+ScreenView::ScreenView(SDL_Renderer* renderer, bool scaleOnCpu)
+    : renderer_(renderer),
+      scaleOnCpu_(scaleOnCpu),
+      useTarget_(SDL_RenderTargetSupported(renderer) == SDL_TRUE) {
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer, &info) == 0) {
     maxTextureW_ = info.max_texture_width;
@@ -68,6 +70,37 @@ bool ScreenView::ensureTexture(SDL_Texture*& texture, int& w, int& h, int wantW,
   return true;
 }
 
+void ScreenView::showScaledOnCpu(const Image& image, const ViewRect& r) {
+  if (!ensureTexture(enlarged_, enlargedW_, enlargedH_, r.w, r.h, SDL_TEXTUREACCESS_STREAMING,
+                     SDL_ScaleModeNearest)) {
+    return;
+  }
+  if (static_cast<int>(sourceColumn_.size()) != r.w || static_cast<int>(sourceRow_.size()) != r.h ||
+      pictureW_ != image.width) {
+    sourceColumn_.resize(static_cast<size_t>(r.w));
+    sourceRow_.resize(static_cast<size_t>(r.h));
+    for (int x = 0; x < r.w; ++x) sourceColumn_[x] = x * image.width / r.w;
+    for (int y = 0; y < r.h; ++y) sourceRow_[y] = y * image.height / r.h;
+    pictureW_ = image.width;
+  }
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(enlarged_, nullptr, &pixels, &pitch) != 0) return;
+  for (int y = 0; y < r.h; ++y) {
+    auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + static_cast<size_t>(y) * pitch);
+    const uint32_t* in = &image.pixels[static_cast<size_t>(sourceRow_[y]) * image.width];
+    if (y > 0 && sourceRow_[y] == sourceRow_[y - 1]) {
+      std::copy_n(reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + static_cast<size_t>(y - 1) * pitch),
+                  r.w, out);
+      continue;
+    }
+    for (int x = 0; x < r.w; ++x) out[x] = in[sourceColumn_[x]];
+  }
+  SDL_UnlockTexture(enlarged_);
+  const SDL_Rect dst{r.x, r.y, r.w, r.h};
+  SDL_RenderCopy(renderer_, enlarged_, nullptr, &dst);
+}
+
 void ScreenView::show(const Image& image) {
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -76,7 +109,9 @@ void ScreenView::show(const Image& image) {
   int outW = 0, outH = 0;
   SDL_GetRendererOutputSize(renderer_, &outW, &outH);
   const ViewRect r = fourByThree(outW, outH);
-  if (r.w > 0 && r.h > 0 &&
+  if (scaleOnCpu_) {
+    if (r.w > 0 && r.h > 0) showScaledOnCpu(image, r);
+  } else if (r.w > 0 && r.h > 0 &&
       ensureTexture(picture_, pictureW_, pictureH_, image.width, image.height,
                     SDL_TEXTUREACCESS_STREAMING, SDL_ScaleModeNearest)) {
     SDL_UpdateTexture(picture_, nullptr, image.pixels.data(),

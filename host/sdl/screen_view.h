@@ -9,6 +9,8 @@
 
 #include <SDL.h>
 
+#include <vector>
+
 #include "host/render.h"
 
 namespace host {
@@ -32,7 +34,10 @@ ScaleFactors wholeFactors(int sourceW, int sourceH, int shownW, int shownH, int 
 
 class ScreenView {
  public:
-  explicit ScreenView(SDL_Renderer* renderer);
+  // With `scaleOnCpu`, the picture is enlarged here, pixel for pixel, into a texture of the
+  // shown size: for renderers that draw on the processor anyway (no graphics card), where
+  // one plain copy costs far less than the two filtered passes.
+  ScreenView(SDL_Renderer* renderer, bool scaleOnCpu);
   ~ScreenView();
   ScreenView(const ScreenView&) = delete;
   ScreenView& operator=(const ScreenView&) = delete;
@@ -45,9 +50,12 @@ class ScreenView {
  private:
   bool ensureTexture(SDL_Texture*& texture, int& w, int& h, int wantW, int wantH, int access,
                      SDL_ScaleMode scaleMode);
+  void showScaledOnCpu(const Image& image, const ViewRect& r);
 
   SDL_Renderer* renderer_;
+  bool scaleOnCpu_;
   bool useTarget_;
+  std::vector<int> sourceColumn_, sourceRow_;  // for each shown pixel, the picture's
   int maxTextureW_ = 0, maxTextureH_ = 0;
   SDL_Texture* picture_ = nullptr;  // the native picture, streamed
   int pictureW_ = 0, pictureH_ = 0;

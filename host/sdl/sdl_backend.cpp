@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <string>
 #include <iostream>
 #include <vector>
 
@@ -32,6 +33,29 @@ constexpr uint64_t presentEveryUnitsWhenBehind = 4;
 
 constexpr int wantedRate = 48000;
 constexpr int audioBufferFrames = 512;
+
+// A flash drawn and erased within one step is shown for at least this long: about one
+// frame of a 60 Hz display.
+constexpr uint64_t heldFrameUnits = 10;
+
+// Whether the renderer draws with a graphics card. OpenGL on a software rasterizer (a
+// machine without one, or a virtual display) counts as no: it spends far more of the
+// processor on filtered scaling than a plain copy does.
+bool drawsOnGraphicsCard(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE)) return false;
+  const std::string name = info.name ? info.name : "";
+  if (name.rfind("opengl", 0) != 0) return true;
+  using GetString = const unsigned char* (*)(unsigned);
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  constexpr unsigned glRenderer = 0x1F01;
+  const unsigned char* text = getString ? getString(glRenderer) : nullptr;
+  const std::string gl = text ? reinterpret_cast<const char*>(text) : "";
+  for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"}) {
+    if (gl.find(soft) != std::string::npos) return false;
+  }
+  return true;
+}
 
 double steadySeconds() {
   using namespace std::chrono;
@@ -77,6 +101,7 @@ struct SdlBackend::Impl {
   bool mustPresent = true;  // the window needs drawing whatever the screen did
   bool blinkPhase = true;
   uint64_t lastPresentUnit = 0;
+  uint64_t heldUntilUnit = 0;
 
   // Keyboard.
   bool textInput = false;
@@ -316,6 +341,8 @@ void SdlBackend::Impl::refresh(Machine& m, bool onTime) {
     blinkPhase = blink;
     if (m.display.anyBlinking()) mustPresent = true;
   }
+  // A frame shown on purpose stays up for a display frame before the next replaces it.
+  if (m.unit() < heldUntilUnit) return;
   if (mustPresent || (m.display.changed() &&
                       (onTime || m.unit() - lastPresentUnit >= presentEveryUnitsWhenBehind))) {
     present(m);
@@ -354,9 +381,19 @@ bool SdlBackend::open(Machine& machine, std::string& error) {
   SDL_SetWindowMinimumSize(s.window, 160, 120);
 
   s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED);
-  if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
+  if (s.renderer && !drawsOnGraphicsCard(s.renderer)) {
+    SDL_DestroyRenderer(s.renderer);
+    s.renderer = nullptr;
+  }
+  bool onCpu = false;
+  if (!s.renderer) {
+    // The window's pixels go straight to the display, not through OpenGL once more.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
+    onCpu = true;
+  }
   if (!s.renderer) return fail("no se puede dibujar en la ventana");
-  s.view = std::make_unique<ScreenView>(s.renderer);
+  s.view = std::make_unique<ScreenView>(s.renderer, onCpu);
   if (s.options.fullscreen) SDL_ShowCursor(SDL_DISABLE);
 
   // SDL starts with text input on; it is wanted only while the game reads a line.
@@ -389,7 +426,10 @@ void SdlBackend::idle(Machine& machine) {
 }
 
 void SdlBackend::presentNow(Machine& machine) {
-  if (impl_->view) impl_->present(machine);
+  if (!impl_->view) return;
+  impl_->present(machine);
+  impl_->heldUntilUnit = machine.unit() + heldFrameUnits;
+  impl_->mustPresent = true;  // what replaces it comes after the hold
 }
 
 void SdlBackend::speakerChanged(uint64_t unit, uint16_t divisor) {

@@ -1,0 +1,161 @@
+// The window backend's arithmetic: where the picture goes in the window, and when the
+// speaker's changes are heard from the sound device.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "host/machine.h"
+#include "host/sdl/screen_view.h"
+#include "host/sdl/speaker_stream.h"
+
+namespace {
+
+TEST(ScreenView, FourByThreeLetterboxesInAnyWindow) {
+  struct Case {
+    int w, h;
+    host::ViewRect want;
+  } cases[] = {
+      {960, 720, {0, 0, 960, 720}},                              // the window as opened
+      {1000, 500, {166, 0, 667, 500}},                           // wide: bars left and right
+      {800, 800, {0, 100, 800, 600}},                            // tall: bars above and below
+      {1920, 1080, {240, 0, 1440, 1080}}, {0, 0, {0, 0, 0, 0}},  // minimised
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(host::fourByThree(c.w, c.h), c.want) << c.w << "x" << c.h;
+  }
+}
+
+TEST(ScreenView, WholeFactorsCoverTheShownSizeWithinTheTextureLimit) {
+  struct Case {
+    int srcW, srcH, shownW, shownH, maxW, maxH;
+    host::ScaleFactors want;
+  } cases[] = {
+      {320, 200, 960, 720, 0, 0, {3, 4}},            // exact width, 800 >= 720 rows
+      {320, 200, 667, 500, 0, 0, {3, 3}},            // 960x600 shrunk to 667x500
+      {640, 200, 667, 500, 0, 0, {2, 3}},            // 80 columns: half the horizontal factor
+      {320, 200, 200, 150, 0, 0, {1, 1}},            // smaller than native: never below 1
+      {320, 200, 5000, 4000, 4096, 4096, {12, 20}},  // kept within the renderer's limit
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(host::wholeFactors(c.srcW, c.srcH, c.shownW, c.shownH, c.maxW, c.maxH), c.want)
+        << c.srcW << "x" << c.srcH << " -> " << c.shownW << "x" << c.shownH;
+  }
+}
+
+// A device asking for 512-sample buffers at 48 kHz, from real time t0 on; the game's unit
+// 0 is due at t0 too. Its callbacks are simulated at `jitter(k)` seconds off the grid.
+struct Device {
+  static constexpr int rate = 48000;
+  static constexpr int buffer = 512;
+  host::SpeakerStream stream{rate, buffer};
+  double t0 = 1000.0;
+  std::vector<int16_t> heard;
+  int callbacks = 0;
+
+  double gridTime(int k) const { return t0 + double(k) * buffer / rate; }
+  void callback(double jitter = 0) {
+    std::vector<int16_t> out(buffer);
+    stream.render(out.data(), out.size(), gridTime(callbacks++) + jitter);
+    heard.insert(heard.end(), out.begin(), out.end());
+  }
+  // The first sample that sounds at or after `from`, or -1.
+  long onset(size_t from = 0) const {
+    for (size_t i = from; i < heard.size(); ++i) {
+      if (heard[i] != 0) return static_cast<long>(i);
+    }
+    return -1;
+  }
+};
+
+double unitTime(uint64_t unit) {
+  return double(unit) * host::unitSeconds;
+}
+
+TEST(SpeakerStream, ChangeIsHeardAFixedLatencyAfterItsUnit) {
+  // Onsets that land at a buffer's start, in its middle and across several buffers.
+  for (uint64_t unit : {0u, 1u, 7u, 30u, 333u}) {
+    Device d;
+    d.stream.setAnchor(d.t0, 0);
+    d.stream.push(unit, 1193);  // 1 kHz
+    while (d.callbacks < 200) d.callback();
+    const double want = (unitTime(unit) + d.stream.latencySeconds()) * Device::rate;
+    EXPECT_NEAR(double(d.onset()), want, 2.0) << "unit " << unit;
+  }
+}
+
+TEST(SpeakerStream, LatencyIsOneBufferAndAMargin) {
+  Device d;
+  EXPECT_GT(d.stream.latencySeconds(), double(Device::buffer) / Device::rate);
+  EXPECT_LT(d.stream.latencySeconds(), 0.020);
+}
+
+TEST(SpeakerStream, LateChangeIsAppliedAtOnce) {
+  Device d;
+  d.stream.setAnchor(d.t0, 0);
+  for (int k = 0; k < 20; ++k) d.callback();
+  // Unit 10 was due long before the device's 21st buffer: it starts that buffer.
+  d.stream.push(10, 1193);
+  d.callback();
+  const long first = d.onset();
+  EXPECT_GE(first, 20 * Device::buffer);
+  EXPECT_LE(first, 20 * Device::buffer + 2);
+}
+
+TEST(SpeakerStream, ReanchoringMovesTheSoundWithThePace) {
+  Device d;
+  d.stream.setAnchor(d.t0, 0);
+  for (int k = 0; k < 10; ++k) d.callback();
+  // The game stalled: unit 50 is due one second later than the first anchor said.
+  const double stalledAt = d.t0 + unitTime(50) + 1.0;
+  d.stream.setAnchor(stalledAt, 50);
+  d.stream.push(60, 1193);
+  while (d.callbacks < 200) d.callback();
+  const double want = (stalledAt + unitTime(10) + d.stream.latencySeconds() - d.t0) * Device::rate;
+  EXPECT_NEAR(double(d.onset()), want, 2.0);
+}
+
+// The game pushes each change exactly when its unit is due; the device asks for buffers
+// at uneven moments. Every note must start the same time after its unit, none applied late
+// in a hurry: asks a few milliseconds late cost nothing, and asks a buffer early (two
+// buffers at once) add that buffer to the latency rather than catch a change unpushed.
+TEST(SpeakerStream, UnevenCallbacksKeepNotesEvenlyTimed) {
+  const double early = -double(Device::buffer) / Device::rate;
+  struct Case {
+    const char* name;
+    std::vector<double> jitter;  // repeating, in seconds
+    double extraLatency;
+  } cases[] = {
+      {"late", {0.0, 0.003, 0.001, 0.0, 0.002, 0.003}, 0.0},
+      {"in pairs", {0.0, early, 0.0, early}, -early},
+      {"now and then early", {0.0, 0.003, early, 0.001, 0.0, 0.002, early, 0.003}, -early},
+  };
+  for (const Case& c : cases) {
+    Device d;
+    d.stream.setAnchor(d.t0, 0);
+    std::vector<uint64_t> notes;
+    for (uint64_t u = 20; u < 1100; u += 97) notes.push_back(u);
+    size_t next = 0;
+    while (d.callbacks < 200) {
+      const double jitter = c.jitter[d.callbacks % c.jitter.size()];
+      const double asked = d.gridTime(d.callbacks) + jitter;
+      for (; next < notes.size() && d.t0 + unitTime(notes[next]) <= asked; ++next) {
+        d.stream.push(notes[next], 1193);
+        d.stream.push(notes[next] + 20, 0);
+      }
+      d.callback(jitter);
+    }
+    size_t from = 0;
+    for (uint64_t u : notes) {
+      const long first = d.onset(from);
+      ASSERT_GE(first, 0) << c.name << ", note at unit " << u;
+      const double heardAfterDue = double(first) / Device::rate - unitTime(u);
+      EXPECT_NEAR(heardAfterDue, d.stream.latencySeconds() + c.extraLatency, 0.001)
+          << c.name << ", note at unit " << u;
+      // Past this note: its 20 units of sound and the filter's tail.
+      from = static_cast<size_t>(first) + static_cast<size_t>(0.08 * Device::rate);
+    }
+  }
+}
+
+}  // namespace
