@@ -13,7 +13,8 @@ constexpr int16_t championshipBonus = 2500;
 }  // namespace
 
 bool roundIsPassed(const RoundResults& r) {
-  return r.overallPercent >= 75 && r.platesPercent >= 50 && r.ducksPercent >= 50 && r.rabbitsPercent >= 50;
+  return r.overallPercent >= 75 && r.platesPercent >= 50 && r.ducksPercent >= 50 &&
+         r.rabbitsPercent >= 50;
 }
 
 Screen judgeRound(Game& game) {
@@ -37,7 +38,8 @@ Screen judgeRound(Game& game) {
     d.printNumber(c.roundNumber);
     d.print("!!!");
   }
-  c.championshipScore = static_cast<int16_t>(c.championshipScore + pointsPerPercent * r.overallPercent);
+  c.championshipScore =
+      static_cast<int16_t>(c.championshipScore + pointsPerPercent * r.overallPercent);
   d.setColor(brightWhite, 0);
 
   // Keys pressed during the hold do nothing; then a fresh press goes on.
@@ -57,7 +59,8 @@ Screen championshipWon(Game& game) {
   m.display.setForeground(1);
   m.display.locate(12, 11);
   m.display.print("!!! ENHORABUENA !!!");
-  game.championship.championshipScore = static_cast<int16_t>(game.championship.championshipScore + championshipBonus);
+  game.championship.championshipScore =
+      static_cast<int16_t>(game.championship.championshipScore + championshipBonus);
   m.waitTicks(host::Machine::secondsToTicks(2));
   return Screen::EndChampionship;
 }

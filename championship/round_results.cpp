@@ -12,7 +12,8 @@ int16_t kindPercent(int hits, int launched) {
   return launched > 0 ? percentRoundedToNearest(hits, launched) : 100;
 }
 
-void printKindRow(host::Display& d, int row, const char* name, int launched, int hits, int16_t percent) {
+void printKindRow(host::Display& d, int row, const char* name, int launched, int hits,
+                  int16_t percent) {
   d.locate(row, 6);
   d.print(name);
   d.locate(row, launchedColumn);
@@ -95,8 +96,8 @@ Screen showRoundResults(Game& game) {
   d.print(" - ESTADISTICA POR BLANCO:");
 
   d.setColor(lightRed, 0);
-  for (const auto& [column, heading] :
-       {std::pair{6, "BLANCO"}, std::pair{16, "SALEN"}, std::pair{26, "DADOS"}, std::pair{36, "EFECTIVIDAD"}}) {
+  for (const auto& [column, heading] : {std::pair{6, "BLANCO"}, std::pair{16, "SALEN"},
+                                        std::pair{26, "DADOS"}, std::pair{36, "EFECTIVIDAD"}}) {
     d.locate(13, column);
     d.print(heading);
   }

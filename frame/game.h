@@ -79,6 +79,8 @@ struct Game {
 };
 
 // Whether control key k (a ControlKey) is held now.
-inline bool controlHeld(const Game& g, int k) { return g.machine.bank.byte(g.controls.keyAddresses[k]) != 0; }
+inline bool controlHeld(const Game& g, int k) {
+  return g.machine.bank.byte(g.controls.keyAddresses[k]) != 0;
+}
 
 }  // namespace game

@@ -13,7 +13,9 @@ nlohmann::json toJson(const Plate& p) {
 nlohmann::json toJson(const Runner& r) {
   return {{"state", r.state}, {"row", r.row}, {"col", r.col}, {"speed", r.speed}};
 }
-nlohmann::json toJson(const Fragment& f) { return {{"row", f.row}, {"col", f.col}}; }
+nlohmann::json toJson(const Fragment& f) {
+  return {{"row", f.row}, {"col", f.col}};
+}
 
 void describeRound(const Game& game, nlohmann::json& out) {
   out["roundNumber"] = game.championship.roundNumber;
@@ -92,10 +94,10 @@ void describeState(const Game& game, nlohmann::json& out) {
                                 {"segment", m.bank.word(savedVectorOffset + 2)}};
 
   const MusicState& music = game.music;
-  out["musicState"] = {{"octave", music.octave},       {"length", music.length},
-                       {"tempo", music.tempo},         {"wholeNote", music.wholeNote},
-                       {"background", music.background},
-                       {"titleReadPosition", music.titleReadPosition + 1}};
+  out["musicState"] = {
+      {"octave", music.octave},         {"length", music.length},
+      {"tempo", music.tempo},           {"wholeNote", music.wholeNote},
+      {"background", music.background}, {"titleReadPosition", music.titleReadPosition + 1}};
   describeRound(game, out);
 }
 

@@ -6,7 +6,9 @@ namespace {
 // The clear covers the 128 table entries and the byte after them.
 constexpr uint32_t clearedBytes = 129;
 
-void clearTable(host::Machine& m) { m.bank.fill(keyDownTableOffset, clearedBytes, 0); }
+void clearTable(host::Machine& m) {
+  m.bank.fill(keyDownTableOffset, clearedBytes, 0);
+}
 
 }  // namespace
 
@@ -48,8 +50,12 @@ void TECLADO(host::Machine& m, int16_t operation) {
   }
 }
 
-uint8_t firstKeyDown(const host::Machine& m) { return m.bank.byte(firstKeyDownOffset); }
-uint8_t keysDownCount(const host::Machine& m) { return m.bank.byte(keysDownCountOffset); }
+uint8_t firstKeyDown(const host::Machine& m) {
+  return m.bank.byte(firstKeyDownOffset);
+}
+uint8_t keysDownCount(const host::Machine& m) {
+  return m.bank.byte(keysDownCountOffset);
+}
 
 void waitForKey(host::Machine& m) {
   for (TECLADO(m, findFirstKey); firstKeyDown(m) != noKeyDown; TECLADO(m, findFirstKey)) {

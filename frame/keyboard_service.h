@@ -18,7 +18,7 @@ enum KeyboardOperation : int16_t {
 
 inline constexpr uint16_t keyDownTableOffset = 0xFF00;
 inline constexpr uint16_t keysDownCountOffset = 0xFFF8;
-inline constexpr uint16_t savedVectorOffset = 0xFFF9;   // offset word, then segment word
+inline constexpr uint16_t savedVectorOffset = 0xFFF9;  // offset word, then segment word
 inline constexpr uint16_t firstKeyDownOffset = 0xFFFE;
 inline constexpr uint8_t noKeyDown = 128;
 

@@ -83,10 +83,12 @@ void playMusic(Game& game, std::string_view music) {
     const char command = static_cast<char>(std::toupper(static_cast<unsigned char>(music[at++])));
     switch (command) {
       case 'O':
-        if (auto n = readNumber(music, at)) state.octave = static_cast<int16_t>(std::clamp(*n, 0, 6));
+        if (auto n = readNumber(music, at))
+          state.octave = static_cast<int16_t>(std::clamp(*n, 0, 6));
         break;
       case 'L':
-        if (auto n = readNumber(music, at)) state.length = static_cast<int16_t>(std::clamp(*n, 1, 64));
+        if (auto n = readNumber(music, at))
+          state.length = static_cast<int16_t>(std::clamp(*n, 1, 64));
         break;
       case 'T':
         if (auto n = readNumber(music, at)) {
@@ -96,7 +98,8 @@ void playMusic(Game& game, std::string_view music) {
         break;
       case 'M':
         if (at < music.size()) {
-          const char mode = static_cast<char>(std::toupper(static_cast<unsigned char>(music[at++])));
+          const char mode =
+              static_cast<char>(std::toupper(static_cast<unsigned char>(music[at++])));
           if (mode == 'B') state.background = true;
           if (mode == 'F') state.background = false;
         }
@@ -106,7 +109,13 @@ void playMusic(Game& game, std::string_view music) {
         queueEntry(game, host::silentDivisor, static_cast<uint32_t>(state.wholeNote / n), 0);
         break;
       }
-      case 'A': case 'B': case 'C': case 'D': case 'E': case 'F': case 'G': {
+      case 'A':
+      case 'B':
+      case 'C':
+      case 'D':
+      case 'E':
+      case 'F':
+      case 'G': {
         const int n = std::clamp(readNumber(music, at).value_or(state.length), 1, 64);
         const uint32_t d = static_cast<uint32_t>(state.wholeNote / n);
         const uint16_t divisor =
@@ -125,13 +134,17 @@ void playMusic(Game& game, std::string_view music) {
   }
 }
 
-int queuedTones(const Game& game) { return game.machine.tones.queuedTones(); }
+int queuedTones(const Game& game) {
+  return game.machine.tones.queuedTones();
+}
 
 void waitMusicEnd(Game& game) {
   while (queuedTones(game) > 0) game.machine.idleStep();
 }
 
-void restartTitleTune(Game& game) { game.music.titleReadPosition = 0; }
+void restartTitleTune(Game& game) {
+  game.music.titleReadPosition = 0;
+}
 
 void playTitleStep(Game& game) {
   std::string_view music = titleTune[static_cast<size_t>(game.music.titleReadPosition++)];

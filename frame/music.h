@@ -12,8 +12,8 @@ struct Game;
 // The music state, one for the whole program, kept from one string to the next.
 struct MusicState {
   int16_t octave = 4;
-  int16_t length = 4;   // a note lasts 1/length of a whole note
-  int16_t tempo = 120;  // quarter notes per minute
+  int16_t length = 4;        // a note lasts 1/length of a whole note
+  int16_t tempo = 120;       // quarter notes per minute
   int16_t wholeNote = 1165;  // units: 139825 / tempo
   bool background = false;
   int16_t titleReadPosition = 0;  // index into the title tune of the next string read

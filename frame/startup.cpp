@@ -1,6 +1,6 @@
+#include "championship/championship.h"
 #include "frame/keyboard_service.h"
 #include "frame/screens.h"
-#include "championship/championship.h"
 #include "round/round.h"
 
 namespace game {
@@ -57,20 +57,47 @@ void runGame(Game& game) {
   Screen screen = Screen::StartUp;
   while (screen != Screen::Exit) {
     switch (screen) {
-      case Screen::StartUp: screen = startUp(game); break;
-      case Screen::MainMenu: screen = mainMenu(game); break;
-      case Screen::StartChampionship: screen = startChampionship(game); break;
-      case Screen::StartRound: screen = startRound(game); break;
-      case Screen::RoundLoop: screen = roundLoop(game); break;
-      case Screen::ShowRoundResults: screen = showRoundResults(game); break;
-      case Screen::ChampionshipWon: screen = championshipWon(game); break;
-      case Screen::EndChampionship: screen = endChampionship(game); break;
-      case Screen::RecordEntry: screen = recordEntry(game); break;
-      case Screen::RedefineKeys: screen = redefineKeys(game); break;
-      case Screen::Instructions: screen = showInstructions(game); break;
-      case Screen::RecordTable: screen = showRecordTable(game); break;
-      case Screen::ShutDown: screen = shutDown(game); break;
-      case Screen::Exit: break;
+      case Screen::StartUp:
+        screen = startUp(game);
+        break;
+      case Screen::MainMenu:
+        screen = mainMenu(game);
+        break;
+      case Screen::StartChampionship:
+        screen = startChampionship(game);
+        break;
+      case Screen::StartRound:
+        screen = startRound(game);
+        break;
+      case Screen::RoundLoop:
+        screen = roundLoop(game);
+        break;
+      case Screen::ShowRoundResults:
+        screen = showRoundResults(game);
+        break;
+      case Screen::ChampionshipWon:
+        screen = championshipWon(game);
+        break;
+      case Screen::EndChampionship:
+        screen = endChampionship(game);
+        break;
+      case Screen::RecordEntry:
+        screen = recordEntry(game);
+        break;
+      case Screen::RedefineKeys:
+        screen = redefineKeys(game);
+        break;
+      case Screen::Instructions:
+        screen = showInstructions(game);
+        break;
+      case Screen::RecordTable:
+        screen = showRecordTable(game);
+        break;
+      case Screen::ShutDown:
+        screen = shutDown(game);
+        break;
+      case Screen::Exit:
+        break;
     }
   }
 }

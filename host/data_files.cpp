@@ -11,7 +11,8 @@ std::optional<std::string> loadIntoBank(const std::filesystem::path& file, Graph
   const std::string name = file.filename().string();
   std::ifstream in(file, std::ios::binary);
   if (!in) return "no se puede abrir el fichero " + name + " (" + file.string() + ")";
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
   if (in.bad()) return "error al leer el fichero " + name;
   if (bytes.empty() || bytes[0] != loadFileMark) {
     return "el fichero " + name + " no es un fichero de carga (no empieza por 0xFD)";

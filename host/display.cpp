@@ -11,7 +11,9 @@ constexpr std::array<int, 5> printZones{1, 15, 29, 43, 57};
 
 // Row r of the graphics mode starts here in the frame buffer: even rows in the first
 // 8 KB, odd rows in the second.
-constexpr uint32_t rowStart(int y) { return static_cast<uint32_t>((y & 1) * 0x2000 + (y >> 1) * 80); }
+constexpr uint32_t rowStart(int y) {
+  return static_cast<uint32_t>((y & 1) * 0x2000 + (y >> 1) * 80);
+}
 
 }  // namespace
 
@@ -65,7 +67,9 @@ void Display::print(std::string_view text) {
   for (char c : text) putChar(static_cast<uint8_t>(c));
 }
 
-void Display::printNumber(int value) { print(numberText(value) + " "); }
+void Display::printNumber(int value) {
+  print(numberText(value) + " ");
+}
 
 void Display::newline() {
   cursorColumn_ = 1;

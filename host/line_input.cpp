@@ -29,7 +29,8 @@ std::string readLine(Machine& machine, std::string_view prompt) {
     const uint16_t key = buffer.front();
     buffer.pop_front();
     if (key == static_cast<uint16_t>(OsKey::Enter)) break;
-    if (key == static_cast<uint16_t>(OsKey::Backspace) || key == static_cast<uint16_t>(OsKey::Left)) {
+    if (key == static_cast<uint16_t>(OsKey::Backspace) ||
+        key == static_cast<uint16_t>(OsKey::Left)) {
       if (!line.empty()) {
         line.pop_back();
         eraseLast(d);

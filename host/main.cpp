@@ -54,7 +54,8 @@ int runHeadless(const Options& o, host::Machine& machine, game::Game& game) {
   host::ScriptError error;
   auto script = host::parseScript(text.str(), error);
   if (!script) {
-    return fail(exitUsage, o.script->string() + ":" + std::to_string(error.line) + ": " + error.message);
+    return fail(exitUsage,
+                o.script->string() + ":" + std::to_string(error.line) + ": " + error.message);
   }
   std::error_code ec;
   std::filesystem::create_directories(o.out, ec);
@@ -92,7 +93,8 @@ int main(int argc, char** argv) {
   app.add_flag("--fullscreen", o.fullscreen, "Start in full screen (Alt+Enter toggles)");
   app.add_option("--scale", o.scale, "Window size: 320x240 times N")->check(CLI::Range(1, 12));
   app.add_flag("--mute", o.mute, "No sound");
-  app.add_option("--round", o.firstRound, "Practice: the menu's \"1\" starts the championship at round N")
+  app.add_option("--round", o.firstRound,
+                 "Practice: the menu's \"1\" starts the championship at round N")
       ->check(CLI::Range(1, 5));
   auto* headless = app.add_flag("--headless", o.headless, "Run without a window, from a script");
   auto* script = app.add_option("--script", o.script, "Script of timed key events (headless)");

@@ -25,7 +25,8 @@ void renderScreen(const Display& display, bool blinkOn, Image& out) {
     for (int y = 0; y < 200; ++y) {
       for (int x = 0; x < 320; ++x) out.pixels[y * 320 + x] = graphicsPalette[display.pixel(x, y)];
     }
-    if (display.cursorVisible() && blinkOn) drawCursor(display, graphicsPalette[display.foreground() & 3], out);
+    if (display.cursorVisible() && blinkOn)
+      drawCursor(display, graphicsPalette[display.foreground() & 3], out);
     return;
   }
   const int columns = display.columns();
@@ -39,12 +40,14 @@ void renderScreen(const Display& display, bool blinkOn, Image& out) {
       const bool inkShown = !(cell.attr & 0x80) || blinkOn;
       const Glyph& g = glyph(cell.ch);
       for (int line = 0; line < 8; ++line) {
-        uint32_t* p = &out.pixels[static_cast<size_t>((row - 1) * 8 + line) * out.width + (col - 1) * 8];
+        uint32_t* p =
+            &out.pixels[static_cast<size_t>((row - 1) * 8 + line) * out.width + (col - 1) * 8];
         for (int px = 0; px < 8; ++px) p[px] = inkShown && (g[line] & (0x80 >> px)) ? fg : bg;
       }
     }
   }
-  if (display.cursorVisible() && blinkOn) drawCursor(display, textPalette[display.foreground() & 15], out);
+  if (display.cursorVisible() && blinkOn)
+    drawCursor(display, textPalette[display.foreground() & 15], out);
 }
 
 }  // namespace host

@@ -24,7 +24,9 @@ struct Image {
 
 // Blinking characters show for half of each blink cycle, about twice a second.
 inline constexpr uint64_t blinkHalfPeriodUnits = 160;
-constexpr bool blinkVisible(uint64_t unit) { return (unit / blinkHalfPeriodUnits) % 2 == 0; }
+constexpr bool blinkVisible(uint64_t unit) {
+  return (unit / blinkHalfPeriodUnits) % 2 == 0;
+}
 
 void renderScreen(const Display& display, bool blinkOn, Image& out);
 

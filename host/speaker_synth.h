@@ -25,7 +25,7 @@ class SpeakerSynth {
   int rate_;
   double increment_ = 0;  // phase per sample; 0 while silent
   double phase_ = 0;
-  float gain_ = 0;        // ramps towards 1 while sounding, 0 while silent
+  float gain_ = 0;  // ramps towards 1 while sounding, 0 while silent
   float gainStep_;
   float highPassState_ = 0, highPassPrevIn_ = 0, highPassCoeff_;
   float lowPass1_ = 0, lowPass2_ = 0, lowPassCoeff_;

@@ -6,12 +6,15 @@ namespace {
 constexpr double secondsPerTick = 1.0;  // the event comes once a second, in whole ticks
 constexpr int clockTextColour = 3;
 
-std::string twoDigits(int value) { return (value < 10 ? "0" : "") + std::to_string(value); }
+std::string twoDigits(int value) {
+  return (value < 10 ? "0" : "") + std::to_string(value);
+}
 
 }  // namespace
 
 void armRoundClock(Game& game) {
-  game.machine.clockEvent.arm(host::Machine::secondsToTicks(secondsPerTick), [&game] { clockTick(game); });
+  game.machine.clockEvent.arm(host::Machine::secondsToTicks(secondsPerTick),
+                              [&game] { clockTick(game); });
   game.machine.clockEvent.switchOn();
 }
 

@@ -34,7 +34,8 @@ void moveSight(Game& game) {
   }
   if (controlHeld(game, keyDown)) {
     s.sightMoved = 1;
-    s.sightRow = static_cast<int16_t>(std::min<int>(sightLowestRow, s.sightRow + sightStepRows * s.sightSpeed));
+    s.sightRow = static_cast<int16_t>(
+        std::min<int>(sightLowestRow, s.sightRow + sightStepRows * s.sightSpeed));
   }
   if (controlHeld(game, keyLeft)) {
     s.sightMoved = 1;
@@ -42,7 +43,8 @@ void moveSight(Game& game) {
   }
   if (controlHeld(game, keyRight)) {
     s.sightMoved = 1;
-    s.sightCol = static_cast<int16_t>(std::min<int>(sightRightmostCol, s.sightCol + sightStepCols * s.sightSpeed));
+    s.sightCol = static_cast<int16_t>(
+        std::min<int>(sightRightmostCol, s.sightCol + sightStepCols * s.sightSpeed));
   }
   // From the second pass of a held direction every step is doubled.
   s.sightSpeed = s.sightMoved ? 2 : 1;

@@ -7,8 +7,8 @@
 namespace game {
 
 struct Sight {
-  int16_t sightRow = 48;   // top line, 0-104 in steps of 8
-  int16_t sightCol = 38;   // byte column of the left edge, even, 0-76
+  int16_t sightRow = 48;  // top line, 0-104 in steps of 8
+  int16_t sightCol = 38;  // byte column of the left edge, even, 0-76
   int16_t drawnSightRow = 48;
   int16_t drawnSightCol = 38;
   int16_t sightSpeed = 1;  // step multiplier: 2 from the second pass of a held direction

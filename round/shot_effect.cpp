@@ -12,7 +12,8 @@ struct FlashPlace {
 };
 
 // The muzzle of the gun for each hunter frame, far left to far right.
-constexpr std::array<FlashPlace, 5> flashPlaces{{{120, 28}, {112, 32}, {104, 36}, {112, 40}, {120, 44}}};
+constexpr std::array<FlashPlace, 5> flashPlaces{
+    {{120, 28}, {112, 32}, {104, 36}, {112, 40}, {120, 44}}};
 
 // The shot's low, falling burst.
 constexpr std::array<double, 12> shotTones{100, 75, 75, 70, 70, 65, 65, 60, 60, 55, 50, 45};

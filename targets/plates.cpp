@@ -25,7 +25,9 @@ constexpr std::array<PlateSide, 2> plateSides{{
     {&Targets::plateFromRight, 76, -1, 0},
 }};
 
-bool beyond(int16_t col, int16_t limit, int16_t direction) { return direction > 0 ? col > limit : col < limit; }
+bool beyond(int16_t col, int16_t limit, int16_t direction) {
+  return direction > 0 ? col > limit : col < limit;
+}
 
 void launch(Game& game, Plate& p, const PlateSide& side) {
   ++game.tally.platesLaunched;

@@ -14,8 +14,13 @@ constexpr int16_t shotPassCooldown = 5;
 constexpr int16_t afterHitCooldown = 4;
 
 enum class Update : uint8_t {
-  RabbitFromLeft, RabbitFromRight, DuckFromLeft, DuckFromRight,
-  PlateFromLeft, PlateFromRight, Fragments,
+  RabbitFromLeft,
+  RabbitFromRight,
+  DuckFromLeft,
+  DuckFromRight,
+  PlateFromLeft,
+  PlateFromRight,
+  Fragments,
 };
 
 // Which targets take part in each round, in the order they are updated (and so the order
@@ -33,13 +38,27 @@ const std::array<std::vector<Update>, 5> roundSchedule{{
 
 void run(Game& game, Update u) {
   switch (u) {
-    case Update::RabbitFromLeft: updateRabbit(game, Side::FromLeft); break;
-    case Update::RabbitFromRight: updateRabbit(game, Side::FromRight); break;
-    case Update::DuckFromLeft: updateDuck(game, Side::FromLeft); break;
-    case Update::DuckFromRight: updateDuck(game, Side::FromRight); break;
-    case Update::PlateFromLeft: updatePlate(game, Side::FromLeft); break;
-    case Update::PlateFromRight: updatePlate(game, Side::FromRight); break;
-    case Update::Fragments: updateFragments(game); break;
+    case Update::RabbitFromLeft:
+      updateRabbit(game, Side::FromLeft);
+      break;
+    case Update::RabbitFromRight:
+      updateRabbit(game, Side::FromRight);
+      break;
+    case Update::DuckFromLeft:
+      updateDuck(game, Side::FromLeft);
+      break;
+    case Update::DuckFromRight:
+      updateDuck(game, Side::FromRight);
+      break;
+    case Update::PlateFromLeft:
+      updatePlate(game, Side::FromLeft);
+      break;
+    case Update::PlateFromRight:
+      updatePlate(game, Side::FromRight);
+      break;
+    case Update::Fragments:
+      updateFragments(game);
+      break;
   }
 }
 
@@ -84,7 +103,8 @@ bool hitTest(Game& game, int16_t row, int16_t col, int16_t heightRows, int16_t w
 
 bool allTargetsIdle(const Game& game) {
   const Targets& t = game.targets;
-  for (const Runner* r : {&t.rabbitFromLeft, &t.rabbitFromRight, &t.duckFromLeft, &t.duckFromRight}) {
+  for (const Runner* r :
+       {&t.rabbitFromLeft, &t.rabbitFromRight, &t.duckFromLeft, &t.duckFromRight}) {
     if (r->state != idleState) return false;
   }
   for (const Fragment& f : t.fragments) {

@@ -1,21 +1,25 @@
 // The block routines and the sprite catalogue as built into DEDO.BIN.
+#include "video/blit.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "host/data_files.h"
 #include "tools/pixel_art.h"
-#include "video/blit.h"
 
 namespace {
 
-uint16_t rowOffset(int r) { return static_cast<uint16_t>((r % 2) * 0x2000 + (r / 2) * 80); }
+uint16_t rowOffset(int r) {
+  return static_cast<uint16_t>((r % 2) * 0x2000 + (r / 2) * 80);
+}
 
 class Blit : public ::testing::Test {
  protected:
   void SetUp() override {
     for (int r = 0; r < 200; ++r) m.bank.setWord(static_cast<uint16_t>(2 * r), rowOffset(r));
-    for (int i = 0; i < 0x400; ++i) m.bank.setByte(static_cast<uint16_t>(source + i), static_cast<uint8_t>(i * 37 + 11));
+    for (int i = 0; i < 0x400; ++i)
+      m.bank.setByte(static_cast<uint16_t>(source + i), static_cast<uint8_t>(i * 37 + 11));
     for (size_t i = 0; i < m.display.frameBuffer().size(); ++i) {
       m.display.frameBuffer()[i] = static_cast<uint8_t>(i * 13 + 5);
     }
@@ -42,7 +46,8 @@ TEST_F(Blit, PokeCopiesTheBitmapRowByRowThroughTheScanlineTable) {
   }
   EXPECT_EQ(fb[5], static_cast<uint8_t>(5 * 13 + 5)) << "nothing left of the block changes";
   video::WINPOKE(m, 199, 76, 1, 2, source);
-  for (int b = 0; b < 4; ++b) EXPECT_EQ(fb[0x3EF0 + 76 + b], m.bank.byte(static_cast<uint16_t>(source + b)));
+  for (int b = 0; b < 4; ++b)
+    EXPECT_EQ(fb[0x3EF0 + 76 + b], m.bank.byte(static_cast<uint16_t>(source + b)));
 }
 
 TEST_F(Blit, TheSightInItsFarCornerFillsTheLastPixelsOfItsRows) {
@@ -72,21 +77,24 @@ TEST_F(Blit, BlocksOutsideTheScreenOrAScanlineTableGoneWrongAreClipped) {
 // Every sprite in DEDO.BIN, as built from the art, sits at its catalogue offset and size.
 TEST(SpriteCatalogue, DedoHoldsTheScanlineTableAndEveryBitmapAtItsOffset) {
   host::GraphicsBank bank;
-  ASSERT_FALSE(host::loadIntoBank(std::filesystem::path(CAZA_BUILD_DIR) / "DEDO.BIN", bank, 0, 0xFE00));
-  for (int r = 0; r < 200; ++r) ASSERT_EQ(bank.word(static_cast<uint16_t>(2 * r)), rowOffset(r)) << r;
+  ASSERT_FALSE(
+      host::loadIntoBank(std::filesystem::path(CAZA_BUILD_DIR) / "DEDO.BIN", bank, 0, 0xFE00));
+  for (int r = 0; r < 200; ++r)
+    ASSERT_EQ(bank.word(static_cast<uint16_t>(2 * r)), rowOffset(r)) << r;
   for (const auto& s : video::spriteCatalogue) {
     tools::PixelArt art;
     std::string error;
-    ASSERT_TRUE(tools::readPixelArt(std::filesystem::path(CAZA_SOURCE_DIR) / "assets/sprites" /
-                                        (std::string(s.file) + ".txt"),
-                                    art, error))
+    ASSERT_TRUE(tools::readPixelArt(
+        std::filesystem::path(CAZA_SOURCE_DIR) / "assets/sprites" / (std::string(s.file) + ".txt"),
+        art, error))
         << error;
     EXPECT_EQ(art.width, s.pixelWidth()) << s.file;
     EXPECT_EQ(art.height, s.height) << s.file;
     const auto packed = tools::packPixels(art);
     ASSERT_EQ(static_cast<int>(packed.size()), s.bytes()) << s.file;
     for (int i = 0; i < s.bytes(); ++i) {
-      ASSERT_EQ(bank.byte(static_cast<uint16_t>(s.offset + i)), packed[i]) << s.file << " byte " << i;
+      ASSERT_EQ(bank.byte(static_cast<uint16_t>(s.offset + i)), packed[i])
+          << s.file << " byte " << i;
     }
     bool anyInk = false;
     for (uint8_t p : art.pixels) anyInk |= p != 0;

@@ -1,8 +1,9 @@
 // The championship's screens: the results and verdict, the end screen, the name entry
 // and the record table, through the real program; and the way through five rounds.
+#include "championship/championship.h"
+
 #include <gtest/gtest.h>
 
-#include "championship/championship.h"
 #include "frame/screens.h"
 #include "host/headless/headless_backend.h"
 #include "round/round.h"
@@ -60,7 +61,8 @@ TEST(Championship, AFailedRoundShowsItsFiguresTheVerdictAndTheEndScreen) {
   EXPECT_EQ(rows[14].substr(39, number(overall).size() + 1), number(overall) + "%");
   EXPECT_EQ(rows[16].substr(0, 43), "     CONEJOS    0          -             - ");
   EXPECT_EQ(rows[18].substr(0, 43), "     PATOS      0          -             - ");
-  EXPECT_EQ(rows[20].substr(0, 45), " ¡¡¡ NO CONSEGUISTE SUPERAR LA RONDA 1 !!!");  // UTF-8: 2 bytes a ¡
+  EXPECT_EQ(rows[20].substr(0, 45),
+            " ¡¡¡ NO CONSEGUISTE SUPERAR LA RONDA 1 !!!");  // UTF-8: 2 bytes a ¡
   EXPECT_EQ(attrs[20].substr(0, 2), "8F") << "the verdict blinks";
   EXPECT_EQ(attrs[14].substr(10, 2), "0B");
 
@@ -69,8 +71,9 @@ TEST(Championship, AFailedRoundShowsItsFiguresTheVerdictAndTheEndScreen) {
   const auto end = run.rows("end");
   EXPECT_EQ(run.state("end")["screen"], "recordEntry");
   EXPECT_EQ(end[7], std::string(15, ' ') + "- F I N -" + std::string(16, ' '));
-  EXPECT_EQ(end[11].substr(13), "PUNTOS: " + number(5 * overall).substr(0, number(5 * overall).size()) +
-                                    std::string(40 - 13 - 8 - number(5 * overall).size(), ' '));
+  EXPECT_EQ(end[11].substr(13),
+            "PUNTOS: " + number(5 * overall).substr(0, number(5 * overall).size()) +
+                std::string(40 - 13 - 8 - number(5 * overall).size(), ' '));
   EXPECT_EQ(end[13].substr(10, 20), "!!! NUEVO RECORD !!!");
   EXPECT_EQ(end[15].substr(4, 21), "INTRODUCE TU NOMBRE: ");
 }
@@ -110,7 +113,12 @@ TEST(Championship, ANewRecordTakesTheTypedNameAndTheTableShowsIt) {
 TEST(Championship, AScoreEqualToTheLowestRecordIsNoRecord) {
   // Round 1 with no shot at all scores 0: no name entry; a key goes back to the menu.
   RoundScript s;
-  s.afterPass(1720).line("wait 120").line("tap space").line("wait 20").snap("end").line("tap space");
+  s.afterPass(1720)
+      .line("wait 120")
+      .line("tap space")
+      .line("wait 20")
+      .snap("end")
+      .line("tap space");
   s.line("wait 40").state("menu");
   const auto run = runCaza(s.text());
   ASSERT_EQ(run.exitStatus, 0) << run.errors;
@@ -135,8 +143,10 @@ TEST(Championship, FivePassedRoundsEndInTheCongratulationAndTheBonus) {
   game::Game g(m);
   game::startUp(g);
   game::startChampionship(g);
-  const std::vector<game::RoundTally> tallies{{40, 4, 3, 0, 0, 0, 0},    {40, 20, 19, 4, 2, 0, 0},
-                                              {40, 10, 10, 2, 2, 2, 1},  {40, 10, 9, 4, 4, 2, 2},
+  const std::vector<game::RoundTally> tallies{{40, 4, 3, 0, 0, 0, 0},
+                                              {40, 20, 19, 4, 2, 0, 0},
+                                              {40, 10, 10, 2, 2, 2, 1},
+                                              {40, 10, 9, 4, 4, 2, 2},
                                               {40, 20, 20, 4, 4, 4, 4}};
   int expectedScore = 0;
   for (size_t i = 0; i < tallies.size(); ++i) {

@@ -1,7 +1,7 @@
 // The text output rules of the display: cursor, wrapping, zones, tabs, numbers, colours.
-#include <gtest/gtest.h>
-
 #include "host/display.h"
+
+#include <gtest/gtest.h>
 
 using host::Display;
 using host::VideoMode;
@@ -72,7 +72,8 @@ TEST(DisplayText, ColoursMakeTheAttributeAndAModeChangeResetsThem) {
     int fg, bg;
     uint8_t attr;
   };
-  for (const Case& c : {Case{15, 1, 0x1F}, Case{28, 0, 0x8C}, Case{13, 0, 0x0D}, Case{1, 15, 0x71}}) {
+  for (const Case& c :
+       {Case{15, 1, 0x1F}, Case{28, 0, 0x8C}, Case{13, 0, 0x0D}, Case{1, 15, 0x71}}) {
     d.setColor(c.fg, c.bg);
     d.locate(1, 1);
     d.print("?");

@@ -1,7 +1,7 @@
 // The keyboard service's operations on the key-down table, and the handler feeding it.
-#include <gtest/gtest.h>
-
 #include "frame/keyboard_service.h"
+
+#include <gtest/gtest.h>
 
 using namespace game;
 

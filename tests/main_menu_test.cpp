@@ -35,7 +35,8 @@ TEST(MainMenu, ShowsTheTitlePictureAndTheFiveLinesInColourThree) {
   EXPECT_EQ(state["screen"], "mainMenu");
   EXPECT_EQ(state["videoMode"], "graphics320");
   EXPECT_EQ(state["keyTableBase"], 0xFF00);
-  EXPECT_EQ(state["keyAddresses"], nlohmann::json({0xFF10, 0xFF1E, 0xFF18, 0xFF19, 0xFF39, 0xFF3B}));
+  EXPECT_EQ(state["keyAddresses"],
+            nlohmann::json({0xFF10, 0xFF1E, 0xFF18, 0xFF19, 0xFF39, 0xFF3B}));
   EXPECT_EQ(state["menuKey"], 128);
 }
 
@@ -60,8 +61,9 @@ TEST(MainMenu, TitlePictureIsCopiedFromTheBankAtRowZeroByteColumn24) {
 
 // Which key ends the program: "5" and ESC do, and the lowest scan code held decides.
 TEST(MainMenu, FiveAndEscEndTheProgramInTheEightyColumnTextMode) {
-  for (const char* script : {"wait 2\ntap 5\nwait 400\nsnap end\n", "wait 2\ntap esc\nwait 400\nsnap end\n",
-                             "wait 2\ndown q\ndown esc\nwait 400\nsnap end\n"}) {
+  for (const char* script :
+       {"wait 2\ntap 5\nwait 400\nsnap end\n", "wait 2\ntap esc\nwait 400\nsnap end\n",
+        "wait 2\ndown q\ndown esc\nwait 400\nsnap end\n"}) {
     const auto run = runCaza(script);
     EXPECT_EQ(run.exitStatus, 0) << script << run.errors;
     // The program ended before the snapshot was due: nothing was written.
@@ -71,8 +73,10 @@ TEST(MainMenu, FiveAndEscEndTheProgramInTheEightyColumnTextMode) {
 
 TEST(MainMenu, AKeypadDigitOrALetterOnlyClicks) {
   // Keypad 5 (scan code 76) and "q" (16) are not menu keys: the menu stays, and clicks queue.
-  for (const auto& [key, scanCode] : std::vector<std::pair<std::string, int>>{{"76", 76}, {"q", 16}}) {
-    const auto run = runCaza("wait 2\ndown " + key + "\nwait 3\nsnap held\nup " + key + "\nwait 1\nsnap menu\n");
+  for (const auto& [key, scanCode] :
+       std::vector<std::pair<std::string, int>>{{"76", 76}, {"q", 16}}) {
+    const auto run =
+        runCaza("wait 2\ndown " + key + "\nwait 3\nsnap held\nup " + key + "\nwait 1\nsnap menu\n");
     ASSERT_EQ(run.exitStatus, 0) << run.errors;
     EXPECT_EQ(run.state("held")["screen"], "mainMenu") << key;
     EXPECT_EQ(run.state("held")["menuKey"], scanCode);

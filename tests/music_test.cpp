@@ -1,8 +1,9 @@
 // The tone queue, its player and the music strings.
+#include "frame/music.h"
+
 #include <gtest/gtest.h>
 
 #include "frame/game.h"
-#include "frame/music.h"
 
 using namespace game;
 
@@ -18,7 +19,9 @@ struct Ear : host::Backend {
   std::vector<Change> changes;
   void idle(host::Machine&) override {}
   void presentNow(host::Machine&) override {}
-  void speakerChanged(uint64_t unit, uint16_t divisor) override { changes.push_back({unit, divisor}); }
+  void speakerChanged(uint64_t unit, uint16_t divisor) override {
+    changes.push_back({unit, divisor});
+  }
 };
 
 class Music : public ::testing::Test {
@@ -40,8 +43,8 @@ TEST_F(Music, EachTitleStringQueuesItsEntriesAndUnits) {
     int entries;
     uint32_t units;
   };
-  const std::vector<Row> table{{0, 0},    {10, 1080}, {10, 574}, {10, 553}, {10, 531}, {10, 501},
-                               {10, 455}, {10, 511},  {9, 472},  {9, 413},  {9, 408},  {9, 410},
+  const std::vector<Row> table{{0, 0},    {10, 1080}, {10, 574}, {10, 553},  {10, 531}, {10, 501},
+                               {10, 455}, {10, 511},  {9, 472},  {9, 413},   {9, 408},  {9, 410},
                                {10, 840}, {10, 435},  {10, 430}, {11, 1007}, {10, 431}, {10, 433},
                                {10, 979}, {10, 434},  {10, 439}, {5, 236}};
   int totalEntries = 0;
@@ -85,10 +88,11 @@ TEST_F(Music, QueueToneRoundsTheDurationToWholeUnitsHalvesToEven) {
     uint16_t divisor;
     uint32_t units;
   };
-  const std::vector<Case> cases{{900, 0.1, 1325, 3},   {400, 1, 2982, 32},     {600, 0.1, 1988, 3},
-                                {1500, 0.3, 795, 10},  {100, 0.078125, 11931, 2},  // 2.5 -> 2
-                                {45, 0.109375, 26515, 4},                       // 3.5 -> 4
-                                {2000, 0.001, 596, 1}, {50000, 1, host::silentDivisor, 32}};
+  const std::vector<Case> cases{{900, 0.1, 1325, 3},       {400, 1, 2982, 32},
+                                {600, 0.1, 1988, 3},       {1500, 0.3, 795, 10},
+                                {100, 0.078125, 11931, 2},  // 2.5 -> 2
+                                {45, 0.109375, 26515, 4},   // 3.5 -> 4
+                                {2000, 0.001, 596, 1},     {50000, 1, host::silentDivisor, 32}};
   for (const Case& c : cases) {
     queueTone(g, c.hz, c.ticks);
     const auto& e = m.tones.waiting().back();
@@ -100,19 +104,19 @@ TEST_F(Music, QueueToneRoundsTheDurationToWholeUnitsHalvesToEven) {
 
 TEST_F(Music, ThePlayerSoundsEntriesInOrderAtExactUnits) {
   restartTitleTune(g);
-  playTitleStep(g);                 // the header queues nothing
-  playMusic(g, "C16P32D");          // octave 4 from the header: 109 units, a rest, 54 units
-  queueTone(g, 900, 0.1);           // a single tone joins the same queue behind them
+  playTitleStep(g);         // the header queues nothing
+  playMusic(g, "C16P32D");  // octave 4 from the header: 109 units, a rest, 54 units
+  queueTone(g, 900, 0.1);   // a single tone joins the same queue behind them
   const uint64_t start = m.unit();
   while (m.tones.playing() || queuedTones(g) > 0) m.idleStep();
-  const uint64_t c = start + 1;     // the first entry sounds from the next unit
+  const uint64_t c = start + 1;  // the first entry sounds from the next unit
   ASSERT_EQ(ear.changes.size(), 6u);
   EXPECT_EQ(ear.changes[0], (Ear::Change{c, 18078 >> 4}));
-  EXPECT_EQ(ear.changes[1], (Ear::Change{c + 96, 36}));                 // the silent eighth
+  EXPECT_EQ(ear.changes[1], (Ear::Change{c + 96, 36}));                // the silent eighth
   EXPECT_EQ(ear.changes[2], (Ear::Change{c + 109 + 54, 16070 >> 4}));  // the rest was silent
   EXPECT_EQ(ear.changes[3], (Ear::Change{c + 109 + 54 + 48, 36}));
   EXPECT_EQ(ear.changes[4], (Ear::Change{c + 109 + 54 + 54, 1325}));
-  EXPECT_EQ(ear.changes[5], (Ear::Change{c + 109 + 54 + 54 + 3, 0}));    // then the speaker is off
+  EXPECT_EQ(ear.changes[5], (Ear::Change{c + 109 + 54 + 54 + 3, 0}));  // then the speaker is off
 }
 
 TEST_F(Music, AProducerFindingThirtyTwoWaitingWaitsForThePlayerToTakeOne) {

@@ -13,7 +13,10 @@ namespace testing_support {
 
 class RoundScript {
  public:
-  RoundScript() { out_ << "down 1\nunits 16\nup 1\n"; now_ = 16; }
+  RoundScript() {
+    out_ << "down 1\nunits 16\nup 1\n";
+    now_ = 16;
+  }
 
   // Moves to just before pass k (8 units earlier), or just after it (8 units later).
   RoundScript& beforePass(int k) { return to(unitOfPass(k) - 8); }

@@ -46,7 +46,8 @@ TEST(Sight, StepsOnItsGridDoublesFromTheSecondPassAndStopsAtTheEdges) {
   for (const Case& c : cases) {
     RoundScript s;
     s.beforePass(2).down(c.key);
-    for (size_t i = 0; i < c.afterPasses.size(); ++i) s.afterPass(2 + static_cast<int>(i)).state("p" + std::to_string(i));
+    for (size_t i = 0; i < c.afterPasses.size(); ++i)
+      s.afterPass(2 + static_cast<int>(i)).state("p" + std::to_string(i));
     const auto run = runCaza(s.text());
     ASSERT_EQ(run.exitStatus, 0) << run.errors;
     for (size_t i = 0; i < c.afterPasses.size(); ++i) {
@@ -81,7 +82,9 @@ TEST(Hunter, TurnsHisGunTowardsTheSightByBandsOfColumns) {
   }
   const auto run = runCaza(s.text());
   ASSERT_EQ(run.exitStatus, 0) << run.errors;
-  auto frameFor = [](int col) { return col < 13 ? 0 : col < 29 ? 1 : col <= 54 ? 2 : col <= 67 ? 3 : 4; };
+  auto frameFor = [](int col) {
+    return col < 13 ? 0 : col < 29 ? 1 : col <= 54 ? 2 : col <= 67 ? 3 : 4;
+  };
   for (int col = 2; col <= 76; col += 2) {
     const auto st = run.state("r" + std::to_string(col));
     ASSERT_EQ(st["sightCol"], col);
@@ -160,14 +163,16 @@ bool allIdle(const nlohmann::json& st) {
   for (const char* r : {"rabbitFromLeft", "rabbitFromRight", "duckFromLeft", "duckFromRight"}) {
     if (st[r]["state"] != 3) return false;
   }
-  for (const char* f : {"fragmentUpLeft", "fragmentDownLeft", "fragmentUpRight", "fragmentDownRight"}) {
+  for (const char* f :
+       {"fragmentUpLeft", "fragmentDownLeft", "fragmentUpRight", "fragmentDownRight"}) {
     if (st[f]["row"] != 0) return false;
   }
   return st["plateFromLeft"]["row"] == 200 && st["plateFromRight"]["row"] == 200;
 }
 
 int launched(const nlohmann::json& st) {
-  return st["platesLaunched"].get<int>() + st["ducksLaunched"].get<int>() + st["rabbitsLaunched"].get<int>();
+  return st["platesLaunched"].get<int>() + st["ducksLaunched"].get<int>() +
+         st["rabbitsLaunched"].get<int>();
 }
 
 // A whole round of round 5 with the fire key held: the clock runs down 90 seconds, no target
@@ -193,11 +198,13 @@ TEST(Round, EndsOnlyOnceTheClockIsUpAndEveryTargetHasGone) {
     }
     if (k > 2) {
       const auto last = run.state("p" + std::to_string(k - 1));
-      EXPECT_FALSE(st["clockText"] == "00:00" && allIdle(last)) << "pass " << k << " should have ended it";
+      EXPECT_FALSE(st["clockText"] == "00:00" && allIdle(last))
+          << "pass " << k << " should have ended it";
     }
     // The pass that made this snapshot saw the clock as the snapshot shows it.
     if (st["clockSeconds"] == 0) {
-      EXPECT_EQ(launched(st), previousLaunched) << "nothing launched at " << st["clockText"] << ", pass " << k;
+      EXPECT_EQ(launched(st), previousLaunched)
+          << "nothing launched at " << st["clockText"] << ", pass " << k;
     }
     previousLaunched = launched(st);
     EXPECT_EQ(st["blitsOutsideScreen"], 0) << "pass " << k;

@@ -29,11 +29,15 @@ std::vector<std::string> screenRows(const std::filesystem::path& file) {
   return out;
 }
 
-int statusOf(int raw) { return WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw); }
+int statusOf(int raw) {
+  return WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+}
 
 }  // namespace
 
-std::filesystem::path buildDir() { return CAZA_BUILD_DIR; }
+std::filesystem::path buildDir() {
+  return CAZA_BUILD_DIR;
+}
 
 std::filesystem::path scratchDir(const std::string& name) {
   static std::atomic<int> counter{0};
@@ -42,15 +46,19 @@ std::filesystem::path scratchDir(const std::string& name) {
   for (char& c : base) {
     if (c == '/') c = '_';
   }
-  auto dir = std::filesystem::temp_directory_path() /
-             ("caza-tests-" + std::to_string(::getpid())) / (base + "-" + name + "-" + std::to_string(counter++));
+  auto dir = std::filesystem::temp_directory_path() / ("caza-tests-" + std::to_string(::getpid())) /
+             (base + "-" + name + "-" + std::to_string(counter++));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;
 }
 
-std::string Run::text(const std::string& snap) const { return slurp(out / (snap + ".txt")); }
-std::vector<std::string> Run::rows(const std::string& snap) const { return screenRows(out / (snap + ".txt")); }
+std::string Run::text(const std::string& snap) const {
+  return slurp(out / (snap + ".txt"));
+}
+std::vector<std::string> Run::rows(const std::string& snap) const {
+  return screenRows(out / (snap + ".txt"));
+}
 std::vector<std::string> Run::attrs(const std::string& snap) const {
   return screenRows(out / (snap + ".attr"));
 }
@@ -71,8 +79,9 @@ Run runCazaWithArgs(const std::string& args) {
   Run run;
   run.out = scratchDir("out");
   const auto errFile = run.out / "stderr.txt";
-  const std::string command = "cd '" + run.out.string() + "' && '" + (buildDir() / "caza").string() +
-                              "' " + args + " >/dev/null 2>'" + errFile.string() + "'";
+  const std::string command = "cd '" + run.out.string() + "' && '" +
+                              (buildDir() / "caza").string() + "' " + args + " >/dev/null 2>'" +
+                              errFile.string() + "'";
   run.exitStatus = statusOf(std::system(command.c_str()));
   run.errors = slurp(errFile);
   return run;
@@ -82,7 +91,8 @@ Run runCaza(const std::string& script, const std::string& extraArgs) {
   const auto dir = scratchDir("script");
   const auto scriptFile = dir / "script.txt";
   std::ofstream(scriptFile) << script;
-  Run run = runCazaWithArgs("--headless --script '" + scriptFile.string() + "' --out . " + extraArgs);
+  Run run =
+      runCazaWithArgs("--headless --script '" + scriptFile.string() + "' --out . " + extraArgs);
   return run;
 }
 

@@ -17,8 +17,9 @@ std::vector<uint8_t> readFile(const std::filesystem::path& f) {
 }
 
 void writeFile(const std::filesystem::path& f, const std::vector<uint8_t>& bytes) {
-  std::ofstream(f, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                           static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(f, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
 }
 
 // A data folder with both good files, for a case to spoil.
@@ -45,9 +46,12 @@ struct BadDataCase {
 TEST(StartUp, ABadDataFileEndsTheProgramWithAOneLineSpanishMessageAndStatusOne) {
   const std::vector<BadDataCase> cases{
       {"missing DEDO.BIN", "DEDO.BIN", nullptr, "no se puede abrir el fichero DEDO.BIN"},
-      {"missing teclaint.bin", "teclaint.bin", nullptr, "no se puede abrir el fichero teclaint.bin"},
-      {"no load mark", "DEDO.BIN", [](auto& b) { b[0] = 0x00; }, "DEDO.BIN no es un fichero de carga"},
-      {"empty file", "teclaint.bin", [](auto& b) { b.clear(); }, "teclaint.bin no es un fichero de carga"},
+      {"missing teclaint.bin", "teclaint.bin", nullptr,
+       "no se puede abrir el fichero teclaint.bin"},
+      {"no load mark", "DEDO.BIN", [](auto& b) { b[0] = 0x00; },
+       "DEDO.BIN no es un fichero de carga"},
+      {"empty file", "teclaint.bin", [](auto& b) { b.clear(); },
+       "teclaint.bin no es un fichero de carga"},
       {"header cut short", "DEDO.BIN", [](auto& b) { b.resize(4); }, "DEDO.BIN es demasiado corto"},
       {"handler too long", "teclaint.bin",
        [](auto& b) {
@@ -77,7 +81,8 @@ TEST(StartUp, ABadDataFileEndsTheProgramWithAOneLineSpanishMessageAndStatusOne) 
                                      emptyScript().string() + "'");
     EXPECT_EQ(run.exitStatus, 1) << c.name;
     EXPECT_NE(run.errors.find(c.messagePart), std::string::npos) << c.name << ": " << run.errors;
-    EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << c.name << ": " << run.errors;
+    EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1)
+        << c.name << ": " << run.errors;
   }
 }
 

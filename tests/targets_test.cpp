@@ -1,10 +1,11 @@
 // The targets' rules, on the game's own state: the hit test, the schedule's order, the
 // paths and pass counts of plates, ducks, rabbits and fragments, and the launch rule.
+#include "targets/targets.h"
+
 #include <gtest/gtest.h>
 
 #include "frame/screens.h"
 #include "round/round.h"
-#include "targets/targets.h"
 
 using namespace game;
 
@@ -35,10 +36,10 @@ TEST_F(TargetRules, HitTestBoxesThatShareOneRowOrOneByteColumnOverlap) {
     bool hit;
   };
   const std::vector<Case> cases{
-      {47, 20, true},  {48, 20, false},  // sight's top row on the target's bottom row, then below
-      {25, 20, true},  {24, 20, false},  // target's top row on the sight's bottom row (d = -15, -16)
-      {40, 23, true},  {40, 24, false},  // 2 x words = 4 byte columns
-      {40, 17, true},  {40, 16, false},  // the sight is 4 bytes wide
+      {47, 20, true}, {48, 20, false},  // sight's top row on the target's bottom row, then below
+      {25, 20, true}, {24, 20, false},  // target's top row on the sight's bottom row (d = -15, -16)
+      {40, 23, true}, {40, 24, false},  // 2 x words = 4 byte columns
+      {40, 17, true}, {40, 16, false},  // the sight is 4 bytes wide
   };
   for (const Case& c : cases) {
     aim(c.sightRow, c.sightCol);
@@ -86,8 +87,20 @@ TEST_F(TargetRules, PlatesClimbFlyLevelAcrossTheMiddleAndDrop) {
     std::vector<std::pair<int, int>> checkpoints;  // (col, row)
   };
   const std::vector<Case> cases{
-      {Side::FromLeft, 0, 1, 1, 100, 76, {{1, 99}, {25, 75}, {26, 75}, {54, 75}, {55, 76}, {76, 97}}},
-      {Side::FromRight, 76, 1, 1, 100, 76, {{75, 99}, {55, 79}, {54, 79}, {26, 79}, {25, 80}, {0, 105}}},
+      {Side::FromLeft,
+       0,
+       1,
+       1,
+       100,
+       76,
+       {{1, 99}, {25, 75}, {26, 75}, {54, 75}, {55, 76}, {76, 97}}},
+      {Side::FromRight,
+       76,
+       1,
+       1,
+       100,
+       76,
+       {{75, 99}, {55, 79}, {54, 79}, {26, 79}, {25, 80}, {0, 105}}},
       {Side::FromLeft, 0, 2, 2, 100, 38, {}},
       {Side::FromLeft, 0, 3, 3, 100, 25, {}},
       {Side::FromLeft, 0, 1, 3, 57, 76, {{19, 0}, {25, 0}, {26, 0}}},
@@ -96,8 +109,8 @@ TEST_F(TargetRules, PlatesClimbFlyLevelAcrossTheMiddleAndDrop) {
     Plate& p = c.side == Side::FromLeft ? g.targets.plateFromLeft : g.targets.plateFromRight;
     p = {c.row, c.startCol, c.hSpeed, c.vSpeed};
     std::vector<std::pair<int, int>> path;
-    const int drawn = passesDrawn([&] { updatePlate(g, c.side); }, [&] { return p.row == idlePlateRow; },
-                                  &path, &p);
+    const int drawn = passesDrawn([&] { updatePlate(g, c.side); },
+                                  [&] { return p.row == idlePlateRow; }, &path, &p);
     EXPECT_EQ(drawn, c.drawn) << c.startCol << " speed " << c.hSpeed;
     for (const auto& point : c.checkpoints) {
       EXPECT_NE(std::find(path.begin(), path.end(), point), path.end())
@@ -152,8 +165,10 @@ TEST_F(TargetRules, RabbitsRunStraightAndLeaveAfterTheirLastColumn) {
     int drawn;
     int lastCol;
   };
-  for (const Case& c : std::vector<Case>{{Side::FromLeft, 1, 74, 74}, {Side::FromLeft, 2, 37, 74},
-                                         {Side::FromLeft, 3, 24, 72}, {Side::FromRight, 3, 24, 2},
+  for (const Case& c : std::vector<Case>{{Side::FromLeft, 1, 74, 74},
+                                         {Side::FromLeft, 2, 37, 74},
+                                         {Side::FromLeft, 3, 24, 72},
+                                         {Side::FromRight, 3, 24, 2},
                                          {Side::FromRight, 2, 37, 0}}) {
     Runner& r = c.side == Side::FromLeft ? g.targets.rabbitFromLeft : g.targets.rabbitFromRight;
     r = {0, 90, static_cast<int16_t>(c.side == Side::FromLeft ? 0 : 74), c.speed};

@@ -42,7 +42,12 @@ int main(int argc, char** argv) {
 
   // The load header: the mark, a segment and an offset word (ignored on load), the length.
   const uint16_t length = static_cast<uint16_t>(data.size());
-  const uint8_t header[7] = {0xFD, 0x00, 0xB8, 0x00, 0x00, static_cast<uint8_t>(length),
+  const uint8_t header[7] = {0xFD,
+                             0x00,
+                             0xB8,
+                             0x00,
+                             0x00,
+                             static_cast<uint8_t>(length),
                              static_cast<uint8_t>(length >> 8)};
   std::ofstream out(argv[2], std::ios::binary);
   out.write(reinterpret_cast<const char*>(header), sizeof header);

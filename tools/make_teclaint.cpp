@@ -44,7 +44,8 @@ int main(int argc, char** argv) {
   const uint8_t header[7] = {0xFD, 0x00, 0x10, 0x00, 0xFE, 0x00, 0x01};  // 256 bytes at 1000:FE00
   std::ofstream out(argv[2], std::ios::binary);
   out.write(reinterpret_cast<const char*>(header), sizeof header);
-  out.write(reinterpret_cast<const char*>(table.data()), static_cast<std::streamsize>(table.size()));
+  out.write(reinterpret_cast<const char*>(table.data()),
+            static_cast<std::streamsize>(table.size()));
   if (!out) {
     std::fprintf(stderr, "make_teclaint: cannot write %s\n", argv[2]);
     return 1;

@@ -7,11 +7,16 @@ namespace {
 
 int colourOf(char c) {
   switch (c) {
-    case '.': return 0;
-    case 'c': return 1;
-    case 'r': return 2;
-    case 'w': return 3;
-    default: return -1;
+    case '.':
+      return 0;
+    case 'c':
+      return 1;
+    case 'r':
+      return 2;
+    case 'w':
+      return 3;
+    default:
+      return -1;
   }
 }
 
@@ -33,7 +38,8 @@ bool readPixelArt(const std::filesystem::path& file, PixelArt& art, std::string&
     if (art.height == 0) art.width = static_cast<int>(line.size());
     if (static_cast<int>(line.size()) != art.width) {
       error = file.string() + ":" + std::to_string(lineNumber) + ": row is " +
-              std::to_string(line.size()) + " pixels wide, the first row " + std::to_string(art.width);
+              std::to_string(line.size()) + " pixels wide, the first row " +
+              std::to_string(art.width);
       return false;
     }
     for (char c : line) {
@@ -56,7 +62,8 @@ std::vector<uint8_t> packPixels(const PixelArt& art) {
   for (int y = 0; y < art.height; ++y) {
     for (int x = 0; x < art.width; ++x) {
       const uint8_t p = art.pixels[static_cast<size_t>(y) * art.width + x];
-      bytes[static_cast<size_t>(y) * rowBytes + x / 4] |= static_cast<uint8_t>(p << (6 - 2 * (x % 4)));
+      bytes[static_cast<size_t>(y) * rowBytes + x / 4] |=
+          static_cast<uint8_t>(p << (6 - 2 * (x % 4)));
     }
   }
   return bytes;

@@ -76,7 +76,9 @@ int main(int argc, char** argv) {
     char offset[16];
     std::snprintf(offset, sizeof offset, "%04X", s.offset);
     text(img, p.x, p.y, std::string(s.file));
-    text(img, p.x, p.y + 10, std::string(offset) + " " + std::to_string(s.pixelWidth()) + "x" + std::to_string(s.height));
+    text(img, p.x, p.y + 10,
+         std::string(offset) + " " + std::to_string(s.pixelWidth()) + "x" +
+             std::to_string(s.height));
     const int top = p.y + 22;
     for (int r = 0; r < s.height * zoom * 6 / 5; ++r) {
       const int row = r * 5 / (zoom * 6);
@@ -84,7 +86,8 @@ int main(int argc, char** argv) {
         const int col = c / zoom;
         const uint8_t b = bank.byte(static_cast<uint16_t>(s.offset + row * 2 * s.words + col / 4));
         const int colour = b >> (6 - 2 * (col % 4)) & 3;
-        img.pixels[static_cast<size_t>(top + r) * img.width + p.x + c] = host::graphicsPalette[colour];
+        img.pixels[static_cast<size_t>(top + r) * img.width + p.x + c] =
+            host::graphicsPalette[colour];
       }
     }
   }

@@ -23,7 +23,8 @@ void blit(host::Machine& machine, int16_t row, int16_t col, int16_t height, int1
       s = static_cast<uint16_t>(s + 2 * (words > 0 ? words : 0));
       continue;
     }
-    uint32_t d = static_cast<uint16_t>(bank.word(static_cast<uint16_t>(scanlineTableOffset + 2 * screenRow)) + col);
+    uint32_t d = static_cast<uint16_t>(
+        bank.word(static_cast<uint16_t>(scanlineTableOffset + 2 * screenRow)) + col);
     for (int j = 0; j < words; ++j) {
       const uint16_t w = bank.word(s);
       const uint8_t bytes[2] = {static_cast<uint8_t>(w), static_cast<uint8_t>(w >> 8)};

@@ -10,16 +10,31 @@
 namespace video {
 
 enum class Sprite : uint8_t {
-  Hunter0, Hunter1, Hunter2, Hunter3, Hunter4,
+  Hunter0,
+  Hunter1,
+  Hunter2,
+  Hunter3,
+  Hunter4,
   Sight,
   Plate,
-  FragmentUpLeft, FragmentDownLeft, FragmentUpRight, FragmentDownRight,
-  RabbitRight0, RabbitRight1, RabbitLeft0, RabbitLeft1,
-  DuckRight0, DuckRight1, DuckLeft0, DuckLeft1,
+  FragmentUpLeft,
+  FragmentDownLeft,
+  FragmentUpRight,
+  FragmentDownRight,
+  RabbitRight0,
+  RabbitRight1,
+  RabbitLeft0,
+  RabbitLeft1,
+  DuckRight0,
+  DuckRight1,
+  DuckLeft0,
+  DuckLeft1,
   FallingDuck,
   ShotFlash,
-  LeftBackdrop, RightBackdrop,
-  LargeSkyPiece, SmallSkyPiece,
+  LeftBackdrop,
+  RightBackdrop,
+  LargeSkyPiece,
+  SmallSkyPiece,
   GroundPiece,
   TitlePicture,
 };
@@ -64,7 +79,9 @@ inline constexpr std::array<SpriteInfo, 27> spriteCatalogue{{
     {"title_picture", 0x2A70, 96, 16},
 }};
 
-constexpr const SpriteInfo& sprite(Sprite s) { return spriteCatalogue[static_cast<size_t>(s)]; }
+constexpr const SpriteInfo& sprite(Sprite s) {
+  return spriteCatalogue[static_cast<size_t>(s)];
+}
 
 // The scanline table fills the bottom of the bank; the bitmaps lie back to back after it.
 inline constexpr uint16_t scanlineTableOffset = 0x0000;
@@ -82,6 +99,8 @@ constexpr bool catalogueIsContiguous() {
 static_assert(catalogueIsContiguous(), "the bitmaps must lie back to back from 0x0600 to 0x3670");
 
 // Hunter frame f is the f-th of five frames of 960 bytes each.
-constexpr Sprite hunterFrame(int frame) { return static_cast<Sprite>(static_cast<int>(Sprite::Hunter0) + frame); }
+constexpr Sprite hunterFrame(int frame) {
+  return static_cast<Sprite>(static_cast<int>(Sprite::Hunter0) + frame);
+}
 
 }  // namespace video

@@ -40,7 +40,7 @@ class HeadlessBackend : public Backend {
 
 // Writes the snapshot files NAME.png, NAME.txt, NAME.attr, NAME.vram (graphics mode) and
 // NAME.json into `dir`; with `stateOnly`, only NAME.json.
-void writeSnapshot(const Machine& machine, const std::filesystem::path& dir, const std::string& name,
-                   bool stateOnly);
+void writeSnapshot(const Machine& machine, const std::filesystem::path& dir,
+                   const std::string& name, bool stateOnly);
 
 }  // namespace host

@@ -40,9 +40,9 @@ void writePng(const std::filesystem::path& file, const Image& image) {
     cannotWrite(file);
   }
   png_init_io(png, fp.get());
-  png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
-               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
+               static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   for (int y = 0; y < image.height; ++y) {
     for (int x = 0; x < image.width; ++x) {
@@ -57,7 +57,8 @@ void writePng(const std::filesystem::path& file, const Image& image) {
   png_destroy_write_struct(&png, &info);
 }
 
-void writeWav(const std::filesystem::path& file, int sampleRate, const std::vector<int16_t>& samples) {
+void writeWav(const std::filesystem::path& file, int sampleRate,
+              const std::vector<int16_t>& samples) {
   std::ofstream out(file, std::ios::binary);
   if (!out) cannotWrite(file);
   const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);

@@ -17,7 +17,9 @@ struct NamedKey {
   uint16_t typed;
 };
 
-constexpr uint16_t osKey(OsKey k) { return static_cast<uint16_t>(k); }
+constexpr uint16_t osKey(OsKey k) {
+  return static_cast<uint16_t>(k);
+}
 
 // Set-1 scan codes of the letter keys, a to z.
 constexpr std::array<uint8_t, 26> letterCodes{30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
@@ -67,10 +69,17 @@ TypedKey keyForCharacter(char c) {
     char plain, shifted;
     uint8_t code;
   };
-  constexpr std::array<Pair, 11> punctuation{{{'-', '_', 12}, {'=', '+', 13}, {'[', '{', 26},
-                                              {']', '}', 27}, {';', ':', 39}, {'\'', '"', 40},
-                                              {'`', '~', 41}, {'\\', '|', 43}, {',', '<', 51},
-                                              {'.', '>', 52}, {'/', '?', 53}}};
+  constexpr std::array<Pair, 11> punctuation{{{'-', '_', 12},
+                                              {'=', '+', 13},
+                                              {'[', '{', 26},
+                                              {']', '}', 27},
+                                              {';', ':', 39},
+                                              {'\'', '"', 40},
+                                              {'`', '~', 41},
+                                              {'\\', '|', 43},
+                                              {',', '<', 51},
+                                              {'.', '>', 52},
+                                              {'/', '?', 53}}};
   for (const Pair& p : punctuation) {
     if (c == p.plain) return {p.code, false};
     if (c == p.shifted) return {p.code, true};
@@ -90,7 +99,8 @@ ResolvedKey resolveKey(const std::string& key) {
   }
   if (key.size() == 1) {
     const char c = key[0];
-    if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return {keyForCharacter(c).scanCode, static_cast<uint16_t>(c)};
+    if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
+      return {keyForCharacter(c).scanCode, static_cast<uint16_t>(c)};
   }
   if (key.size() >= 2 && key.size() <= 3 && key[0] == 'f') {
     int n = 0;
@@ -133,12 +143,15 @@ std::string trim(std::string_view s) {
 
 }  // namespace
 
-uint8_t scanCodeForKey(const std::string& key) { return resolveKey(key).scanCode; }
+uint8_t scanCodeForKey(const std::string& key) {
+  return resolveKey(key).scanCode;
+}
 
 std::optional<Script> parseScript(const std::string& text, ScriptError& error) {
   Script script;
   uint64_t now = 0;
-  auto add = [&](ScriptAction::Kind kind, uint8_t code = 0, uint16_t typed = 0, std::string name = {}) {
+  auto add = [&](ScriptAction::Kind kind, uint8_t code = 0, uint16_t typed = 0,
+                 std::string name = {}) {
     script.actions.push_back({now, kind, code, typed, std::move(name)});
   };
   std::istringstream in(text);

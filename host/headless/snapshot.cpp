@@ -19,17 +19,20 @@ void writeText(const std::filesystem::path& file, const std::string& text) {
 
 const char* modeName(VideoMode mode) {
   switch (mode) {
-    case VideoMode::Graphics320: return "graphics320";
-    case VideoMode::Text40: return "text40";
-    case VideoMode::Text80: return "text80";
+    case VideoMode::Graphics320:
+      return "graphics320";
+    case VideoMode::Text40:
+      return "text40";
+    case VideoMode::Text80:
+      return "text80";
   }
   return "";
 }
 
 }  // namespace
 
-void writeSnapshot(const Machine& machine, const std::filesystem::path& dir, const std::string& name,
-                   bool stateOnly) {
+void writeSnapshot(const Machine& machine, const std::filesystem::path& dir,
+                   const std::string& name, bool stateOnly) {
   const Display& d = machine.display;
   nlohmann::json state;
   if (machine.describeState) machine.describeState(state);

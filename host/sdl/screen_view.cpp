@@ -87,10 +87,12 @@ void ScreenView::showScaledOnCpu(const Image& image, const ViewRect& r) {
   int pitch = 0;
   if (SDL_LockTexture(enlarged_, nullptr, &pixels, &pitch) != 0) return;
   for (int y = 0; y < r.h; ++y) {
-    auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + static_cast<size_t>(y) * pitch);
+    auto* out =
+        reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + static_cast<size_t>(y) * pitch);
     const uint32_t* in = &image.pixels[static_cast<size_t>(sourceRow_[y]) * image.width];
     if (y > 0 && sourceRow_[y] == sourceRow_[y - 1]) {
-      std::copy_n(reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + static_cast<size_t>(y - 1) * pitch),
+      std::copy_n(reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) +
+                                              static_cast<size_t>(y - 1) * pitch),
                   r.w, out);
       continue;
     }
@@ -112,8 +114,8 @@ void ScreenView::show(const Image& image) {
   if (scaleOnCpu_) {
     if (r.w > 0 && r.h > 0) showScaledOnCpu(image, r);
   } else if (r.w > 0 && r.h > 0 &&
-      ensureTexture(picture_, pictureW_, pictureH_, image.width, image.height,
-                    SDL_TEXTUREACCESS_STREAMING, SDL_ScaleModeNearest)) {
+             ensureTexture(picture_, pictureW_, pictureH_, image.width, image.height,
+                           SDL_TEXTUREACCESS_STREAMING, SDL_ScaleModeNearest)) {
     SDL_UpdateTexture(picture_, nullptr, image.pixels.data(),
                       image.width * static_cast<int>(sizeof(uint32_t)));
     const SDL_Rect dst{r.x, r.y, r.w, r.h};

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <string>
 #include <iostream>
+#include <string>
 #include <vector>
 
 #include "host/render.h"
@@ -43,7 +43,8 @@ constexpr uint64_t heldFrameUnits = 10;
 // processor on filtered scaling than a plain copy does.
 bool drawsOnGraphicsCard(SDL_Renderer* renderer) {
   SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE)) return false;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE))
+    return false;
   const std::string name = info.name ? info.name : "";
   if (name.rfind("opengl", 0) != 0) return true;
   using GetString = const unsigned char* (*)(unsigned);
