@@ -24,6 +24,8 @@ Screen showRecordTable(Game& game);
 // Draws the main menu's background: the title picture on a cleared graphics screen.
 void showTitlePicture(Game& game);
 
+// Runs one screen; returns the one it hands over to.
+Screen runScreen(Game& game, Screen screen);
 // Runs the screens from start-up until the program ends.
 void runGame(Game& game);
 

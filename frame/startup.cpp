@@ -53,53 +53,42 @@ Screen shutDown(Game& game) {
   return Screen::Exit;
 }
 
-void runGame(Game& game) {
-  Screen screen = Screen::StartUp;
-  while (screen != Screen::Exit) {
-    switch (screen) {
-      case Screen::StartUp:
-        screen = startUp(game);
-        break;
-      case Screen::MainMenu:
-        screen = mainMenu(game);
-        break;
-      case Screen::StartChampionship:
-        screen = startChampionship(game);
-        break;
-      case Screen::StartRound:
-        screen = startRound(game);
-        break;
-      case Screen::RoundLoop:
-        screen = roundLoop(game);
-        break;
-      case Screen::ShowRoundResults:
-        screen = showRoundResults(game);
-        break;
-      case Screen::ChampionshipWon:
-        screen = championshipWon(game);
-        break;
-      case Screen::EndChampionship:
-        screen = endChampionship(game);
-        break;
-      case Screen::RecordEntry:
-        screen = recordEntry(game);
-        break;
-      case Screen::RedefineKeys:
-        screen = redefineKeys(game);
-        break;
-      case Screen::Instructions:
-        screen = showInstructions(game);
-        break;
-      case Screen::RecordTable:
-        screen = showRecordTable(game);
-        break;
-      case Screen::ShutDown:
-        screen = shutDown(game);
-        break;
-      case Screen::Exit:
-        break;
-    }
+Screen runScreen(Game& game, Screen screen) {
+  switch (screen) {
+    case Screen::StartUp:
+      return startUp(game);
+    case Screen::MainMenu:
+      return mainMenu(game);
+    case Screen::StartChampionship:
+      return startChampionship(game);
+    case Screen::StartRound:
+      return startRound(game);
+    case Screen::RoundLoop:
+      return roundLoop(game);
+    case Screen::ShowRoundResults:
+      return showRoundResults(game);
+    case Screen::ChampionshipWon:
+      return championshipWon(game);
+    case Screen::EndChampionship:
+      return endChampionship(game);
+    case Screen::RecordEntry:
+      return recordEntry(game);
+    case Screen::RedefineKeys:
+      return redefineKeys(game);
+    case Screen::Instructions:
+      return showInstructions(game);
+    case Screen::RecordTable:
+      return showRecordTable(game);
+    case Screen::ShutDown:
+      return shutDown(game);
+    case Screen::Exit:
+      break;
   }
+  return Screen::Exit;
+}
+
+void runGame(Game& game) {
+  for (Screen screen = Screen::StartUp; screen != Screen::Exit;) screen = runScreen(game, screen);
 }
 
 }  // namespace game

@@ -32,6 +32,7 @@ constexpr uint64_t pumpEveryUnits = 4;
 constexpr uint64_t presentEveryUnitsWhenBehind = 4;
 
 constexpr int wantedRate = 48000;
+constexpr Uint32 drainMilliseconds = 60;
 constexpr int audioBufferFrames = 512;
 
 // A flash drawn and erased within one step is shown for at least this long: about one
@@ -123,6 +124,9 @@ struct SdlBackend::Impl {
 };
 
 SdlBackend::Impl::~Impl() {
+  // What the speaker last played is still on its way through the device's buffers: let it
+  // be heard before the device goes.
+  if (audio) SDL_Delay(drainMilliseconds);
   // The device is closed first: that waits for a callback in progress, which uses `speaker`.
   if (audio) SDL_CloseAudioDevice(audio);
   view.reset();
@@ -401,7 +405,11 @@ bool SdlBackend::open(Machine& machine, std::string& error) {
   SDL_StopTextInput();
   s.textInput = false;
 
-  if (!s.options.mute) s.openAudio();
+  if (s.options.mute) {
+    std::cerr << "caza: sin sonido (--mute)\n";
+  } else {
+    s.openAudio();
+  }
   s.blinkPhase = blinkVisible(machine.unit());
   s.present(machine);
   return true;
