@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 
 #include "frame/keyboard_service.h"
 #include "round/round.h"
@@ -25,26 +26,30 @@ int16_t frameForColumn(int16_t col) {
   return frame;
 }
 
+// The four direction keys, each a step of 8 rows or 2 byte columns (8 pixels).
+struct Direction {
+  ControlKey key;
+  int16_t rows;
+  int16_t cols;
+};
+constexpr std::array<Direction, 4> directions{{
+    {keyUp, -sightStepRows, 0},
+    {keyDown, sightStepRows, 0},
+    {keyLeft, 0, -sightStepCols},
+    {keyRight, 0, sightStepCols},
+}};
+
 void moveSight(Game& game) {
   Sight& s = game.sight;
   s.sightMoved = 0;
-  if (controlHeld(game, keyUp)) {
-    s.sightMoved = 1;
-    s.sightRow = static_cast<int16_t>(std::max(0, s.sightRow - sightStepRows * s.sightSpeed));
-  }
-  if (controlHeld(game, keyDown)) {
+  // Opposite keys cancel, but still count as movement.
+  for (const Direction& d : directions) {
+    if (!controlHeld(game, d.key)) continue;
     s.sightMoved = 1;
     s.sightRow = static_cast<int16_t>(
-        std::min<int>(sightLowestRow, s.sightRow + sightStepRows * s.sightSpeed));
-  }
-  if (controlHeld(game, keyLeft)) {
-    s.sightMoved = 1;
-    s.sightCol = static_cast<int16_t>(std::max(0, s.sightCol - sightStepCols * s.sightSpeed));
-  }
-  if (controlHeld(game, keyRight)) {
-    s.sightMoved = 1;
+        std::clamp(s.sightRow + d.rows * s.sightSpeed, 0, int{sightLowestRow}));
     s.sightCol = static_cast<int16_t>(
-        std::min<int>(sightRightmostCol, s.sightCol + sightStepCols * s.sightSpeed));
+        std::clamp(s.sightCol + d.cols * s.sightSpeed, 0, int{sightRightmostCol}));
   }
   // From the second pass of a held direction every step is doubled.
   s.sightSpeed = s.sightMoved ? 2 : 1;
