@@ -10,7 +10,11 @@ std::filesystem::path findDataDirectory(const std::optional<std::filesystem::pat
   std::vector<std::filesystem::path> candidates;
   std::error_code ec;
   const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec) candidates.push_back(self.parent_path());
+  if (!ec) {
+    candidates.push_back(self.parent_path());
+    // Installed under any prefix: bin/caza finds share/caza beside it.
+    candidates.push_back(self.parent_path().parent_path() / "share" / "caza");
+  }
   candidates.emplace_back(CAZA_INSTALL_DATADIR);
   for (const auto& dir : candidates) {
     if (std::filesystem::exists(dir / "DEDO.BIN", ec)) return dir;

@@ -1,6 +1,7 @@
 // Start-up's checks of the data files and of the command line, through the real program.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 
 #include "tests/run_caza.h"
@@ -114,6 +115,19 @@ TEST(StartUp, ADamagedScanlineTableNeverTakesTheBlittersOutsideTheFrameBuffer) {
                                    scriptFile.string() + "' --out .");
   EXPECT_EQ(run.exitStatus, 0) << run.errors;
   EXPECT_EQ(run.bytes("menu.vram").size(), 16384u);
+}
+
+TEST(StartUp, AnInstalledProgramFindsItsDataInShareCazaBesideItsBinFolder) {
+  const auto prefix = scratchDir("prefix");
+  std::filesystem::create_directories(prefix / "bin");
+  std::filesystem::create_directories(prefix / "share" / "caza");
+  std::filesystem::copy_file(buildDir() / "caza", prefix / "bin" / "caza");
+  for (const char* f : {"DEDO.BIN", "teclaint.bin"}) {
+    std::filesystem::copy_file(buildDir() / f, prefix / "share" / "caza" / f);
+  }
+  const std::string command = "'" + (prefix / "bin" / "caza").string() + "' --headless --script '" +
+                              emptyScript().string() + "' >/dev/null 2>&1";
+  EXPECT_EQ(std::system(command.c_str()), 0);
 }
 
 TEST(CommandLine, UsageErrorsGiveAClearMessageAndStatusTwo) {
