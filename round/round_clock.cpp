@@ -3,7 +3,7 @@
 namespace game {
 namespace {
 
-constexpr double secondsPerTick = 1.0;  // the event comes once a second, in whole ticks
+constexpr double clockIntervalSeconds = 1.0;  // counted in whole ticks: 18
 constexpr int clockTextColour = 3;
 
 std::string twoDigits(int value) {
@@ -13,7 +13,7 @@ std::string twoDigits(int value) {
 }  // namespace
 
 void armRoundClock(Game& game) {
-  game.machine.clockEvent.arm(host::Machine::secondsToTicks(secondsPerTick),
+  game.machine.clockEvent.arm(host::Machine::secondsToTicks(clockIntervalSeconds),
                               [&game] { clockTick(game); });
   game.machine.clockEvent.switchOn();
 }

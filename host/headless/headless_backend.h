@@ -16,12 +16,12 @@ class HeadlessBackend : public Backend {
   HeadlessBackend(Script script, std::filesystem::path outDir);
 
   void idle(Machine& machine) override;
-  void presentNow(Machine&) override { ++framesPresented_; }
+  // Snapshots show the screen as it is when they are taken; there is nothing to present.
+  void presentNow(Machine&) override {}
   void speakerChanged(uint64_t unit, uint16_t divisor) override;
 
   // Everything the speaker did, rendered from unit 0 up to `endUnit`.
   void writeWav(const std::filesystem::path& file, uint64_t endUnit) const;
-  int framesPresented() const { return framesPresented_; }
 
  private:
   void runDueActions(Machine& machine);
@@ -35,7 +35,6 @@ class HeadlessBackend : public Backend {
     uint16_t divisor;
   };
   std::vector<SpeakerChange> speaker_;
-  int framesPresented_ = 0;
 };
 
 // Writes the snapshot files NAME.png, NAME.txt, NAME.attr, NAME.vram (graphics mode) and

@@ -74,7 +74,8 @@ void writeWav(const std::filesystem::path& file, int sampleRate,
   put16(out, 16);
   out.write("data", 4);
   put32(out, dataBytes);
-  out.write(reinterpret_cast<const char*>(samples.data()), static_cast<std::streamsize>(dataBytes));
+  for (int16_t sample : samples)
+    put16(out, static_cast<uint16_t>(sample));  // little-endian anywhere
   if (!out) cannotWrite(file);
 }
 
