@@ -19,6 +19,8 @@ constexpr std::array<RunnerSide, 2> duckSides{{
     {&Targets::duckFromLeft, 0, +1, 72, video::Sprite::DuckRight0},
     {&Targets::duckFromRight, 72, -1, 0, video::Sprite::DuckLeft0},
 }};
+// Rows 0 to 39, speeds 1 and 2.
+constexpr RunnerKind ducks{0, 40, 2, &RoundTally::ducksLaunched};
 
 void fall(Game& game, Runner& d) {
   video::xorSprite(game.machine, video::Sprite::FallingDuck, d.row, d.col);
@@ -36,27 +38,16 @@ void updateDuck(Game& game, Side which) {
   const RunnerSide& side = duckSides[static_cast<size_t>(which)];
   Runner& d = game.targets.*side.runner;
   if (d.state == idleState) {
-    if (!launchRule(game)) return;
-    ++game.tally.ducksLaunched;
-    d.state = 0;
-    d.row = static_cast<int16_t>(40 * game.random());
-    d.col = side.startCol;
-    d.speed = static_cast<int16_t>(1 + static_cast<int>(2 * game.random()));
-    video::xorSprite(game.machine, runnerFrame(d, side), d.row, d.col);
+    launchRunner(game, d, side, ducks);
     return;
   }
   if (d.state == fallingState) {
     fall(game, d);
     return;
   }
-  video::xorSprite(game.machine, runnerFrame(d, side), d.row, d.col);
-  if (game.sight.animPhase == 1) d.state = static_cast<int16_t>(1 - d.state);
-  d.col = static_cast<int16_t>(d.col + side.direction * d.speed);
-  if (pastFarSide(d.col, side)) {
-    d.state = idleState;
-    return;
-  }
-  // Up a row, level, or down a row, each with chance one third.
+  if (!advanceRunner(game, d, side)) return;
+  // Up a row, level, or down a row, each with chance one third; drawn only for a duck
+  // still on the field.
   d.row = static_cast<int16_t>(d.row + static_cast<int>(3 * game.random()) - 1);
   d.row = std::clamp(d.row, highestRow, lowestFlyingRow);
   if (hitTest(game, d.row, d.col, duckHeightRows, duckWidthWords)) {

@@ -1,5 +1,5 @@
-// What rabbits and ducks share: one instance per side, running straight across and
-// changing frame every second pass.
+// What rabbits and ducks share: one instance per side, launched at a random height and
+// speed, running straight across and changing frame every second pass.
 #pragma once
 
 #include "targets/targets.h"
@@ -15,13 +15,26 @@ struct RunnerSide {
   video::Sprite frame0;
 };
 
-inline bool pastFarSide(int16_t col, const RunnerSide& side) {
-  return side.direction > 0 ? col > side.farLimit : col < side.farLimit;
-}
+// What one kind of runner starts with: a row of firstRow + INT(rowChoices x r) and a
+// speed of 1 + INT(speedChoices x r), counted in its launched counter.
+struct RunnerKind {
+  int16_t firstRow;
+  int16_t rowChoices;
+  int16_t speedChoices;
+  int16_t RoundTally::*launched;
+};
 
 // The sprite of a moving runner's current frame (0 or 1).
 inline video::Sprite runnerFrame(const Runner& r, const RunnerSide& side) {
   return static_cast<video::Sprite>(static_cast<int>(side.frame0) + r.state);
 }
+
+// An idle runner under the launch rule: counted, given its start values (random row, then
+// random speed) and drawn at its start. Returns whether it was launched.
+bool launchRunner(Game& game, Runner& r, const RunnerSide& side, const RunnerKind& kind);
+
+// A moving runner's step: erased where it was drawn, its frame turned when the phase says
+// so, moved on. Returns false once it has left the field; it is idle then, and stays erased.
+bool advanceRunner(Game& game, Runner& r, const RunnerSide& side);
 
 }  // namespace game
