@@ -46,10 +46,4 @@ void appendUtf8(std::string& out, char32_t c) {
   }
 }
 
-std::string cp437ToUtf8(const std::string& cp437) {
-  std::string out;
-  for (unsigned char c : cp437) appendUtf8(out, cp437ToUnicode(c));
-  return out;
-}
-
 }  // namespace host

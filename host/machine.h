@@ -78,7 +78,6 @@ class Machine {
 
   // --- files ----------------------------------------------------------------------------
   void setDataDirectory(std::filesystem::path dir) { dataDirectory_ = std::move(dir); }
-  const std::filesystem::path& dataDirectory() const { return dataDirectory_; }
   // Loads a data file by name into the bank; a message on failure.
   std::optional<std::string> loadFile(const std::string& name, uint16_t offset, uint32_t capacity);
 

@@ -71,9 +71,8 @@ TEST(Championship, AFailedRoundShowsItsFiguresTheVerdictAndTheEndScreen) {
   const auto end = run.rows("end");
   EXPECT_EQ(run.state("end")["screen"], "recordEntry");
   EXPECT_EQ(end[7], std::string(15, ' ') + "- F I N -" + std::string(16, ' '));
-  EXPECT_EQ(end[11].substr(13),
-            "PUNTOS: " + number(5 * overall).substr(0, number(5 * overall).size()) +
-                std::string(40 - 13 - 8 - number(5 * overall).size(), ' '));
+  const std::string points = "PUNTOS: " + number(5 * overall);
+  EXPECT_EQ(end[11].substr(13), points + std::string(40 - 13 - points.size(), ' '));
   EXPECT_EQ(end[13].substr(10, 20), "!!! NUEVO RECORD !!!");
   EXPECT_EQ(end[15].substr(4, 21), "INTRODUCE TU NOMBRE: ");
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "host/font8x8.h"
+
 using host::Display;
 using host::VideoMode;
 
@@ -109,6 +111,14 @@ TEST(DisplayText, GraphicsModeTextDrawsTheGlyphInItsColourOverColourZero) {
     }
   }
   EXPECT_GT(ink, 8);
+}
+
+// Every character the game can print has a shape of its own: printable ASCII, and the
+// Spanish letters of its texts ("Ç", "Ñ", "¡").
+TEST(Font, DrawsEveryCharacterTheGameShows) {
+  for (int c = 32; c <= 126; ++c) EXPECT_TRUE(host::fontHasGlyph(static_cast<uint8_t>(c))) << c;
+  for (uint8_t c : {0x80, 0xA5, 0xAD}) EXPECT_TRUE(host::fontHasGlyph(c)) << int{c};
+  EXPECT_FALSE(host::fontHasGlyph(0x01)) << "the rest show as the hollow box";
 }
 
 }  // namespace
