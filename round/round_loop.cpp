@@ -9,12 +9,6 @@
 namespace game {
 namespace {
 
-constexpr int16_t sightStepRows = 8;
-constexpr int16_t sightStepCols = 2;  // 8 pixels
-constexpr int16_t sightLowestRow = 104;
-constexpr int16_t sightRightmostCol = 76;
-constexpr int16_t shotCooldownPasses = 5;
-
 // The hunter turns his gun towards the sight: frame 0 for the leftmost band of columns,
 // frame 4 for the rightmost. The later tests override the earlier.
 int16_t frameForColumn(int16_t col) {
@@ -65,7 +59,7 @@ void turnHunter(Game& game) {
   const int16_t frame = frameForColumn(s.sightCol);
   if (frame == s.hunterFrame) return;  // redrawn only when the frame changes
   s.hunterFrame = frame;
-  video::pokeSprite(game.machine, video::hunterFrame(frame), 120, 34);
+  video::pokeSprite(game.machine, video::hunterFrame(frame), hunterRow, hunterCol);
 }
 
 void shoot(Game& game) {

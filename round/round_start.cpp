@@ -51,16 +51,16 @@ Screen startChampionship(Game& game) {
 
 Screen startRound(Game& game) {
   game.screen = "startRound";
-  game.clock.clockMinutes = 1;
-  game.clock.clockSeconds = 30;
+  game.clock.clockMinutes = roundMinutes;
+  game.clock.clockSeconds = roundSeconds;
   armRoundClock(game);
 
   Sight& s = game.sight;
-  s.sightRow = 48;
-  s.sightCol = 38;
+  s.sightRow = startSightRow;
+  s.sightCol = startSightCol;
   s.drawnSightRow = s.sightRow;
   s.drawnSightCol = s.sightCol;
-  s.hunterFrame = 2;
+  s.hunterFrame = startHunterFrame;
   s.sightSpeed = 1;
   s.shotCooldown = 0;
   s.animPhase = 0;
@@ -71,7 +71,7 @@ Screen startRound(Game& game) {
   game.machine.display.clear();
   drawScene(game);
   video::xorSprite(game.machine, video::Sprite::Sight, s.sightRow, s.sightCol);
-  video::pokeSprite(game.machine, video::hunterFrame(s.hunterFrame), 120, 34);
+  video::pokeSprite(game.machine, video::hunterFrame(s.hunterFrame), hunterRow, hunterCol);
   return Screen::RoundLoop;
 }
 

@@ -8,16 +8,14 @@
 namespace game {
 namespace {
 
-constexpr int16_t duckHeightRows = 24;
-constexpr int16_t duckWidthWords = 4;
 constexpr int16_t highestRow = 0;
 constexpr int16_t lowestFlyingRow = 40;
 constexpr int16_t fallRowsPerPass = 8;
 constexpr int16_t lastFallingRow = 88;
 
 constexpr std::array<RunnerSide, 2> duckSides{{
-    {&Targets::duckFromLeft, 0, +1, 72, video::Sprite::DuckRight0},
-    {&Targets::duckFromRight, 72, -1, 0, video::Sprite::DuckLeft0},
+    {&Targets::duckFromLeft, 0, +1, duckFarCol, video::Sprite::DuckRight0},
+    {&Targets::duckFromRight, duckFarCol, -1, 0, video::Sprite::DuckLeft0},
 }};
 // Rows 0 to 39, speeds 1 and 2.
 constexpr RunnerKind ducks{0, 40, 2, &RoundTally::ducksLaunched};
@@ -50,7 +48,7 @@ void updateDuck(Game& game, Side which) {
   // still on the field.
   d.row = static_cast<int16_t>(d.row + static_cast<int>(3 * game.random()) - 1);
   d.row = std::clamp(d.row, highestRow, lowestFlyingRow);
-  if (hitTest(game, d.row, d.col, duckHeightRows, duckWidthWords)) {
+  if (hitTest(game, d.row, d.col, duckBox)) {
     ++game.tally.ducksHit;
     d.state = fallingState;
     video::xorSprite(game.machine, video::Sprite::FallingDuck, d.row, d.col);

@@ -8,12 +8,6 @@
 namespace game {
 namespace {
 
-// The level band is the same stretch of screen for both plates.
-constexpr int16_t levelBandFirst = 26;
-constexpr int16_t levelBandLast = 54;
-constexpr int16_t plateHeightRows = 8;
-constexpr int16_t plateWidthWords = 2;
-
 struct PlateSide {
   Plate Targets::*plate;
   int16_t startCol;
@@ -21,8 +15,8 @@ struct PlateSide {
   int16_t farLimit;   // it leaves once its column passes this
 };
 constexpr std::array<PlateSide, 2> plateSides{{
-    {&Targets::plateFromLeft, 0, +1, 76},
-    {&Targets::plateFromRight, 76, -1, 0},
+    {&Targets::plateFromLeft, 0, +1, plateFarCol},
+    {&Targets::plateFromRight, plateFarCol, -1, 0},
 }};
 
 bool beyond(int16_t col, int16_t limit, int16_t direction) {
@@ -59,7 +53,7 @@ void updatePlate(Game& game, Side which) {
   if (beyond(bandNear, p.col, side.direction)) p.row = static_cast<int16_t>(p.row - p.vSpeed);
   if (beyond(p.col, bandFar, side.direction)) p.row = static_cast<int16_t>(p.row + p.vSpeed);
   if (p.row < 0) p.row = 0;  // it slides along the top; there is no clamp at the bottom
-  if (hitTest(game, p.row, p.col, plateHeightRows, plateWidthWords)) {
+  if (hitTest(game, p.row, p.col, plateBox)) {
     ++game.tally.platesHit;
     spawnFragments(game, p.row, p.col);
     p.row = idlePlateRow;

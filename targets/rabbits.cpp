@@ -7,12 +7,9 @@
 namespace game {
 namespace {
 
-constexpr int16_t rabbitHeightRows = 16;
-constexpr int16_t rabbitWidthWords = 3;
-
 constexpr std::array<RunnerSide, 2> rabbitSides{{
-    {&Targets::rabbitFromLeft, 0, +1, 74, video::Sprite::RabbitRight0},
-    {&Targets::rabbitFromRight, 74, -1, 0, video::Sprite::RabbitLeft0},
+    {&Targets::rabbitFromLeft, 0, +1, rabbitFarCol, video::Sprite::RabbitRight0},
+    {&Targets::rabbitFromRight, rabbitFarCol, -1, 0, video::Sprite::RabbitLeft0},
 }};
 // Rows 80 to 103, speeds 1 to 3.
 constexpr RunnerKind rabbits{80, 24, 3, &RoundTally::rabbitsLaunched};
@@ -27,7 +24,7 @@ void updateRabbit(Game& game, Side which) {
     return;
   }
   if (!advanceRunner(game, r, side)) return;
-  if (hitTest(game, r.row, r.col, rabbitHeightRows, rabbitWidthWords)) {
+  if (hitTest(game, r.row, r.col, rabbitBox)) {
     ++game.tally.rabbitsHit;
     r.state = idleState;  // gone at once, nothing left on screen
     return;

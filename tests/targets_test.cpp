@@ -43,13 +43,13 @@ TEST_F(TargetRules, HitTestBoxesThatShareOneRowOrOneByteColumnOverlap) {
   };
   for (const Case& c : cases) {
     aim(c.sightRow, c.sightCol);
-    EXPECT_EQ(hitTest(g, 40, 20, 8, 2), c.hit) << c.sightRow << "," << c.sightCol;
+    EXPECT_EQ(hitTest(g, 40, 20, plateBox), c.hit) << c.sightRow << "," << c.sightCol;
     EXPECT_EQ(g.sight.shotCooldown, c.hit ? 4 : 5);
     EXPECT_EQ(m.tones.queuedTones(), c.hit ? 7 : 0) << "the hit's seven tones";
     m.tones.silence(m.unit());
   }
   g.sight.shotCooldown = 4;  // not the pass of a shot
-  EXPECT_FALSE(hitTest(g, 40, 20, 8, 2));
+  EXPECT_FALSE(hitTest(g, 40, 20, plateBox));
 }
 
 TEST_F(TargetRules, OneShotHitsOnlyTheFirstTargetInTheSchedulesOrder) {

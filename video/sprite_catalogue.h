@@ -45,7 +45,8 @@ struct SpriteInfo {
   int16_t height;         // rows
   int16_t words;          // 16-bit words (8 pixels) per row
 
-  constexpr int bytes() const { return 2 * height * words; }
+  constexpr int byteWidth() const { return 2 * words; }  // byte columns per row
+  constexpr int bytes() const { return height * byteWidth(); }
   constexpr int pixelWidth() const { return 8 * words; }
 };
 
