@@ -1,11 +1,10 @@
 #include "championship/championship.h"
 #include "frame/keyboard_service.h"
+#include "host/text_colors.h"
 
 namespace game {
 namespace {
 
-constexpr int brightWhite = 15;
-constexpr int blinking = 16;
 constexpr int16_t lastRound = 5;
 constexpr int16_t pointsPerPercent = 5;
 constexpr int16_t championshipBonus = 2500;
@@ -25,7 +24,7 @@ Screen judgeRound(Game& game) {
   const RoundResults& r = game.results;
   c.roundPassed = roundIsPassed(r);
 
-  d.setColor(brightWhite + blinking, 0);
+  d.setColor(host::text::white + host::text::blinking, host::text::black);
   d.locate(21, 1);
   if (c.roundPassed) {
     d.print(" RONDA");
@@ -40,7 +39,7 @@ Screen judgeRound(Game& game) {
   }
   c.championshipScore =
       static_cast<int16_t>(c.championshipScore + pointsPerPercent * r.overallPercent);
-  d.setColor(brightWhite, 0);
+  d.setColor(host::text::white, host::text::black);
 
   // Keys pressed during the hold do nothing; then a fresh press goes on.
   m.waitTicks(host::Machine::secondsToTicks(4));

@@ -1,12 +1,13 @@
 #include "championship/championship.h"
 #include "frame/keyboard_service.h"
 #include "host/line_input.h"
+#include "host/text_colors.h"
 
 namespace game {
 namespace {
 
 constexpr size_t recordNameLength = 8;
-constexpr int promptColour = 2;
+constexpr int promptColour = host::text::green;
 
 // The name entry on the end screen. The game's keyboard handler is out meanwhile, so the
 // keys reach the system's own line input.
@@ -16,7 +17,6 @@ void enterName(Game& game) {
   d.locate(14, 11);
   d.print("!!! NUEVO RECORD !!!");
   TECLADO(m, restoreKeyboard);
-  game.playerName.clear();
   d.setForeground(promptColour);
   d.locate(16, 5);
   game.playerName = nameFromTypedLine(host::readLine(m, "INTRODUCE TU NOMBRE: "));

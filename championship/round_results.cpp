@@ -1,10 +1,11 @@
 #include "championship/championship.h"
 #include "championship/percentages.h"
+#include "host/text_colors.h"
 
 namespace game {
 namespace {
 
-constexpr int white = 15, green = 2, yellow = 14, lightMagenta = 13, lightRed = 12, lightCyan = 11;
+using namespace host::text;
 constexpr int launchedColumn = 16, hitsColumn = 26, percentColumn = 40;
 
 // A kind that was not launched keeps 100 and never fails the round.
@@ -83,25 +84,25 @@ Screen showRoundResults(Game& game) {
   d.printNumber(game.championship.roundNumber);
   d.print(std::string(35, ' '));
 
-  d.setColor(yellow, 0);
+  d.setColor(yellow, black);
   printCount(d, 3, " - DISPAROS EFECTUADOS", t.shotsFired);
   printCount(d, 5, " - BLANCOS  CERTEROS", r.totalHits);
   printBracketedPercent(d, r.overallPercent);
   printCount(d, 7, " - BLANCOS  FALLIDOS", r.totalLaunched - r.totalHits);
   printBracketedPercent(d, 100 - r.overallPercent);
 
-  d.setColor(lightMagenta, 0);
+  d.setColor(lightMagenta, black);
   printCount(d, 9, " - TOTAL BLANCOS MOVILES", r.totalLaunched);
   d.locate(11, 1);
   d.print(" - ESTADISTICA POR BLANCO:");
 
-  d.setColor(lightRed, 0);
+  d.setColor(lightRed, black);
   for (const auto& [column, heading] : {std::pair{6, "BLANCO"}, std::pair{16, "SALEN"},
                                         std::pair{26, "DADOS"}, std::pair{36, "EFECTIVIDAD"}}) {
     d.locate(13, column);
     d.print(heading);
   }
-  d.setColor(lightCyan, 0);
+  d.setColor(lightCyan, black);
   printKindRow(d, 15, "PLATOS", t.platesLaunched, t.platesHit, r.platesPercent);
   printKindRow(d, 17, "CONEJOS", t.rabbitsLaunched, t.rabbitsHit, r.rabbitsPercent);
   printKindRow(d, 19, "PATOS", t.ducksLaunched, t.ducksHit, r.ducksPercent);

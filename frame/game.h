@@ -36,7 +36,7 @@ enum class Screen : uint8_t {
 };
 
 struct Controls {
-  // Bank offset of the key-down table; ESC's entry is at keyTableBase + 1.
+  // Bank offset of the key-down table; key s's entry is at keyTableBase + s.
   uint16_t keyTableBase = 0;
   // The key address table, control keys 1..6 ("ARRIBA", "ABAJO", "IZQUIERDA", "DERECHA",
   // "DISPARO", "PAUSA") at indices 0..5: the bank offset of each key's table entry.

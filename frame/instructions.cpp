@@ -6,6 +6,7 @@
 
 #include "frame/keyboard_service.h"
 #include "frame/screens.h"
+#include "host/text_colors.h"
 
 namespace game {
 namespace {
@@ -33,13 +34,13 @@ constexpr std::array<std::string_view, 17> instructionText{
 };
 constexpr std::string_view endOfText = "*";
 
-constexpr int white = 15, red = 4, black = 0, yellow = 14;
+using namespace host::text;
 constexpr std::string_view redBar = "                                        ";  // 40 columns
 constexpr std::string_view heading = " INSTRUCCIONES ";
 constexpr int headingColumn = 12;
 constexpr int firstTextRow = 3;
-// Paragraph colours: 10 (light green) to 15 (white), each as likely.
-constexpr int firstParagraphColour = 10, paragraphColours = 6;
+// Paragraph colours: light green to white, each as likely.
+constexpr int firstParagraphColour = lightGreen, paragraphColours = white - lightGreen + 1;
 
 // The column that centres a line: (41 - length) / 2 to the nearest whole number, halves
 // going to the even one (a 36-character line starts in column 2, as a 38-character one does).

@@ -9,6 +9,8 @@
 #include "frame/keyboard_service.h"
 #include "frame/music.h"
 #include "frame/screens.h"
+#include "host/scan_codes.h"
+#include "host/text_colors.h"
 
 namespace game {
 namespace {
@@ -23,16 +25,15 @@ constexpr ActionNameList actionNames{
     6, {"ARRIBA", "ABAJO", "IZQUIERDA", "DERECHA", "DISPARO", "PAUSA"}};
 static_assert(actionNames.length <= std::tuple_size_v<decltype(Controls::keyAddresses)>);
 
-constexpr int16_t escScanCode = 1;
 // While the screen runs the key address table holds bare scan codes; this one no key has,
 // so an entry not yet chosen never matches the key being pressed.
 constexpr uint16_t notChosen = 129;
 
-constexpr int white = 15, blue = 1, black = 0;
-constexpr int actionColour = 13;        // light magenta
-constexpr int waitingColour = 16 + 12;  // light red, blinking
-constexpr int keyNameColour = 14;       // yellow
-constexpr int warningColour = 10;       // light green
+using namespace host::text;
+constexpr int actionColour = lightMagenta;
+constexpr int waitingColour = lightRed + blinking;
+constexpr int keyNameColour = yellow;
+constexpr int warningColour = lightGreen;
 
 constexpr int titleColumn = 8;
 constexpr std::string_view titleBar = "                         ";
@@ -86,7 +87,7 @@ int16_t waitForAcceptableKey(Game& game, int chosen) {
     const int16_t key = game.controls.pressedKey;
     if (key == noKeyDown) continue;
     if (std::find(taken.begin(), taken.begin() + chosen, key) != taken.begin() + chosen) continue;
-    if (key == escScanCode) {
+    if (key == host::scan_code::escape) {
       refuseEsc(game);
       continue;
     }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "frame/game.h"
+#include "host/memory_map.h"
 
 namespace game {
 
@@ -16,10 +17,10 @@ enum KeyboardOperation : int16_t {
   countKeysDown = 4,
 };
 
-inline constexpr uint16_t keyDownTableOffset = 0xFF00;
-inline constexpr uint16_t keysDownCountOffset = 0xFFF8;
-inline constexpr uint16_t savedVectorOffset = 0xFFF9;  // offset word, then segment word
-inline constexpr uint16_t firstKeyDownOffset = 0xFFFE;
+using host::firstKeyDownOffset;
+using host::keyDownTableOffset;
+using host::keysDownCountOffset;
+using host::savedVectorOffset;
 inline constexpr uint8_t noKeyDown = 128;
 
 // Only the low byte of the operation selects what is done; other values do nothing.

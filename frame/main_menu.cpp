@@ -4,6 +4,7 @@
 #include "frame/keyboard_service.h"
 #include "frame/music.h"
 #include "frame/screens.h"
+#include "host/scan_codes.h"
 #include "video/blit.h"
 
 namespace game {
@@ -28,18 +29,19 @@ constexpr double clickHz = 900;
 constexpr double clickTicks = 0.1;
 
 // The menu keys, by scan code: only the main-row digits and ESC act, never the keypad.
+namespace scan_code = host::scan_code;
 struct MenuChoice {
   int16_t scanCode;
   Screen next;
   bool letTheMusicEnd;  // the championship begins once the queued notes have been taken
 };
 constexpr std::array<MenuChoice, 6> menuChoices{{
-    {2, Screen::StartChampionship, true},  // "1"
-    {3, Screen::RedefineKeys, false},      // "2"
-    {4, Screen::Instructions, false},      // "3"
-    {5, Screen::RecordTable, false},       // "4"
-    {6, Screen::ShutDown, false},          // "5"
-    {1, Screen::ShutDown, false},          // ESC
+    {scan_code::digit(1), Screen::StartChampionship, true},
+    {scan_code::digit(2), Screen::RedefineKeys, false},
+    {scan_code::digit(3), Screen::Instructions, false},
+    {scan_code::digit(4), Screen::RecordTable, false},
+    {scan_code::digit(5), Screen::ShutDown, false},
+    {scan_code::escape, Screen::ShutDown, false},
 }};
 
 const MenuChoice* choiceFor(int16_t key) {

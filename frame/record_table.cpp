@@ -1,10 +1,12 @@
 // The record table screen: the six best scores with their names.
 #include "frame/keyboard_service.h"
 #include "frame/screens.h"
+#include "host/text_colors.h"
 
 namespace game {
 namespace {
 
+using namespace host::text;
 constexpr int titleColumn = 12;
 constexpr int lineColumn = 11;
 constexpr int scoreLastColumn = 29;
@@ -15,9 +17,9 @@ Screen showRecordTable(Game& game) {
   game.screen = "showRecordTable";
   host::Display& d = game.machine.display;
   d.setMode(host::VideoMode::Text40);
-  d.setColor(15, 0);
+  d.setColor(white, black);
   d.clear();
-  d.setColor(1, 7);
+  d.setColor(blue, lightGray);
   d.locate(6, titleColumn);
   d.print(" TABLA DE RECORDS ");
   d.locate(5, titleColumn);
@@ -29,15 +31,15 @@ Screen showRecordTable(Game& game) {
   for (int p = 1; p <= recordPositions; ++p) {
     const int row = 9 + 2 * p;
     const std::string score = host::numberText(r.recordScores[p - 1]);
-    d.setColor(10, 0);
+    d.setColor(lightGreen, black);
     d.locate(row, lineColumn);
     d.printNumber(p);
     d.print("- ");
     std::string& name = r.recordNames[p - 1];
     if (name.empty()) name = defaultPlayerName;
-    d.setForeground(14);
+    d.setForeground(yellow);
     d.print(name);
-    d.setForeground(11);
+    d.setForeground(lightCyan);
     d.locate(row, scoreLastColumn + 1 - static_cast<int>(score.size()));
     d.print(score);
   }

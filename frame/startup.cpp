@@ -1,25 +1,26 @@
 #include "championship/championship.h"
 #include "frame/keyboard_service.h"
 #include "frame/screens.h"
+#include "host/memory_map.h"
+#include "host/scan_codes.h"
 #include "round/round.h"
 
 namespace game {
 namespace {
 
-constexpr uint16_t dedoOffset = 0x0000;
-constexpr uint32_t dedoCapacity = 0xFE00;  // up to the keyboard area, loaded next
-constexpr uint16_t handlerOffset = 0xFE00;
-constexpr uint32_t handlerCapacity = 0x100;  // the handler must fit below the key table
-
 // The default control keys: a list headed by its own length, then the scan codes of
 // Q, A, O, P, Space and F1, in control-key order.
-constexpr std::array<uint8_t, 7> defaultKeyList{6, 16, 30, 24, 25, 57, 59};
+namespace scan = host::scan_code;
+constexpr std::array<uint8_t, 7> defaultKeyList{6,       scan::q,     scan::a, scan::o,
+                                                scan::p, scan::space, scan::f1};
 
 }  // namespace
 
 std::optional<std::string> loadDataFiles(host::Machine& m) {
-  if (auto error = m.loadFile("DEDO.BIN", dedoOffset, dedoCapacity)) return error;
-  return m.loadFile("teclaint.bin", handlerOffset, handlerCapacity);
+  // DEDO.BIN may fill the bank up to the handler's area; the handler must fit below the
+  // key-down table.
+  if (auto error = m.loadFile("DEDO.BIN", host::dedoOffset, host::dedoCapacity)) return error;
+  return m.loadFile("teclaint.bin", host::handlerOffset, host::handlerCapacity);
 }
 
 Screen startUp(Game& game) {

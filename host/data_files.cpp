@@ -20,7 +20,7 @@ std::optional<std::string> loadIntoBank(const std::filesystem::path& file, Graph
   if (bytes.size() < loadHeaderSize) {
     return "el fichero " + name + " es demasiado corto: le falta la cabecera de carga";
   }
-  const uint32_t length = bytes[5] | bytes[6] << 8;
+  const uint32_t length = bytes[loadHeaderLengthAt] | bytes[loadHeaderLengthAt + 1] << 8;
   const uint32_t present = static_cast<uint32_t>(bytes.size()) - loadHeaderSize;
   const uint32_t count = length < present ? length : present;
   if (count > capacity) {

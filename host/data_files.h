@@ -1,6 +1,6 @@
-// Loading the game's data files into the graphics bank. Each file starts with the 7-byte
-// load header: 0xFD, then the segment, offset and length words (little-endian). The data
-// goes to the offset the caller gives, whatever the header names.
+// Loading the game's data files into the graphics bank. Each file starts with the load
+// header (host/memory_map.h). The data goes to the offset the caller gives, whatever the
+// header names.
 #pragma once
 
 #include <cstdint>
@@ -9,11 +9,9 @@
 #include <string>
 
 #include "host/graphics_bank.h"
+#include "host/memory_map.h"
 
 namespace host {
-
-inline constexpr int loadHeaderSize = 7;
-inline constexpr uint8_t loadFileMark = 0xFD;
 
 // Loads `file` into `bank` at `offset`; at most `capacity` bytes may be placed there.
 // Returns a one-line Spanish message naming the file and the fault, or nothing on success.

@@ -3,17 +3,12 @@
 #include <algorithm>
 
 #include "host/font8x8.h"
+#include "host/memory_map.h"
 
 namespace host {
 namespace {
 
 constexpr std::array<int, 5> printZones{1, 15, 29, 43, 57};
-
-// Row r of the graphics mode starts here in the frame buffer: even rows in the first
-// 8 KB, odd rows in the second.
-constexpr uint32_t rowStart(int y) {
-  return static_cast<uint32_t>((y & 1) * 0x2000 + (y >> 1) * 80);
-}
 
 }  // namespace
 
@@ -120,12 +115,12 @@ void Display::scrollUp() {
   std::fill(cells_.end() - maxColumns, cells_.end(), blank);
   if (mode_ == VideoMode::Graphics320) {
     for (int y = 0; y < 200; ++y) {
-      const uint32_t to = rowStart(y);
+      const uint32_t to = frameBufferRowOffset(y);
       if (y + 8 < 200) {
-        const uint32_t from = rowStart(y + 8);
-        std::copy_n(vram_.begin() + from, 80, vram_.begin() + to);
+        const uint32_t from = frameBufferRowOffset(y + 8);
+        std::copy_n(vram_.begin() + from, frameBufferBytesPerRow, vram_.begin() + to);
       } else {
-        std::fill_n(vram_.begin() + to, 80, 0);
+        std::fill_n(vram_.begin() + to, frameBufferBytesPerRow, 0);
       }
     }
   }
@@ -137,7 +132,7 @@ void Display::drawGlyphIntoFrameBuffer(int row, int column, uint8_t ch, uint8_t 
   const Glyph& g = glyph(ch);
   const int x0 = 8 * (column - 1);
   for (int line = 0; line < 8; ++line) {
-    const uint32_t at = rowStart(8 * (row - 1) + line) + x0 / 4;
+    const uint32_t at = frameBufferRowOffset(8 * (row - 1) + line) + x0 / 4;
     uint16_t bits = 0;  // eight 2-bit pixels, the leftmost in the top bits
     for (int px = 0; px < 8; ++px) {
       if (g[line] & (0x80 >> px)) bits |= static_cast<uint16_t>(colour << (14 - 2 * px));
@@ -148,7 +143,7 @@ void Display::drawGlyphIntoFrameBuffer(int row, int column, uint8_t ch, uint8_t 
 }
 
 uint8_t Display::pixel(int x, int y) const {
-  const uint8_t b = vram_[rowStart(y) + x / 4];
+  const uint8_t b = vram_[frameBufferRowOffset(y) + x / 4];
   return static_cast<uint8_t>(b >> (6 - 2 * (x & 3)) & 3);
 }
 

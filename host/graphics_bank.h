@@ -1,6 +1,6 @@
-// The graphics bank: one 64 KB block addressed by 16-bit offsets. DEDO.BIN fills it from
-// offset 0, teclaint.bin from 0xFE00, and the key-down table lives at 0xFF00. Every
-// access wraps at 64 KB, as a 16-bit offset does, so no offset can reach outside it.
+// The graphics bank: one 64 KB block addressed by 16-bit offsets; what lives where is in
+// host/memory_map.h. Every access wraps at 64 KB, as a 16-bit offset does, so no offset
+// can reach outside it.
 #pragma once
 
 #include <array>
@@ -25,8 +25,6 @@ class GraphicsBank {
   void fill(uint16_t offset, uint32_t count, uint8_t value) {
     for (uint32_t i = 0; i < count; ++i) bytes_[static_cast<uint16_t>(offset + i)] = value;
   }
-  std::array<uint8_t, size>& raw() { return bytes_; }
-  const std::array<uint8_t, size>& raw() const { return bytes_; }
 
  private:
   std::array<uint8_t, size> bytes_{};

@@ -12,6 +12,7 @@
 #include <deque>
 
 #include "host/graphics_bank.h"
+#include "host/memory_map.h"
 
 namespace host {
 
@@ -29,11 +30,10 @@ class Keyboard {
  public:
   // The operating system's handler, in force before the game installs its own.
   static constexpr InterruptVector systemHandler{0xF000, 0xE987};
-  // The graphics bank's segment: the game's handler is entered at offset 0xFE00 of it.
-  static constexpr uint16_t bankSegment = 0x1000;
-  static constexpr InterruptVector gameHandler{bankSegment, 0xFE00};
-  static constexpr uint16_t translationTable = 0xFE00;
-  static constexpr uint16_t keyDownTable = 0xFF00;
+  // The game's handler is entered at its own area of the graphics bank.
+  static constexpr InterruptVector gameHandler{bankSegment, handlerOffset};
+  static constexpr uint16_t translationTable = handlerOffset;
+  static constexpr uint16_t keyDownTable = keyDownTableOffset;
 
   explicit Keyboard(GraphicsBank& bank) : bank_(bank) {}
 

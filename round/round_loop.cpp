@@ -2,6 +2,7 @@
 #include <array>
 
 #include "frame/keyboard_service.h"
+#include "host/scan_codes.h"
 #include "round/round.h"
 #include "targets/targets.h"
 #include "video/blit.h"
@@ -75,7 +76,8 @@ void shoot(Game& game) {
 }
 
 bool escHeld(const Game& game) {
-  return game.machine.bank.byte(static_cast<uint16_t>(game.controls.keyTableBase + 1)) != 0;
+  return game.machine.bank.byte(
+             static_cast<uint16_t>(game.controls.keyTableBase + host::scan_code::escape)) != 0;
 }
 
 void pauseWhileHeld(Game& game) {

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <vector>
 
+#include "host/memory_map.h"
 #include "tools/pixel_art.h"
 #include "video/sprite_catalogue.h"
 
@@ -16,9 +17,8 @@ int main(int argc, char** argv) {
   const std::filesystem::path artDir = argv[1];
   std::vector<uint8_t> data(video::catalogueEnd, 0);
 
-  // Even rows fill the first 8 KB of the frame buffer, odd rows the second.
   for (int r = 0; r < 200; ++r) {
-    const uint16_t offset = static_cast<uint16_t>((r % 2) * 0x2000 + (r / 2) * 80);
+    const uint16_t offset = static_cast<uint16_t>(host::frameBufferRowOffset(r));
     data[video::scanlineTableOffset + 2 * r] = static_cast<uint8_t>(offset);
     data[video::scanlineTableOffset + 2 * r + 1] = static_cast<uint8_t>(offset >> 8);
   }
@@ -40,17 +40,11 @@ int main(int argc, char** argv) {
     std::copy(bytes.begin(), bytes.end(), data.begin() + s.offset);
   }
 
-  // The load header: the mark, a segment and an offset word (ignored on load), the length.
-  const uint16_t length = static_cast<uint16_t>(data.size());
-  const uint8_t header[7] = {0xFD,
-                             0x00,
-                             0xB8,
-                             0x00,
-                             0x00,
-                             static_cast<uint8_t>(length),
-                             static_cast<uint8_t>(length >> 8)};
+  // The header names the screen's segment at offset 0; only its length is read on load.
+  constexpr uint16_t screenSegment = 0xB800;
+  const auto header = host::loadHeader(screenSegment, 0, static_cast<uint16_t>(data.size()));
   std::ofstream out(argv[2], std::ios::binary);
-  out.write(reinterpret_cast<const char*>(header), sizeof header);
+  out.write(reinterpret_cast<const char*>(header.data()), header.size());
   out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
   if (!out) {
     std::fprintf(stderr, "make_dedo: cannot write %s\n", argv[2]);

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "host/memory_map.h"
+
 int main(int argc, char** argv) {
   if (argc != 3) {
     std::fprintf(stderr, "usage: make_teclaint MAP OUT\n");
@@ -18,7 +20,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "make_teclaint: cannot open %s\n", argv[1]);
     return 1;
   }
-  std::vector<uint8_t> table(256, 0);
+  std::vector<uint8_t> table(host::handlerCapacity, 0);
   std::string line;
   int lineNumber = 0;
   while (std::getline(in, line)) {
@@ -41,9 +43,10 @@ int main(int argc, char** argv) {
     }
     table[usage] = static_cast<uint8_t>(code);
   }
-  const uint8_t header[7] = {0xFD, 0x00, 0x10, 0x00, 0xFE, 0x00, 0x01};  // 256 bytes at 1000:FE00
+  const auto header =
+      host::loadHeader(host::bankSegment, host::handlerOffset, static_cast<uint16_t>(table.size()));
   std::ofstream out(argv[2], std::ios::binary);
-  out.write(reinterpret_cast<const char*>(header), sizeof header);
+  out.write(reinterpret_cast<const char*>(header.data()), header.size());
   out.write(reinterpret_cast<const char*>(table.data()),
             static_cast<std::streamsize>(table.size()));
   if (!out) {

@@ -9,6 +9,7 @@
 #include "host/data_files.h"
 #include "host/font8x8.h"
 #include "host/headless/image_files.h"
+#include "host/memory_map.h"
 #include "host/render.h"
 #include "video/sprite_catalogue.h"
 
@@ -42,7 +43,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   host::GraphicsBank bank;
-  if (auto error = host::loadIntoBank(argv[1], bank, 0, 0xFE00)) {
+  if (auto error = host::loadIntoBank(argv[1], bank, host::dedoOffset, host::dedoCapacity)) {
     std::fprintf(stderr, "sprite_sheet: %s\n", error->c_str());
     return 1;
   }
