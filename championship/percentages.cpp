@@ -1,3 +1,4 @@
+// The effectiveness percentages, rounded down and to the nearest, in exact integer arithmetic.
 #include "championship/percentages.h"
 
 namespace game {

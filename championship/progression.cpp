@@ -1,3 +1,5 @@
+// The verdict after each round, the score, the step to the next round, the congratulation
+// after the fifth and the end screen.
 #include "championship/championship.h"
 #include "frame/keyboard_service.h"
 #include "host/text_colors.h"

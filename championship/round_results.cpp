@@ -1,3 +1,4 @@
+// The round results screen: shots, hits, misses and the effectiveness on each kind.
 #include "championship/championship.h"
 #include "championship/percentages.h"
 #include "host/text_colors.h"

@@ -1,3 +1,4 @@
+// The table of key names, by scan code.
 #include "frame/key_names.h"
 
 namespace game {

@@ -1,3 +1,4 @@
+// The keyboard state service TECLADO and the wait for a fresh key press.
 #include "frame/keyboard_service.h"
 
 namespace game {

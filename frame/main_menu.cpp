@@ -1,3 +1,4 @@
+// The main menu: the title picture, the five choices, the click and the title tune.
 #include <array>
 #include <string_view>
 

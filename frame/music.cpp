@@ -1,3 +1,4 @@
+// The music service: tones and music strings queued for the speaker, and the title tune.
 #include "frame/music.h"
 
 #include <algorithm>

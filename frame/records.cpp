@@ -1,3 +1,4 @@
+// The record table's insertion of a new score.
 #include "frame/records.h"
 
 #include <utility>

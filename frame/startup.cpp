@@ -1,3 +1,5 @@
+// Start-up (the data files loaded, the keyboard handler installed, the default keys set),
+// shutdown, and the dispatcher that enters each screen.
 #include "championship/championship.h"
 #include "frame/keyboard_service.h"
 #include "frame/screens.h"

@@ -1,3 +1,4 @@
+// The round clock: armed at a round's start, one second less at every tick of its event.
 #include "round/round.h"
 
 namespace game {

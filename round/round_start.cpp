@@ -1,3 +1,4 @@
+// The championship's and each round's start: the variables reset and the play-field drawn.
 #include <array>
 
 #include "round/round.h"

@@ -1,3 +1,4 @@
+// The shot's muzzle flash and falling tones, and the hit's sweep.
 #include <array>
 
 #include "round/round.h"

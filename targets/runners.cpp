@@ -1,3 +1,4 @@
+// What rabbits and ducks share: the launch at a random row and speed, and the step across.
 #include "targets/runners.h"
 
 #include "video/blit.h"

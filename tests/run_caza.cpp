@@ -1,3 +1,4 @@
+// Running the real program headless from a script, for the tests.
 #include "tests/run_caza.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Reading the text pixel art and packing it into the graphics bank's two-bit pixels.
 #include "tools/pixel_art.h"
 
 #include <fstream>

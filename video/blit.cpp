@@ -1,3 +1,4 @@
+// The block routines WINXOR and WINPOKE, and the sprite helpers built on them.
 #include "video/blit.h"
 
 namespace video {
