@@ -10,6 +10,8 @@
 
 namespace {
 
+// Written out here rather than taken from the memory map, so that the scanline table the
+// tool builds is checked against an independent account of the interleaving.
 uint16_t rowOffset(int r) {
   return static_cast<uint16_t>((r % 2) * 0x2000 + (r / 2) * 80);
 }
@@ -77,8 +79,8 @@ TEST_F(Blit, BlocksOutsideTheScreenOrAScanlineTableGoneWrongAreClipped) {
 // Every sprite in DEDO.BIN, as built from the art, sits at its catalogue offset and size.
 TEST(SpriteCatalogue, DedoHoldsTheScanlineTableAndEveryBitmapAtItsOffset) {
   host::GraphicsBank bank;
-  ASSERT_FALSE(
-      host::loadIntoBank(std::filesystem::path(CAZA_BUILD_DIR) / "DEDO.BIN", bank, 0, 0xFE00));
+  ASSERT_FALSE(host::loadIntoBank(std::filesystem::path(CAZA_BUILD_DIR) / "DEDO.BIN", bank,
+                                  host::dedoOffset, host::dedoCapacity));
   for (int r = 0; r < 200; ++r)
     ASSERT_EQ(bank.word(static_cast<uint16_t>(2 * r)), rowOffset(r)) << r;
   for (const auto& s : video::spriteCatalogue) {

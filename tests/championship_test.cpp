@@ -25,8 +25,8 @@ RoundScript failedFirstRound() {
 
 TEST(Championship, AFailedRoundShowsItsFiguresTheVerdictAndTheEndScreen) {
   RoundScript s = failedFirstRound();
-  s.line("wait 40").snap("results").line("tap space").line("wait 100").snap("hold");
-  s.line("wait 20").line("tap space").line("wait 20").snap("end");
+  s.wait(40).snap("results").tap("space").wait(100).snap("hold");
+  s.wait(20).tap("space").wait(20).snap("end");
   const auto run = runCaza(s.text());
   ASSERT_EQ(run.exitStatus, 0) << run.errors;
 
@@ -79,10 +79,10 @@ TEST(Championship, AFailedRoundShowsItsFiguresTheVerdictAndTheEndScreen) {
 
 TEST(Championship, ANewRecordTakesTheTypedNameAndTheTableShowsIt) {
   RoundScript s = failedFirstRound();
-  s.line("wait 120").line("tap space").line("wait 20");
-  s.line("type  Pepe Gotera, el de los recados").snap("typed").line("tap enter").line("wait 5");
-  s.snap("named").line("wait 30").state("stillThere").line("tap space").line("wait 40");
-  s.line("tap 4").line("wait 5").snap("table").line("tap space").line("wait 30");
+  s.wait(120).tap("space").wait(20);
+  s.type(" Pepe Gotera, el de los recados").snap("typed").tap("enter").wait(5);
+  s.snap("named").wait(30).state("stillThere").tap("space").wait(40);
+  s.tap("4").wait(5).snap("table").tap("space").wait(30);
   const auto run = runCaza(s.text());
   ASSERT_EQ(run.exitStatus, 0) << run.errors;
   // Echoed from column 26 and on into row 17, then covered: row 16, and as many cells of
@@ -112,13 +112,8 @@ TEST(Championship, ANewRecordTakesTheTypedNameAndTheTableShowsIt) {
 TEST(Championship, AScoreEqualToTheLowestRecordIsNoRecord) {
   // Round 1 with no shot at all scores 0: no name entry; a key goes back to the menu.
   RoundScript s;
-  s.afterPass(1720)
-      .line("wait 120")
-      .line("tap space")
-      .line("wait 20")
-      .snap("end")
-      .line("tap space");
-  s.line("wait 40").state("menu");
+  s.afterPass(1720).wait(120).tap("space").wait(20).snap("end").tap("space");
+  s.wait(40).state("menu");
   const auto run = runCaza(s.text());
   ASSERT_EQ(run.exitStatus, 0) << run.errors;
   EXPECT_EQ(run.state("end")["championshipScore"], 0);

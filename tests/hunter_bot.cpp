@@ -7,13 +7,24 @@
 #include <optional>
 
 #include "host/headless/script.h"
+#include "targets/targets.h"
+#include "video/sprite_catalogue.h"
 
 namespace testing_support {
 namespace {
 
+using game::sightStepCols;
+using game::sightStepRows;
+
+const video::SpriteInfo& sightBox = video::sprite(video::Sprite::Sight);
+
 struct Box {
   int row, col, height, widthBytes;
 };
+
+Box boxAt(int row, int col, video::Sprite box) {
+  return Box{row, col, video::sprite(box).height, video::sprite(box).byteWidth()};
+}
 
 // Where a target's box will be after `passes` more updates, if it is still flying.
 std::optional<Box> ahead(const game::Plate& p, int direction, int passes) {
@@ -21,22 +32,22 @@ std::optional<Box> ahead(const game::Plate& p, int direction, int passes) {
   int row = p.row, col = p.col;
   for (int i = 0; i < passes; ++i) {
     col += direction * p.hSpeed;
-    if (direction > 0 ? col > 76 : col < 0) return std::nullopt;
-    const bool climbing = direction > 0 ? col < 26 : col > 54;
-    const bool dropping = direction > 0 ? col > 54 : col < 26;
+    if (direction > 0 ? col > game::plateFarCol : col < 0) return std::nullopt;
+    const bool climbing = direction > 0 ? col < game::levelBandFirst : col > game::levelBandLast;
+    const bool dropping = direction > 0 ? col > game::levelBandLast : col < game::levelBandFirst;
     if (climbing) row -= p.vSpeed;
     if (dropping) row += p.vSpeed;
     row = std::max(row, 0);
   }
-  return Box{row, col, 8, 4};
+  return boxAt(row, col, game::plateBox);
 }
 
-std::optional<Box> ahead(const game::Runner& r, int direction, int farLimit, int passes, int height,
-                         int widthBytes) {
+std::optional<Box> ahead(const game::Runner& r, int direction, int farLimit, int passes,
+                         video::Sprite box) {
   if (r.state != 0 && r.state != 1) return std::nullopt;
   const int col = r.col + direction * r.speed * passes;
   if (direction > 0 ? col > farLimit : col < 0) return std::nullopt;
-  return Box{r.row, col, height, widthBytes};
+  return boxAt(r.row, col, box);
 }
 
 std::vector<Box> targetsAhead(const game::Game& g, int passes) {
@@ -45,10 +56,10 @@ std::vector<Box> targetsAhead(const game::Game& g, int passes) {
   auto add = [&](std::optional<Box> b) {
     if (b) out.push_back(*b);
   };
-  add(ahead(t.rabbitFromLeft, +1, 74, passes, 16, 6));
-  add(ahead(t.rabbitFromRight, -1, 74, passes, 16, 6));
-  add(ahead(t.duckFromLeft, +1, 72, passes, 24, 8));
-  add(ahead(t.duckFromRight, -1, 72, passes, 24, 8));
+  add(ahead(t.rabbitFromLeft, +1, game::rabbitFarCol, passes, game::rabbitBox));
+  add(ahead(t.rabbitFromRight, -1, game::rabbitFarCol, passes, game::rabbitBox));
+  add(ahead(t.duckFromLeft, +1, game::duckFarCol, passes, game::duckBox));
+  add(ahead(t.duckFromRight, -1, game::duckFarCol, passes, game::duckBox));
   add(ahead(t.plateFromLeft, +1, passes));
   add(ahead(t.plateFromRight, -1, passes));
   return out;
@@ -56,7 +67,15 @@ std::vector<Box> targetsAhead(const game::Game& g, int passes) {
 
 bool covers(int sightRow, int sightCol, const Box& b) {
   const int d = sightRow - b.row, e = sightCol - b.col;
-  return (d < 0 ? -d < 16 : d < b.height) && (e < 0 ? -e < 4 : e < b.widthBytes);
+  return (d < 0 ? -d < sightBox.height : d < b.height) &&
+         (e < 0 ? -e < sightBox.byteWidth() : e < b.widthBytes);
+}
+
+int clampRow(int row) {
+  return std::clamp(row, 0, int{game::sightLowestRow});
+}
+int clampCol(int col) {
+  return std::clamp(col, 0, int{game::sightRightmostCol});
 }
 
 // How far the sight can travel in `passes` passes of held keys, from speed `speed`.
@@ -107,8 +126,8 @@ void HunterBot::playPass(host::Machine& m) {
     const auto next = targetsAhead(game_, 1);
     for (int my : {0, -1, 1}) {
       for (int mx : {0, -1, 1}) {
-        const int row = std::clamp(s.sightRow + my * 8 * s.sightSpeed, 0, 104);
-        const int col = std::clamp(s.sightCol + mx * 2 * s.sightSpeed, 0, 76);
+        const int row = clampRow(s.sightRow + my * sightStepRows * s.sightSpeed);
+        const int col = clampCol(s.sightCol + mx * sightStepCols * s.sightSpeed);
         for (const Box& b : next) {
           if (!fire && covers(row, col, b)) {
             fire = true;
@@ -124,14 +143,19 @@ void HunterBot::playPass(host::Machine& m) {
     const int ready = std::max<int>(1, s.shotCooldown);
     for (int t = ready; t < 40 && dy == 0 && dx == 0; ++t) {
       for (const Box& b : targetsAhead(game_, t)) {
-        const int wantRow = std::clamp(b.row + b.height / 2 - 8, 0, 104) / 8 * 8;
-        const int wantCol = std::clamp(b.col + b.widthBytes / 2 - 2, 0, 76) / 2 * 2;
-        if (std::abs(wantRow - s.sightRow) > reach(t, s.sightSpeed, 8) + 8 ||
-            std::abs(wantCol - s.sightCol) > reach(t, s.sightSpeed, 2) + 2) {
+        // The sight centred on the box, on the grid of its steps.
+        const int wantRow =
+            clampRow(b.row + b.height / 2 - sightBox.height / 2) / sightStepRows * sightStepRows;
+        const int wantCol = clampCol(b.col + b.widthBytes / 2 - sightBox.byteWidth() / 2) /
+                            sightStepCols * sightStepCols;
+        if (std::abs(wantRow - s.sightRow) >
+                reach(t, s.sightSpeed, sightStepRows) + sightStepRows ||
+            std::abs(wantCol - s.sightCol) >
+                reach(t, s.sightSpeed, sightStepCols) + sightStepCols) {
           continue;
         }
-        dy = towards(s.sightRow, wantRow, 8, s.sightSpeed);
-        dx = towards(s.sightCol, wantCol, 2, s.sightSpeed);
+        dy = towards(s.sightRow, wantRow, sightStepRows, s.sightSpeed);
+        dx = towards(s.sightCol, wantCol, sightStepCols, s.sightSpeed);
         break;
       }
     }

@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "frame/key_names.h"
+#include "tests/menu_script.h"
 #include "tests/run_caza.h"
 #include "tests/wav_reader.h"
 
+using testing_support::MenuScript;
 using testing_support::runCaza;
 
 namespace {
@@ -54,19 +56,22 @@ const nlohmann::json allUnchosen = {129, 129, 129, 129, 129, 129};
 // again and ESC are refused for IZQUIERDA, which gets the N with tilde; then the C with
 // cedilla, a key with no name (scan code 90) and F10. Snapshots in the middle of a unit's
 // idle step show the screen as the step before left it; every key goes down on a tick.
-constexpr const char* fullRedefinition =
-    "wait 2\ntap 2\n"
-    "units 288\nstate settling\nunits 1\nsnap first\nunits 31\n"
-    "down lshift\nwait 2\ndown enter\nwait 3\nsnap twoHeld\n"
-    "up lshift\nwait 2\nup enter\nwait 2\n"
-    "tap lshift\nwait 2\nsnap taken\n"
-    "down esc\nwait 2\nsnap warning\nup esc\n"
-    "wait 16\nsnap stillWarning\nunits 1\nsnap erased\nunits 31\n"
-    "tap 39\nwait 2\ntap 41\nwait 2\ntap 90\nwait 2\ntap f10\nwait 2\nsnap done\n"
-    "wait 33\nstate pausing\nunits 1\nstate back\n";
+std::string fullRedefinition() {
+  MenuScript s;
+  s.wait(2).tap("2");
+  s.wait(9).state("settling").units(1).snap("first").restOfTick();
+  s.down("lshift").wait(2).down("enter").wait(3).snap("twoHeld");
+  s.up("lshift").wait(2).up("enter").wait(2);
+  s.tap("lshift").wait(2).snap("taken");
+  s.down("esc").wait(2).snap("warning").up("esc");
+  s.wait(16).snap("stillWarning").units(1).snap("erased").restOfTick();
+  s.tap("39").wait(2).tap("41").wait(2).tap("90").wait(2).tap("f10").wait(2).snap("done");
+  s.wait(33).state("pausing").units(1).state("back");
+  return s.text();
+}
 
 TEST(KeyRedefinition, TitleAndFirstPromptComeHalfASecondAfterTheKeyIsReleased) {
-  const auto run = runCaza(fullRedefinition);
+  const auto run = runCaza(fullRedefinition());
   ASSERT_EQ(run.exitStatus, 0) << run.errors;
 
   // The last unit of the half-second wait: the defaults are untouched, no prompt yet.
@@ -94,7 +99,7 @@ TEST(KeyRedefinition, TitleAndFirstPromptComeHalfASecondAfterTheKeyIsReleased) {
 }
 
 TEST(KeyRedefinition, TwoKeysAtOnceATakenKeyAndEscAreRefused) {
-  const auto run = runCaza(fullRedefinition);
+  const auto run = runCaza(fullRedefinition());
   ASSERT_EQ(run.exitStatus, 0) << run.errors;
 
   // Left shift is ARRIBA; Enter, pressed while shift is still held, is not taken yet.
@@ -123,7 +128,7 @@ TEST(KeyRedefinition, TwoKeysAtOnceATakenKeyAndEscAreRefused) {
 }
 
 TEST(KeyRedefinition, NamesEndInColumn32InYellowAndTheKeysBecomeTableOffsets) {
-  const auto run = runCaza(fullRedefinition);
+  const auto run = runCaza(fullRedefinition());
   ASSERT_EQ(run.exitStatus, 0) << run.errors;
   const auto rows = run.rows("done");
   const auto attrs = run.attrs("done");
@@ -203,10 +208,13 @@ std::vector<Tone> tonesHeard(const std::vector<uint8_t>& wav) {
 // accepted; then "q" is taken for ARRIBA with a short 600 Hz tone. The screen is entered
 // late enough for the title tune's queued notes to have played out.
 TEST(KeyRedefinition, EscHeldWarnsOnceASecondWithALowToneAndAKeyIsConfirmedHigher) {
-  const auto run = runCaza(
-      "wait 2\ntap 2\nwait 60\nstate quiet\ndown esc\nwait 45\nstate held\nup esc\nwait 20\n"
-      "down q\nwait 10\nstate taken\n",
-      "--wav tones.wav");
+  MenuScript s;
+  s.wait(2).tap("2").wait(60).state("quiet");
+  const double escUnit = s.now();
+  s.down("esc").wait(45).state("held").up("esc").wait(20);
+  const double qUnit = s.now();
+  s.down("q").wait(10).state("taken");
+  const auto run = runCaza(s.text(), "--wav tones.wav");
   ASSERT_EQ(run.exitStatus, 0) << run.errors;
   ASSERT_EQ(run.state("quiet")["queuedTones"], 0);
   const auto held = run.state("held");
@@ -214,18 +222,18 @@ TEST(KeyRedefinition, EscHeldWarnsOnceASecondWithALowToneAndAKeyIsConfirmedHighe
   EXPECT_EQ(held["pressedKey"], 1);
   EXPECT_EQ(run.state("taken")["keyAddresses"], nlohmann::json({16, 129, 129, 129, 129, 129}));
 
-  const double escUnit = 32.0 * (2 + 1 + 60);
+  const double unitsPerSecond = host::Machine::secondsToTicks(1) * host::unitsPerTick;
   std::vector<Tone> tones;
   for (const Tone& t : tonesHeard(run.bytes("tones.wav"))) {
     if (t.startUnit > escUnit - 5) tones.push_back(t);
   }
   ASSERT_EQ(tones.size(), 4u);
   for (int k = 0; k < 3; ++k) {
-    EXPECT_NEAR(tones[k].startUnit, escUnit + 1 + 576 * k, 3) << "warning " << k;
-    EXPECT_NEAR(tones[k].units, 32, 3) << "warning " << k;
+    EXPECT_NEAR(tones[k].startUnit, escUnit + 1 + unitsPerSecond * k, 3) << "warning " << k;
+    EXPECT_NEAR(tones[k].units, host::unitsPerTick, 3) << "warning " << k;
     EXPECT_NEAR(tones[k].hz, 1193182.0 / 2982, 4) << "warning " << k;
   }
-  EXPECT_NEAR(tones[3].startUnit, escUnit + 32 * 65 + 1, 3);
+  EXPECT_NEAR(tones[3].startUnit, qUnit + 1, 3);
   EXPECT_NEAR(tones[3].units, 3, 1.5);
   EXPECT_NEAR(tones[3].hz, 1193182.0 / 1988, 30);
 }

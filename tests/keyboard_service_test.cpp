@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "host/memory_map.h"
+
 using namespace game;
 
 namespace {
@@ -22,11 +24,11 @@ TEST_F(KeyboardService, InstallSavesTheSystemVectorAndRestorePutsItBack) {
   EXPECT_TRUE(m.keyboard.systemBuffer().empty()) << "keys never reach the system's buffer";
   TECLADO(m, restoreKeyboard);
   EXPECT_FALSE(m.keyboard.gameHandlerInstalled());
-  EXPECT_EQ(m.bank.byte(0xFF00 + 30), 1) << "restoring leaves the table alone";
+  EXPECT_EQ(m.bank.byte(host::keyDownTableOffset + 30), 1) << "restoring leaves the table alone";
   key(31, true);
   EXPECT_EQ(m.keyboard.systemBuffer().size(), 1u);
   TECLADO(m, installKeyboard);
-  EXPECT_EQ(m.bank.byte(0xFF00 + 30), 0) << "installing clears the table";
+  EXPECT_EQ(m.bank.byte(host::keyDownTableOffset + 30), 0) << "installing clears the table";
 }
 
 TEST_F(KeyboardService, FirstKeyIsTheLowestHeldAndTheCountCountsThemAll) {
@@ -55,12 +57,12 @@ TEST_F(KeyboardService, FirstKeyIsTheLowestHeldAndTheCountCountsThemAll) {
 }
 
 TEST_F(KeyboardService, TheTranslationTableTurnsUsageCodesIntoScanCodes) {
-  m.bank.setByte(0xFE00 + 0x52, 72);  // the grey Up key
-  m.bank.setByte(0xFE00 + 0x60, 72);  // keypad 8
+  m.bank.setByte(host::handlerOffset + 0x52, 72);  // the grey Up key
+  m.bank.setByte(host::handlerOffset + 0x60, 72);  // keypad 8
   m.keyboard.usageEvent(0x52, true);
-  EXPECT_EQ(m.bank.byte(0xFF00 + 72), 1);
+  EXPECT_EQ(m.bank.byte(host::keyDownTableOffset + 72), 1);
   m.keyboard.usageEvent(0x60, false);
-  EXPECT_EQ(m.bank.byte(0xFF00 + 72), 0);
+  EXPECT_EQ(m.bank.byte(host::keyDownTableOffset + 72), 0);
   m.keyboard.usageEvent(0xE3, true);  // not in the table: ignored
   TECLADO(m, countKeysDown);
   EXPECT_EQ(keysDownCount(m), 0);

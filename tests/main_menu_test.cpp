@@ -4,7 +4,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "host/memory_map.h"
 #include "tests/run_caza.h"
+#include "video/sprite_catalogue.h"
 
 using testing_support::runCaza;
 
@@ -49,11 +51,13 @@ TEST(MainMenu, TitlePictureIsCopiedFromTheBankAtRowZeroByteColumn24) {
     std::ifstream in(testing_support::buildDir() / "DEDO.BIN", std::ios::binary);
     return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), {});
   }();
-  const size_t title = 7 + 0x2A70;
-  for (int r = 0; r < 96; ++r) {
-    const size_t rowStart = (r % 2) * 0x2000 + (r / 2) * 80;
-    for (int b = 0; b < 32; ++b) {
-      ASSERT_EQ(vram[rowStart + 24 + b], dedo[title + r * 32 + b]) << "row " << r << " byte " << b;
+  const video::SpriteInfo& picture = video::sprite(video::Sprite::TitlePicture);
+  const size_t title = host::loadHeaderSize + picture.offset;
+  for (int r = 0; r < picture.height; ++r) {
+    const size_t rowStart = host::frameBufferRowOffset(r);
+    for (int b = 0; b < picture.byteWidth(); ++b) {
+      ASSERT_EQ(vram[rowStart + 24 + b], dedo[title + r * picture.byteWidth() + b])
+          << "row " << r << " byte " << b;
     }
     for (int b : {0, 23, 56, 79}) ASSERT_EQ(vram[rowStart + b], 0) << "row " << r;
   }

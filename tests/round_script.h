@@ -6,41 +6,19 @@
 // state that pass left.
 #pragma once
 
-#include <sstream>
-#include <string>
+#include "tests/script_builder.h"
 
 namespace testing_support {
 
-class RoundScript {
+class RoundScript : public ScriptBuilder<RoundScript> {
  public:
-  RoundScript() {
-    out_ << "down 1\nunits 16\nup 1\n";
-    now_ = 16;
-  }
+  RoundScript() { down("1").units(host::unitsPerTick / 2).up("1"); }
 
   // Moves to just before pass k (8 units earlier), or just after it (8 units later).
   RoundScript& beforePass(int k) { return to(unitOfPass(k) - 8); }
   RoundScript& afterPass(int k) { return to(unitOfPass(k) + 8); }
-  RoundScript& down(const std::string& key) { return line("down " + key); }
-  RoundScript& up(const std::string& key) { return line("up " + key); }
-  RoundScript& state(const std::string& name) { return line("state " + name); }
-  RoundScript& snap(const std::string& name) { return line("snap " + name); }
-  RoundScript& line(const std::string& text) {
-    out_ << text << "\n";
-    return *this;
-  }
-  std::string text() const { return out_.str(); }
 
-  static long unitOfPass(int k) { return k <= 1 ? 2 : 32L * (k - 1); }
-
- private:
-  RoundScript& to(long unit) {
-    if (unit > now_) out_ << "units " << unit - now_ << "\n";
-    now_ = std::max(now_, unit);
-    return *this;
-  }
-  std::ostringstream out_;
-  long now_ = 0;
+  static long unitOfPass(int k) { return k <= 1 ? 2 : long{host::unitsPerTick} * (k - 1); }
 };
 
 }  // namespace testing_support

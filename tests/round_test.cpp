@@ -125,7 +125,7 @@ TEST(Shots, TheFireKeyHeldShootsInTheFirstPassAndThenEverySixth) {
 
 TEST(Shots, AMissQueuesTheTwelveShotTonesOnly) {
   RoundScript s = toTheCorner();
-  s.beforePass(14).down("space").line("units 9").state("shot").up("space");
+  s.beforePass(14).down("space").units(9).state("shot").up("space");
   const auto run = runCaza(s.text());
   ASSERT_EQ(run.exitStatus, 0) << run.errors;
   EXPECT_EQ(run.state("shot")["shotsFired"], 1);

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "host/machine.h"
 #include "tests/run_caza.h"
 #include "tests/wav_reader.h"
 
@@ -60,7 +61,7 @@ TEST(MenuSound, TheTitleTunesFirstNotesSoundAtTheirPitchAndUnit) {
     EXPECT_LT(listen(wav, n.startUnit - 6, n.startUnit - 1).rms, h.rms / 3) << "starts on time";
   }
   // Length: the run lasted 60 ticks plus start-up, and the WAV covers all of it.
-  EXPECT_NEAR(double(wav.samples.size()) / wav.rate, 60 * 32 * unitSeconds, 0.01);
+  EXPECT_NEAR(double(wav.samples.size()) / wav.rate, 60 * host::unitsPerTick * unitSeconds, 0.01);
 }
 
 TEST(MenuSound, HoldingAKeyGivesAnAlmostContinuousNineHundredHertzClick) {
@@ -68,7 +69,7 @@ TEST(MenuSound, HoldingAKeyGivesAnAlmostContinuousNineHundredHertzClick) {
   ASSERT_EQ(run.exitStatus, 0) << run.errors;
   const Wav wav = parseWav(run.bytes("click.wav"));
   // The title string queued before the key may play first; later the clicks fill it all.
-  const Heard h = listen(wav, 40 * 32, 58 * 32);
+  const Heard h = listen(wav, 40 * host::unitsPerTick, 58 * host::unitsPerTick);
   EXPECT_NEAR(h.hz, 1193182.0 / 1325, 5);
   EXPECT_GT(h.rms, 1000);
 }
