@@ -1,4 +1,7 @@
 // The record step after the end screen: the name entry for a new record, and its insertion.
+#include <algorithm>
+#include <string>
+
 #include "championship/championship.h"
 #include "frame/keyboard_service.h"
 #include "host/line_input.h"

@@ -1,4 +1,7 @@
 // The round results screen: shots, hits, misses and the effectiveness on each kind.
+#include <string>
+#include <utility>
+
 #include "championship/championship.h"
 #include "championship/percentages.h"
 #include "host/text_colors.h"

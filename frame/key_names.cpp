@@ -1,11 +1,15 @@
 // The table of key names, by scan code.
 #include "frame/key_names.h"
 
-namespace game {
+#include <array>
 
-// Scan codes 1..83 of the PC keyboard, with the Spanish layout's own keys ("\xA5" is the
-// Ñ and "\x80" the Ç of code page 437). Both the "'" keys and both "-" keys really do
-// share their names. The rest of the table is left empty.
+namespace game {
+namespace {
+
+// Read by position: entry k - 1 names scan code k, for k = 1..129. Scan codes 1..83 of the
+// PC keyboard, with the Spanish layout's own keys ("\xA5" is the Ñ and "\x80" the Ç of
+// code page 437). Both the "'" keys and both "-" keys really do share their names. The
+// rest of the table is left empty.
 const std::array<std::string_view, 129> keyNameTable{
     "ESC",  "1",        "2",        "3",           "4",        "5",           // 1-6
     "6",    "7",        "8",        "9",           "0",        "-",           // 7-12
@@ -22,6 +26,8 @@ const std::array<std::string_view, 129> keyNameTable{
     "PgUp", "-",        "Cur.Izq.", "Cur.Disp.",   "Cur.Der.", "+",           // 73-78
     "End",  "Cur.Aba.", "PgDn",     "Ins",         "Del",                     // 79-83
 };
+
+}  // namespace
 
 std::string_view keyName(int scanCode) {
   if (scanCode < 1 || scanCode > static_cast<int>(keyNameTable.size())) return {};

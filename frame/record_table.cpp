@@ -1,4 +1,6 @@
 // The record table screen: the six best scores with their names.
+#include <string>
+
 #include "frame/keyboard_service.h"
 #include "frame/screens.h"
 #include "host/text_colors.h"

@@ -1,5 +1,9 @@
 // Start-up (the data files loaded, the keyboard handler installed, the default keys set),
 // shutdown, and the dispatcher that enters each screen.
+#include <array>
+#include <optional>
+#include <string>
+
 #include "championship/championship.h"
 #include "frame/keyboard_service.h"
 #include "frame/screens.h"

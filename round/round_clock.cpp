@@ -1,4 +1,6 @@
 // The round clock: armed at a round's start, one second less at every tick of its event.
+#include <string>
+
 #include "round/round.h"
 
 namespace game {

@@ -2,8 +2,12 @@
 // record insertion and the name taken from a typed line.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "championship/championship.h"
 #include "championship/percentages.h"

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "frame/screens.h"
 #include "host/headless/headless_backend.h"
 #include "round/round.h"

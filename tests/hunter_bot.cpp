@@ -2,9 +2,9 @@
 #include "tests/hunter_bot.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdlib>
 #include <optional>
+#include <string_view>
 
 #include "host/headless/script.h"
 #include "targets/targets.h"

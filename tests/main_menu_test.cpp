@@ -1,8 +1,12 @@
 // The main menu and the program's start and end, driven through the real program.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "host/memory_map.h"
 #include "tests/run_caza.h"

@@ -2,6 +2,11 @@
 // the clock and the end of the round.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "tests/round_script.h"
 #include "tests/run_caza.h"
 

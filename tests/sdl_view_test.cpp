@@ -2,7 +2,6 @@
 // speaker's changes are heard from the sound device.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <vector>
 
 #include "host/machine.h"

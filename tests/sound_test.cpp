@@ -1,7 +1,9 @@
 // What the speaker plays in the main menu, heard through the headless WAV.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "host/machine.h"
 #include "tests/run_caza.h"

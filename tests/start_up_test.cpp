@@ -1,8 +1,15 @@
 // Start-up's checks of the data files and of the command line, through the real program.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/run_caza.h"
 

@@ -3,6 +3,10 @@
 // program then plays its recorded keys again, headless, and must end the same way.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "frame/game_state.h"
 #include "frame/screens.h"
 #include "host/headless/headless_backend.h"

@@ -1,8 +1,11 @@
 // make_dedo ART_DIR OUT: builds DEDO.BIN, the graphics bank's file, from the pixel art.
 // It holds the scanline table (the frame-buffer offset of each of the 200 screen rows)
 // and every bitmap of the sprite catalogue at its offset, after the 7-byte load header.
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include "host/memory_map.h"

@@ -2,7 +2,6 @@
 // its name, offset and size, on one sheet for reviewing the art as the game will draw it.
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
