@@ -28,7 +28,7 @@ class TargetRules : public ::testing::Test {
   void aim(int16_t row, int16_t col) {
     g.sight.sightRow = row;
     g.sight.sightCol = col;
-    g.sight.shotCooldown = 5;
+    g.sight.shotCooldown = shotCooldownPasses;
   }
   host::Machine m;
   Game g{m};
@@ -52,7 +52,7 @@ TEST_F(TargetRules, HitTestBoxesThatShareOneRowOrOneByteColumnOverlap) {
     EXPECT_EQ(m.tones.queuedTones(), c.hit ? 7 : 0) << "the hit's seven tones";
     m.tones.silence(m.unit());
   }
-  g.sight.shotCooldown = 4;  // not the pass of a shot
+  g.sight.shotCooldown = shotCooldownPasses - 1;  // not the pass of a shot
   EXPECT_FALSE(hitTest(g, 40, 20, plateBox));
 }
 
