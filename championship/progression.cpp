@@ -18,7 +18,6 @@ bool roundIsPassed(const RoundResults& r) {
 }
 
 Screen judgeRound(Game& game) {
-  game.screen = "judgeRound";
   host::Machine& m = game.machine;
   host::Display& d = m.display;
   Championship& c = game.championship;
@@ -53,7 +52,6 @@ Screen judgeRound(Game& game) {
 }
 
 Screen championshipWon(Game& game) {
-  game.screen = "championshipWon";
   host::Machine& m = game.machine;
   m.clockEvent.switchOff();
   m.display.setForeground(1);
@@ -66,7 +64,6 @@ Screen championshipWon(Game& game) {
 }
 
 Screen endChampionship(Game& game) {
-  game.screen = "endChampionship";
   host::Machine& m = game.machine;
   host::Display& d = m.display;
   m.clockEvent.switchOff();

@@ -17,7 +17,8 @@
 
 namespace game {
 
-// The screens hand over to each other by returning the next one to enter.
+// The screens hand over to each other by returning the next one to enter. Each one's name
+// and function are in the screen table (frame/screen_loop.cpp), in this order.
 enum class Screen : uint8_t {
   StartUp,
   MainMenu,
@@ -25,6 +26,7 @@ enum class Screen : uint8_t {
   StartRound,
   RoundLoop,
   ShowRoundResults,
+  JudgeRound,
   ChampionshipWon,
   EndChampionship,
   RecordEntry,
@@ -74,7 +76,7 @@ struct Game {
   RoundResults results;
   Records records;
   std::string playerName;
-  // The screen in progress, by its operation's name.
+  // The screen in progress, by its name in the screen table; the screen loop sets it.
   std::string_view screen = "startUp";
 };
 

@@ -12,7 +12,6 @@ constexpr int scoreLastColumn = 29;
 }  // namespace
 
 Screen showRecordTable(Game& game) {
-  game.screen = "showRecordTable";
   host::Display& d = game.machine.display;
   d.setMode(host::VideoMode::Text40);
   d.setColor(15, 0);
