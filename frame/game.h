@@ -45,12 +45,26 @@ struct Controls {
   std::array<uint16_t, 6> keyAddresses{};
   // The scan code read while the key redefinition waits for a key.
   int16_t pressedKey = 0;
+
+  // Every member by its name in the state, so snapshots (and anything else that walks the
+  // state) see it: a member left out of this list is missing from them.
+  template <class Visitor>
+  void visitFields(Visitor&& visit) const {
+    visit("keyTableBase", keyTableBase);
+    visit("keyAddresses", keyAddresses);
+    visit("pressedKey", pressedKey);
+  }
 };
 
 enum ControlKey { keyUp, keyDown, keyLeft, keyRight, keyFire, keyPause };
 
 struct Menu {
   int16_t menuKey = 128;
+
+  template <class Visitor>
+  void visitFields(Visitor&& visit) const {
+    visit("menuKey", menuKey);
+  }
 };
 
 // Choices made on the command line, outside the game's own rules.

@@ -17,6 +17,19 @@ struct MusicState {
   int16_t wholeNote = 1165;  // units: 139825 / tempo
   bool background = false;
   int16_t titleReadPosition = 0;  // index into the title tune of the next string read
+
+  // Every member by its name in the state, so snapshots (and anything else that walks the
+  // state) see it: a member left out of this list is missing from them.
+  template <class Visitor>
+  void visitFields(Visitor&& visit) const {
+    visit("octave", octave);
+    visit("length", length);
+    visit("tempo", tempo);
+    visit("wholeNote", wholeNote);
+    visit("background", background);
+    // Shown counted from 1: the position in the tune of the next string read.
+    visit("titleReadPosition", titleReadPosition + 1);
+  }
 };
 
 // One entry of `frequency` Hz lasting `ticks` system ticks (rounded to whole units, halves

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "frame/game_state.h"
@@ -63,6 +62,7 @@ int runHeadless(const Options& o, host::Machine& machine, game::Game& game) {
     return fail(exitUsage, "cannot use the output folder " + o.out.string());
   }
   host::HeadlessBackend backend(std::move(*script), o.out);
+  backend.setStateFields([&game](host::JsonFields& out) { game::visitState(game, out); });
   machine.setBackend(&backend);
   try {
     play(game);
@@ -120,6 +120,5 @@ int main(int argc, char** argv) {
 
   game::Game game(machine);
   game.settings.firstRound = static_cast<int16_t>(o.firstRound);
-  machine.describeState = [&game](nlohmann::json& out) { game::describeState(game, out); };
   return o.headless ? runHeadless(o, machine, game) : runWindow(o, machine, game);
 }

@@ -16,17 +16,45 @@ struct Sight {
   int16_t hunterFrame = 2;
   int16_t shotCooldown = 0;  // 5 in the pass of a shot, then counted down
   int16_t animPhase = 0;     // flips every pass; runners change frame when it is 1
+
+  // Every member by its name in the state, so snapshots (and anything else that walks the
+  // state) see it: a member left out of this list is missing from them.
+  template <class Visitor>
+  void visitFields(Visitor&& visit) const {
+    visit("sightRow", sightRow);
+    visit("sightCol", sightCol);
+    visit("drawnSightRow", drawnSightRow);
+    visit("drawnSightCol", drawnSightCol);
+    visit("sightSpeed", sightSpeed);
+    visit("sightMoved", sightMoved);
+    visit("hunterFrame", hunterFrame);
+    visit("shotCooldown", shotCooldown);
+    visit("animPhase", animPhase);
+  }
 };
 
 struct RoundClock {
   int16_t clockMinutes = 1;
   int16_t clockSeconds = 30;
   std::string clockText;  // "mm:ss" as last printed
+
+  template <class Visitor>
+  void visitFields(Visitor&& visit) const {
+    visit("clockMinutes", clockMinutes);
+    visit("clockSeconds", clockSeconds);
+    visit("clockText", clockText);
+  }
 };
 
 struct ShotFlash {
   int16_t flashRow = 0;
   int16_t flashCol = 0;
+
+  template <class Visitor>
+  void visitFields(Visitor&& visit) const {
+    visit("flashRow", flashRow);
+    visit("flashCol", flashCol);
+  }
 };
 
 }  // namespace game

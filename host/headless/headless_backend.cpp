@@ -31,7 +31,7 @@ void HeadlessBackend::runDueActions(Machine& machine) {
         break;
       case ScriptAction::Kind::Snap:
       case ScriptAction::Kind::State:
-        writeSnapshot(machine, outDir_, a.name, a.kind == ScriptAction::Kind::State);
+        writeSnapshot(machine, stateFields_, outDir_, a.name, a.kind == ScriptAction::Kind::State);
         break;
       case ScriptAction::Kind::Quit:
         machine.requestQuit();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/headless/script.h"
+#include "host/headless/state_json.h"
 #include "host/machine.h"
 
 namespace host {
@@ -14,6 +15,9 @@ namespace host {
 class HeadlessBackend : public Backend {
  public:
   HeadlessBackend(Script script, std::filesystem::path outDir);
+
+  // What snapshots write as the program's state; without it they hold the display's alone.
+  void setStateFields(StateFields stateFields) { stateFields_ = std::move(stateFields); }
 
   void idle(Machine& machine) override;
   // Snapshots show the screen as it is when they are taken; there is nothing to present.
@@ -30,6 +34,7 @@ class HeadlessBackend : public Backend {
   Script script_;
   size_t next_ = 0;
   std::filesystem::path outDir_;
+  StateFields stateFields_;
   struct SpeakerChange {
     uint64_t unit;
     uint16_t divisor;
@@ -38,8 +43,9 @@ class HeadlessBackend : public Backend {
 };
 
 // Writes the snapshot files NAME.png, NAME.txt, NAME.attr, NAME.vram (graphics mode) and
-// NAME.json into `dir`; with `stateOnly`, only NAME.json.
-void writeSnapshot(const Machine& machine, const std::filesystem::path& dir,
-                   const std::string& name, bool stateOnly);
+// NAME.json (the state from `stateFields`, if any, and the display's) into `dir`; with
+// `stateOnly`, only NAME.json.
+void writeSnapshot(const Machine& machine, const StateFields& stateFields,
+                   const std::filesystem::path& dir, const std::string& name, bool stateOnly);
 
 }  // namespace host

@@ -31,11 +31,14 @@ const char* modeName(VideoMode mode) {
 
 }  // namespace
 
-void writeSnapshot(const Machine& machine, const std::filesystem::path& dir,
-                   const std::string& name, bool stateOnly) {
+void writeSnapshot(const Machine& machine, const StateFields& stateFields,
+                   const std::filesystem::path& dir, const std::string& name, bool stateOnly) {
   const Display& d = machine.display;
   nlohmann::json state;
-  if (machine.describeState) machine.describeState(state);
+  if (stateFields) {
+    JsonFields fields(state);
+    stateFields(fields);
+  }
   state["videoMode"] = modeName(d.mode());
   state["cursor"] = {{"row", d.cursorRow()}, {"column", d.cursorColumn()}};
   writeText(dir / (name + ".json"), state.dump(2) + "\n");
