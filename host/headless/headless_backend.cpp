@@ -1,6 +1,6 @@
 #include "host/headless/headless_backend.h"
 
-#include "host/headless/image_files.h"
+#include "host/headless/wav_file.h"
 #include "host/speaker_synth.h"
 
 namespace host {
