@@ -1,3 +1,4 @@
+// The headless backend: a script's actions at their units, and the speaker's record as WAV.
 #include "host/headless/headless_backend.h"
 
 #include "host/headless/wav_file.h"

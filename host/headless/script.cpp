@@ -1,3 +1,4 @@
+// Parsing headless scripts: commands, key names and typed text into timed actions.
 #include "host/headless/script.h"
 
 #include <array>
