@@ -1,6 +1,9 @@
 // The headless backend: a script's actions at their units, and the speaker's record as WAV.
 #include "host/headless/headless_backend.h"
 
+#include <algorithm>
+#include <cstddef>
+
 #include "host/headless/wav_file.h"
 #include "host/speaker_synth.h"
 

@@ -2,8 +2,10 @@
 // virtual times; snapshots go to an output folder; the speaker can be written to a WAV.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
-#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "host/headless/script.h"

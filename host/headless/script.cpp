@@ -5,6 +5,8 @@
 #include <charconv>
 #include <sstream>
 #include <string_view>
+#include <system_error>
+#include <utility>
 
 #include "host/keyboard.h"
 #include "host/machine.h"
