@@ -10,10 +10,10 @@ struct Championship {
   int16_t championshipScore = 0;
   bool roundPassed = false;  // the verdict on the round just shown
 
-  // Every member by its name in the state, so snapshots (and anything else that walks the
-  // state) see it: a member left out of this list is missing from them.
+  // Every member by its name in the state, for snapshots and anything else that walks it
+  // (frame/game_state.h fails to build if a member is left out).
   template <class Visitor>
-  void visitFields(Visitor&& visit) const {
+  constexpr void visitFields(Visitor&& visit) const {
     visit("roundNumber", roundNumber);
     visit("championshipScore", championshipScore);
     visit("roundPassed", roundPassed);
@@ -30,7 +30,7 @@ struct RoundResults {
   int16_t ducksPercent = 0;
 
   template <class Visitor>
-  void visitFields(Visitor&& visit) const {
+  constexpr void visitFields(Visitor&& visit) const {
     visit("totalLaunched", totalLaunched);
     visit("totalHits", totalHits);
     visit("overallPercent", overallPercent);

@@ -46,10 +46,10 @@ struct Controls {
   // The scan code read while the key redefinition waits for a key.
   int16_t pressedKey = 0;
 
-  // Every member by its name in the state, so snapshots (and anything else that walks the
-  // state) see it: a member left out of this list is missing from them.
+  // Every member by its name in the state, for snapshots and anything else that walks it
+  // (frame/game_state.h fails to build if a member is left out).
   template <class Visitor>
-  void visitFields(Visitor&& visit) const {
+  constexpr void visitFields(Visitor&& visit) const {
     visit("keyTableBase", keyTableBase);
     visit("keyAddresses", keyAddresses);
     visit("pressedKey", pressedKey);
@@ -62,7 +62,7 @@ struct Menu {
   int16_t menuKey = 128;
 
   template <class Visitor>
-  void visitFields(Visitor&& visit) const {
+  constexpr void visitFields(Visitor&& visit) const {
     visit("menuKey", menuKey);
   }
 };

@@ -4,8 +4,10 @@
 // JSON; anything else that must see every variable can walk the same list.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
+#include "frame/field_list.h"
 #include "frame/game.h"
 #include "frame/keyboard_service.h"
 
@@ -17,11 +19,31 @@ struct SavedVector {
   uint16_t segment = 0;
 
   template <class Visitor>
-  void visitFields(Visitor&& visit) const {
+  constexpr void visitFields(Visitor&& visit) const {
     visit("offset", offset);
     visit("segment", segment);
   }
 };
+
+// A member added to one of these structs must be added to its field list too.
+static_assert(field_list::listsEveryMember<Controls>());
+static_assert(field_list::listsEveryMember<Menu>());
+static_assert(field_list::listsEveryMember<MusicState>());
+static_assert(field_list::listsEveryMember<Championship>());
+static_assert(field_list::listsEveryMember<Sight>());
+static_assert(field_list::listsEveryMember<ShotFlash>());
+static_assert(field_list::listsEveryMember<RoundClock>());
+static_assert(field_list::listsEveryMember<RoundTally>());
+static_assert(field_list::listsEveryMember<Plate>());
+static_assert(field_list::listsEveryMember<Runner>());
+static_assert(field_list::listsEveryMember<Fragment>());
+static_assert(field_list::listsEveryMember<RoundResults>());
+static_assert(field_list::listsEveryMember<Records>());
+static_assert(field_list::listsEveryMember<SavedVector>());
+// The targets list each of their four fragments under its own name.
+static_assert(field_list::visitedCount<Targets>() ==
+              field_list::memberCount<Targets>() - 1 +
+                  std::tuple_size_v<decltype(Targets::fragments)>);
 
 template <class Visitor>
 void visitState(const Game& game, Visitor&& visit) {

@@ -18,10 +18,10 @@ struct MusicState {
   bool background = false;
   int16_t titleReadPosition = 0;  // index into the title tune of the next string read
 
-  // Every member by its name in the state, so snapshots (and anything else that walks the
-  // state) see it: a member left out of this list is missing from them.
+  // Every member by its name in the state, for snapshots and anything else that walks it
+  // (frame/game_state.h fails to build if a member is left out).
   template <class Visitor>
-  void visitFields(Visitor&& visit) const {
+  constexpr void visitFields(Visitor&& visit) const {
     visit("octave", octave);
     visit("length", length);
     visit("tempo", tempo);

@@ -20,7 +20,7 @@ class RandomSource {
 
   // The state shows the count of draws; the generator's state follows from it.
   template <class Visitor>
-  void visitFields(Visitor&& visit) const {
+  constexpr void visitFields(Visitor&& visit) const {
     visit("randomDraws", draws_);
   }
 

@@ -16,10 +16,10 @@ struct Records {
   std::array<std::string, recordPositions> recordNames;  // positions 1..6 at indices 0..5
   std::array<int16_t, recordPositions> recordScores{};
 
-  // Every member by its name in the state, so snapshots (and anything else that walks the
-  // state) see it: a member left out of this list is missing from them.
+  // Every member by its name in the state, for snapshots and anything else that walks it
+  // (frame/game_state.h fails to build if a member is left out).
   template <class Visitor>
-  void visitFields(Visitor&& visit) const {
+  constexpr void visitFields(Visitor&& visit) const {
     visit("recordNames", recordNames);
     visit("recordScores", recordScores);
   }

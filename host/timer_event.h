@@ -22,7 +22,7 @@ class TimerEvent {
   int countdown() const { return countdown_; }
   // What the game's state shows of the event.
   template <class Visitor>
-  void visitFields(Visitor&& visit) const {
+  constexpr void visitFields(Visitor&& visit) const {
     visit("on", on_);
     visit("countdown", countdown_);
   }

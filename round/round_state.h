@@ -17,10 +17,10 @@ struct Sight {
   int16_t shotCooldown = 0;  // 5 in the pass of a shot, then counted down
   int16_t animPhase = 0;     // flips every pass; runners change frame when it is 1
 
-  // Every member by its name in the state, so snapshots (and anything else that walks the
-  // state) see it: a member left out of this list is missing from them.
+  // Every member by its name in the state, for snapshots and anything else that walks it
+  // (frame/game_state.h fails to build if a member is left out).
   template <class Visitor>
-  void visitFields(Visitor&& visit) const {
+  constexpr void visitFields(Visitor&& visit) const {
     visit("sightRow", sightRow);
     visit("sightCol", sightCol);
     visit("drawnSightRow", drawnSightRow);
@@ -39,7 +39,7 @@ struct RoundClock {
   std::string clockText;  // "mm:ss" as last printed
 
   template <class Visitor>
-  void visitFields(Visitor&& visit) const {
+  constexpr void visitFields(Visitor&& visit) const {
     visit("clockMinutes", clockMinutes);
     visit("clockSeconds", clockSeconds);
     visit("clockText", clockText);
@@ -51,7 +51,7 @@ struct ShotFlash {
   int16_t flashCol = 0;
 
   template <class Visitor>
-  void visitFields(Visitor&& visit) const {
+  constexpr void visitFields(Visitor&& visit) const {
     visit("flashRow", flashRow);
     visit("flashCol", flashCol);
   }

@@ -16,10 +16,10 @@ struct Plate {
   int16_t hSpeed = 0;
   int16_t vSpeed = 0;
 
-  // Every member by its name in the state, so snapshots (and anything else that walks the
-  // state) see it: a member left out of this list is missing from them.
+  // Every member by its name in the state, for snapshots and anything else that walks it
+  // (frame/game_state.h fails to build if a member is left out).
   template <class Visitor>
-  void visitFields(Visitor&& visit) const {
+  constexpr void visitFields(Visitor&& visit) const {
     visit("row", row);
     visit("col", col);
     visit("hSpeed", hSpeed);
@@ -35,7 +35,7 @@ struct Runner {
   int16_t speed = 0;
 
   template <class Visitor>
-  void visitFields(Visitor&& visit) const {
+  constexpr void visitFields(Visitor&& visit) const {
     visit("state", state);
     visit("row", row);
     visit("col", col);
@@ -48,7 +48,7 @@ struct Fragment {
   int16_t col = 0;
 
   template <class Visitor>
-  void visitFields(Visitor&& visit) const {
+  constexpr void visitFields(Visitor&& visit) const {
     visit("row", row);
     visit("col", col);
   }
@@ -63,7 +63,7 @@ struct Targets {
   std::array<Fragment, 4> fragments;  // by FragmentIndex
 
   template <class Visitor>
-  void visitFields(Visitor&& visit) const {
+  constexpr void visitFields(Visitor&& visit) const {
     visit("plateFromLeft", plateFromLeft);
     visit("plateFromRight", plateFromRight);
     visit("duckFromLeft", duckFromLeft);
@@ -87,7 +87,7 @@ struct RoundTally {
   int16_t ducksHit = 0;
 
   template <class Visitor>
-  void visitFields(Visitor&& visit) const {
+  constexpr void visitFields(Visitor&& visit) const {
     visit("shotsFired", shotsFired);
     visit("platesLaunched", platesLaunched);
     visit("platesHit", platesHit);
