@@ -23,13 +23,6 @@ namespace {
 
 using host::ExitStatus;
 
-// The scripts' keys, told once here for --help (the README tells the same).
-constexpr const char* scriptKeyHelp =
-    "In a script, KEY is a key's name (esc, a-z, space, enter, bs, tab, f1-f10, up, down,\n"
-    "left, right, lshift, rshift, ctrl, alt, minus, equals, comma, period, slash, semicolon,\n"
-    "quote), or a single digit 0-9, which is that digit's key and not a scan code (\"1\" is\n"
-    "the key 1, scan code 2), or a scan code written with two digits or more, 01 to 127.";
-
 struct Options {
   std::optional<std::filesystem::path> data;
   bool fullscreen = false;
@@ -123,7 +116,7 @@ int main(int argc, char** argv) {
   auto* out = app.add_option("--out", o.out, "Folder for the snapshots (headless; default: .)");
   auto* wav = app.add_option("--wav", o.wav, "Write the speaker's sound to a WAV file (headless)");
   app.footer(
-      std::string(scriptKeyHelp) + "\n\n" + host::exitStatusHelp +
+      host::keyHelp() + "\n\n" + host::exitStatusHelp +
       (CAZA_WINDOW ? "" : "\n\nThis build has no window (CAZA_WINDOW=OFF): only --headless runs."));
   script->needs(headless);
   headless->needs(script);
