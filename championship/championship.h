@@ -8,7 +8,7 @@
 
 namespace game {
 
-// The 80-column statistics of the round just played, then its verdict.
+// The 80-column statistics of the round just played; its verdict follows.
 Screen showRoundResults(Game& game);
 // The verdict line, the score, and the way on: the next round, the congratulation or the end.
 Screen judgeRound(Game& game);

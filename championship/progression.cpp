@@ -19,7 +19,6 @@ bool roundIsPassed(const RoundResults& r) {
 }
 
 Screen judgeRound(Game& game) {
-  game.screen = "judgeRound";
   host::Machine& m = game.machine;
   host::Display& d = m.display;
   Championship& c = game.championship;
@@ -54,7 +53,6 @@ Screen judgeRound(Game& game) {
 }
 
 Screen championshipWon(Game& game) {
-  game.screen = "championshipWon";
   host::Machine& m = game.machine;
   m.clockEvent.switchOff();
   m.display.setForeground(1);
@@ -67,7 +65,6 @@ Screen championshipWon(Game& game) {
 }
 
 Screen endChampionship(Game& game) {
-  game.screen = "endChampionship";
   host::Machine& m = game.machine;
   host::Display& d = m.display;
   m.clockEvent.switchOff();

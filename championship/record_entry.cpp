@@ -46,7 +46,6 @@ std::string nameFromTypedLine(const std::string& line) {
 }
 
 Screen recordEntry(Game& game) {
-  game.screen = "recordEntry";
   const int16_t score = game.championship.championshipScore;
   if (score > game.records.recordScores[recordPositions - 1]) enterName(game);
   waitForKey(game.machine);

@@ -69,7 +69,6 @@ RoundResults computeResults(const RoundTally& t) {
 }
 
 Screen showRoundResults(Game& game) {
-  game.screen = "showRoundResults";
   host::Machine& m = game.machine;
   // No clock event may print from here on: it would move the cursor.
   m.clockEvent.switchOff();
@@ -111,7 +110,7 @@ Screen showRoundResults(Game& game) {
   printKindRow(d, 17, "CONEJOS", t.rabbitsLaunched, t.rabbitsHit, r.rabbitsPercent);
   printKindRow(d, 19, "PATOS", t.ducksLaunched, t.ducksHit, r.ducksPercent);
   d.locate(20, 1);
-  return judgeRound(game);
+  return Screen::JudgeRound;
 }
 
 }  // namespace game

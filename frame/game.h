@@ -17,7 +17,8 @@
 
 namespace game {
 
-// The screens hand over to each other by returning the next one to enter.
+// The screens hand over to each other by returning the next one to enter. Each one's name
+// and function are in the screen table (frame/screen_loop.cpp), in this order.
 enum class Screen : uint8_t {
   StartUp,
   MainMenu,
@@ -25,6 +26,7 @@ enum class Screen : uint8_t {
   StartRound,
   RoundLoop,
   ShowRoundResults,
+  JudgeRound,
   ChampionshipWon,
   EndChampionship,
   RecordEntry,
@@ -43,12 +45,26 @@ struct Controls {
   std::array<uint16_t, 6> keyAddresses{};
   // The scan code read while the key redefinition waits for a key.
   int16_t pressedKey = 0;
+
+  // Every member by its name in the state, for snapshots and anything else that walks it
+  // (frame/game_state.h fails to build if a member is left out).
+  template <class Visitor>
+  constexpr void visitFields(Visitor&& visit) const {
+    visit("keyTableBase", keyTableBase);
+    visit("keyAddresses", keyAddresses);
+    visit("pressedKey", pressedKey);
+  }
 };
 
 enum ControlKey { keyUp, keyDown, keyLeft, keyRight, keyFire, keyPause };
 
 struct Menu {
   int16_t menuKey = 128;
+
+  template <class Visitor>
+  constexpr void visitFields(Visitor&& visit) const {
+    visit("menuKey", menuKey);
+  }
 };
 
 // Choices made on the command line, outside the game's own rules.
@@ -74,7 +90,7 @@ struct Game {
   RoundResults results;
   Records records;
   std::string playerName;
-  // The screen in progress, by its operation's name.
+  // The screen in progress, by its name in the screen table; the screen loop sets it.
   std::string_view screen = "startUp";
 };
 

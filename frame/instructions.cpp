@@ -53,7 +53,6 @@ int centringColumn(std::string_view line) {
 Screen showInstructions(Game& game) {
   host::Machine& m = game.machine;
   host::Display& d = m.display;
-  game.screen = "showInstructions";
   d.setMode(host::VideoMode::Text40);
   d.setColor(white, black);
   d.clear();

@@ -100,7 +100,6 @@ int16_t waitForAcceptableKey(Game& game, int chosen) {
 Screen redefineKeys(Game& game) {
   host::Machine& m = game.machine;
   host::Display& d = m.display;
-  game.screen = "redefineKeys";
   d.setMode(host::VideoMode::Text40);
   drawTitle(d);
 

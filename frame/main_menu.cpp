@@ -63,7 +63,6 @@ void showTitlePicture(Game& game) {
 
 Screen mainMenu(Game& game) {
   host::Machine& m = game.machine;
-  game.screen = "mainMenu";
   restartTitleTune(game);
   m.display.selectMode(host::VideoMode::Graphics320);
   m.display.setColor(menuTextColour, 0);

@@ -17,6 +17,19 @@ struct MusicState {
   int16_t wholeNote = 1165;  // units: 139825 / tempo
   bool background = false;
   int16_t titleReadPosition = 0;  // index into the title tune of the next string read
+
+  // Every member by its name in the state, for snapshots and anything else that walks it
+  // (frame/game_state.h fails to build if a member is left out).
+  template <class Visitor>
+  constexpr void visitFields(Visitor&& visit) const {
+    visit("octave", octave);
+    visit("length", length);
+    visit("tempo", tempo);
+    visit("wholeNote", wholeNote);
+    visit("background", background);
+    // Shown counted from 1: the position in the tune of the next string read.
+    visit("titleReadPosition", titleReadPosition + 1);
+  }
 };
 
 // One entry of `frequency` Hz lasting `ticks` system ticks (rounded to whole units, halves

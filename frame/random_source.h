@@ -18,6 +18,12 @@ class RandomSource {
   // How many numbers have been drawn since the program started.
   uint32_t draws() const { return draws_; }
 
+  // The state shows the count of draws; the generator's state follows from it.
+  template <class Visitor>
+  constexpr void visitFields(Visitor&& visit) const {
+    visit("randomDraws", draws_);
+  }
+
  private:
   uint32_t state_ = 0x50000;
   uint32_t draws_ = 0;

@@ -16,7 +16,6 @@ constexpr int scoreLastColumn = 29;
 }  // namespace
 
 Screen showRecordTable(Game& game) {
-  game.screen = "showRecordTable";
   host::Display& d = game.machine.display;
   d.setMode(host::VideoMode::Text40);
   d.setColor(white, black);

@@ -15,6 +15,14 @@ inline constexpr const char* defaultPlayerName = "ZARPEKO";
 struct Records {
   std::array<std::string, recordPositions> recordNames;  // positions 1..6 at indices 0..5
   std::array<int16_t, recordPositions> recordScores{};
+
+  // Every member by its name in the state, for snapshots and anything else that walks it
+  // (frame/game_state.h fails to build if a member is left out).
+  template <class Visitor>
+  constexpr void visitFields(Visitor&& visit) const {
+    visit("recordNames", recordNames);
+    visit("recordScores", recordScores);
+  }
 };
 
 // One pass with a carried entry: the candidate goes before the first entry with a

@@ -24,7 +24,9 @@ Screen showRecordTable(Game& game);
 // Draws the main menu's background: the title picture on a cleared graphics screen.
 void showTitlePicture(Game& game);
 
-// Runs one screen; returns the one it hands over to.
+// The screen loop (frame/screen_loop.cpp) runs each screen from one table, which also
+// holds the name the state shows while it runs.
+// Sets `game.screen` to the screen's name, runs it, and returns the one it hands over to.
 Screen runScreen(Game& game, Screen screen);
 // Runs the screens from start-up until the program ends.
 void runGame(Game& game);

@@ -31,7 +31,6 @@ std::optional<std::string> loadDataFiles(host::Machine& m) {
 
 Screen startUp(Game& game) {
   host::Machine& m = game.machine;
-  game.screen = "startUp";
   m.display.setMode(host::VideoMode::Graphics320);
   m.display.setColor(3, 0);
   m.display.clear();
@@ -51,51 +50,12 @@ Screen startUp(Game& game) {
 
 Screen shutDown(Game& game) {
   host::Machine& m = game.machine;
-  game.screen = "shutDown";
   m.clockEvent.switchOff();
   waitMusicEnd(game);
   TECLADO(m, restoreKeyboard);
   m.display.setMode(host::VideoMode::Text80);
   m.finishSound();
   return Screen::Exit;
-}
-
-Screen runScreen(Game& game, Screen screen) {
-  switch (screen) {
-    case Screen::StartUp:
-      return startUp(game);
-    case Screen::MainMenu:
-      return mainMenu(game);
-    case Screen::StartChampionship:
-      return startChampionship(game);
-    case Screen::StartRound:
-      return startRound(game);
-    case Screen::RoundLoop:
-      return roundLoop(game);
-    case Screen::ShowRoundResults:
-      return showRoundResults(game);
-    case Screen::ChampionshipWon:
-      return championshipWon(game);
-    case Screen::EndChampionship:
-      return endChampionship(game);
-    case Screen::RecordEntry:
-      return recordEntry(game);
-    case Screen::RedefineKeys:
-      return redefineKeys(game);
-    case Screen::Instructions:
-      return showInstructions(game);
-    case Screen::RecordTable:
-      return showRecordTable(game);
-    case Screen::ShutDown:
-      return shutDown(game);
-    case Screen::Exit:
-      break;
-  }
-  return Screen::Exit;
-}
-
-void runGame(Game& game) {
-  for (Screen screen = Screen::StartUp; screen != Screen::Exit;) screen = runScreen(game, screen);
 }
 
 }  // namespace game

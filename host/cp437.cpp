@@ -1,3 +1,4 @@
+// Code page 437 to Unicode and UTF-8, for the text dumps of the screen.
 #include "host/cp437.h"
 
 #include <array>

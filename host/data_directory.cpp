@@ -1,3 +1,4 @@
+// Finding the data folder: the command line's, then the program's, then the installed one.
 #include "host/data_directory.h"
 
 #include <system_error>

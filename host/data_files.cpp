@@ -1,3 +1,4 @@
+// A data file checked against its load header and copied into the graphics bank.
 #include "host/data_files.h"
 
 #include <fstream>

@@ -1,3 +1,4 @@
+// The display's modes, frame buffer and text output: cursor, wrapping, zones and numbers.
 #include "host/display.h"
 
 #include <algorithm>

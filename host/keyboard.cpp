@@ -1,3 +1,4 @@
+// Key events turned into the key-down table (our handler in) or the system's typed buffer.
 #include "host/keyboard.h"
 
 namespace host {

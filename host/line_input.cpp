@@ -1,3 +1,4 @@
+// The system's line input: a prompt, echoed typing and backspace until Enter.
 #include "host/line_input.h"
 
 namespace host {

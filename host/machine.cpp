@@ -1,3 +1,4 @@
+// The machine's virtual clock and waits, the tone queue's feeding, and its data-file loads.
 #include "host/machine.h"
 
 #include <cmath>

@@ -5,10 +5,9 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
-#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "host/display.h"
 #include "host/graphics_bank.h"
@@ -84,9 +83,6 @@ class Machine {
   // --- program end ----------------------------------------------------------------------
   void requestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
-
-  // The game's state for snapshots, as the game describes it.
-  std::function<void(nlohmann::json&)> describeState;
 
  private:
   Backend* backend_ = nullptr;

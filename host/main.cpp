@@ -1,23 +1,27 @@
 // caza: the program entry. Reads the command line, loads the data files, opens the
 // window (or runs a headless script) and runs the game's screens until the program ends.
 #include <CLI/CLI.hpp>
-#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
+#include <stdexcept>
+#include <string>
+#include <system_error>
 
 #include "frame/game_state.h"
 #include "frame/screens.h"
 #include "host/data_directory.h"
+#include "host/exit_status.h"
 #include "host/headless/headless_backend.h"
+#if CAZA_WINDOW
 #include "host/sdl/sdl_backend.h"
+#endif
 
 namespace {
 
-constexpr int exitOk = 0;
-constexpr int exitDataError = 1;
-constexpr int exitUsage = 2;
+using host::ExitStatus;
 
 struct Options {
   std::optional<std::filesystem::path> data;
@@ -31,9 +35,10 @@ struct Options {
   int firstRound = 1;
 };
 
-int fail(int status, const std::string& message) {
+// The one way the program reports a failure: a line on standard error, then the status.
+int fail(ExitStatus status, const std::string& message) {
   std::cerr << "caza: " << message << "\n";
-  return status;
+  return static_cast<int>(status);
 }
 
 // Runs the game on a machine whose backend is set; ends when the game ends or the player
@@ -48,40 +53,50 @@ void play(game::Game& game) {
 
 int runHeadless(const Options& o, host::Machine& machine, game::Game& game) {
   std::ifstream in(*o.script);
-  if (!in) return fail(exitUsage, "cannot read the script " + o.script->string());
+  if (!in) return fail(ExitStatus::badRequest, "cannot read the script " + o.script->string());
   std::stringstream text;
   text << in.rdbuf();
   host::ScriptError error;
   auto script = host::parseScript(text.str(), error);
   if (!script) {
-    return fail(exitUsage,
+    return fail(ExitStatus::badRequest,
                 o.script->string() + ":" + std::to_string(error.line) + ": " + error.message);
   }
   std::error_code ec;
   std::filesystem::create_directories(o.out, ec);
   if (!std::filesystem::is_directory(o.out)) {
-    return fail(exitUsage, "cannot use the output folder " + o.out.string());
+    return fail(ExitStatus::badRequest, "cannot use the output folder " + o.out.string());
   }
   host::HeadlessBackend backend(std::move(*script), o.out);
+  backend.setStateFields([&game](host::JsonFields& out) { game::visitState(game, out); });
   machine.setBackend(&backend);
   try {
     play(game);
     if (o.wav) backend.writeWav(*o.wav, machine.unit());
   } catch (const std::runtime_error& e) {
-    return fail(exitDataError, e.what());
+    return fail(ExitStatus::runFailed, e.what());
   }
-  return exitOk;
+  return static_cast<int>(ExitStatus::ok);
 }
 
+#if CAZA_WINDOW
 int runWindow(const Options& o, host::Machine& machine, game::Game& game) {
   host::SdlBackend backend({o.fullscreen, o.scale, o.mute});
   std::string error;
-  if (!backend.open(machine, error)) return fail(exitDataError, error);
+  if (!backend.open(machine, error)) return fail(ExitStatus::runFailed, error);
   machine.setBackend(&backend);
   play(game);
   machine.setBackend(nullptr);
-  return exitOk;
+  return static_cast<int>(ExitStatus::ok);
 }
+#else
+// Built with CAZA_WINDOW=OFF: there is no window to open, as on a machine without a display.
+int runWindow(const Options&, host::Machine&, game::Game&) {
+  return fail(ExitStatus::runFailed,
+              "this caza is built without the window (CAZA_WINDOW=OFF): run it with "
+              "--headless --script FILE");
+}
+#endif
 
 }  // namespace
 
@@ -100,6 +115,9 @@ int main(int argc, char** argv) {
   auto* script = app.add_option("--script", o.script, "Script of timed key events (headless)");
   auto* out = app.add_option("--out", o.out, "Folder for the snapshots (headless; default: .)");
   auto* wav = app.add_option("--wav", o.wav, "Write the speaker's sound to a WAV file (headless)");
+  app.footer(
+      host::keyHelp() + "\n\n" + host::exitStatusHelp +
+      (CAZA_WINDOW ? "" : "\n\nThis build has no window (CAZA_WINDOW=OFF): only --headless runs."));
   script->needs(headless);
   headless->needs(script);
   out->needs(headless);
@@ -110,16 +128,15 @@ int main(int argc, char** argv) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
     app.exit(e);
-    return exitUsage;
+    return static_cast<int>(ExitStatus::badRequest);
   }
 
   host::Machine machine;
   machine.setDataDirectory(host::findDataDirectory(o.data));
   // The data files are loaded before any window opens.
-  if (auto error = game::loadDataFiles(machine)) return fail(exitDataError, *error);
+  if (auto error = game::loadDataFiles(machine)) return fail(ExitStatus::runFailed, *error);
 
   game::Game game(machine);
   game.settings.firstRound = static_cast<int16_t>(o.firstRound);
-  machine.describeState = [&game](nlohmann::json& out) { game::describeState(game, out); };
   return o.headless ? runHeadless(o, machine, game) : runWindow(o, machine, game);
 }

@@ -1,3 +1,4 @@
+// The display turned into an RGB picture: graphics pixels, or text cells with blink and cursor.
 #include "host/render.h"
 
 #include "host/font8x8.h"

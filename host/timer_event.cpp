@@ -1,3 +1,4 @@
+// The timer event's countdown, reload and delivery between two steps of the game.
 #include "host/timer_event.h"
 
 #include <utility>

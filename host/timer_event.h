@@ -20,6 +20,12 @@ class TimerEvent {
   }
   bool isOn() const { return on_; }
   int countdown() const { return countdown_; }
+  // What the game's state shows of the event.
+  template <class Visitor>
+  constexpr void visitFields(Visitor&& visit) const {
+    visit("on", on_);
+    visit("countdown", countdown_);
+  }
 
   // One system tick has passed.
   void tick();

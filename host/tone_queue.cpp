@@ -1,3 +1,4 @@
+// The tone queue and the player that sounds its entries one music clock unit at a time.
 #include "host/tone_queue.h"
 
 namespace host {

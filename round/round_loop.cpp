@@ -98,7 +98,6 @@ bool roundOver(const Game& game) {
 }  // namespace
 
 Screen roundLoop(Game& game) {
-  game.screen = "roundLoop";
   for (;;) {
     Sight& s = game.sight;
     s.animPhase = static_cast<int16_t>(1 - s.animPhase);

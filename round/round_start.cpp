@@ -44,14 +44,12 @@ void drawScene(Game& game) {
 }
 
 Screen startChampionship(Game& game) {
-  game.screen = "startChampionship";
   game.championship.roundNumber = game.settings.firstRound;
   game.championship.championshipScore = 0;
   return Screen::StartRound;
 }
 
 Screen startRound(Game& game) {
-  game.screen = "startRound";
   game.clock.clockMinutes = roundMinutes;
   game.clock.clockSeconds = roundSeconds;
   armRoundClock(game);

@@ -37,17 +37,45 @@ struct Sight {
   int16_t hunterFrame = startHunterFrame;
   int16_t shotCooldown = 0;  // shotCooldownPasses in the pass of a shot, then counted down
   int16_t animPhase = 0;     // flips every pass; runners change frame when it is 1
+
+  // Every member by its name in the state, for snapshots and anything else that walks it
+  // (frame/game_state.h fails to build if a member is left out).
+  template <class Visitor>
+  constexpr void visitFields(Visitor&& visit) const {
+    visit("sightRow", sightRow);
+    visit("sightCol", sightCol);
+    visit("drawnSightRow", drawnSightRow);
+    visit("drawnSightCol", drawnSightCol);
+    visit("sightSpeed", sightSpeed);
+    visit("sightMoved", sightMoved);
+    visit("hunterFrame", hunterFrame);
+    visit("shotCooldown", shotCooldown);
+    visit("animPhase", animPhase);
+  }
 };
 
 struct RoundClock {
   int16_t clockMinutes = roundMinutes;
   int16_t clockSeconds = roundSeconds;
   std::string clockText;  // "mm:ss" as last printed
+
+  template <class Visitor>
+  constexpr void visitFields(Visitor&& visit) const {
+    visit("clockMinutes", clockMinutes);
+    visit("clockSeconds", clockSeconds);
+    visit("clockText", clockText);
+  }
 };
 
 struct ShotFlash {
   int16_t flashRow = 0;
   int16_t flashCol = 0;
+
+  template <class Visitor>
+  constexpr void visitFields(Visitor&& visit) const {
+    visit("flashRow", flashRow);
+    visit("flashCol", flashCol);
+  }
 };
 
 }  // namespace game

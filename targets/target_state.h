@@ -15,6 +15,16 @@ struct Plate {
   int16_t col = 0;
   int16_t hSpeed = 0;
   int16_t vSpeed = 0;
+
+  // Every member by its name in the state, for snapshots and anything else that walks it
+  // (frame/game_state.h fails to build if a member is left out).
+  template <class Visitor>
+  constexpr void visitFields(Visitor&& visit) const {
+    visit("row", row);
+    visit("col", col);
+    visit("hSpeed", hSpeed);
+    visit("vSpeed", vSpeed);
+  }
 };
 
 // A rabbit or a duck: state 0 or 1 while it moves (the frame shown), 3 idle, 4 falling.
@@ -23,11 +33,25 @@ struct Runner {
   int16_t row = 0;
   int16_t col = 0;
   int16_t speed = 0;
+
+  template <class Visitor>
+  constexpr void visitFields(Visitor&& visit) const {
+    visit("state", state);
+    visit("row", row);
+    visit("col", col);
+    visit("speed", speed);
+  }
 };
 
 struct Fragment {
   int16_t row = 0;  // 0: absent
   int16_t col = 0;
+
+  template <class Visitor>
+  constexpr void visitFields(Visitor&& visit) const {
+    visit("row", row);
+    visit("col", col);
+  }
 };
 
 enum FragmentIndex { fragmentUpLeft, fragmentDownLeft, fragmentUpRight, fragmentDownRight };
@@ -37,6 +61,20 @@ struct Targets {
   Runner duckFromLeft, duckFromRight;
   Runner rabbitFromLeft, rabbitFromRight;
   std::array<Fragment, 4> fragments;  // by FragmentIndex
+
+  template <class Visitor>
+  constexpr void visitFields(Visitor&& visit) const {
+    visit("plateFromLeft", plateFromLeft);
+    visit("plateFromRight", plateFromRight);
+    visit("duckFromLeft", duckFromLeft);
+    visit("duckFromRight", duckFromRight);
+    visit("rabbitFromLeft", rabbitFromLeft);
+    visit("rabbitFromRight", rabbitFromRight);
+    visit("fragmentUpLeft", fragments[fragmentUpLeft]);
+    visit("fragmentDownLeft", fragments[fragmentDownLeft]);
+    visit("fragmentUpRight", fragments[fragmentUpRight]);
+    visit("fragmentDownRight", fragments[fragmentDownRight]);
+  }
 };
 
 struct RoundTally {
@@ -47,6 +85,17 @@ struct RoundTally {
   int16_t rabbitsHit = 0;
   int16_t ducksLaunched = 0;
   int16_t ducksHit = 0;
+
+  template <class Visitor>
+  constexpr void visitFields(Visitor&& visit) const {
+    visit("shotsFired", shotsFired);
+    visit("platesLaunched", platesLaunched);
+    visit("platesHit", platesHit);
+    visit("rabbitsLaunched", rabbitsLaunched);
+    visit("rabbitsHit", rabbitsHit);
+    visit("ducksLaunched", ducksLaunched);
+    visit("ducksHit", ducksHit);
+  }
 };
 
 }  // namespace game

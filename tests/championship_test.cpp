@@ -149,7 +149,8 @@ TEST(Championship, FivePassedRoundsEndInTheCongratulationAndTheBonus) {
   for (size_t i = 0; i < tallies.size(); ++i) {
     ASSERT_EQ(g.championship.roundNumber, static_cast<int>(i + 1));
     g.tally = tallies[i];
-    const game::Screen next = game::showRoundResults(g);
+    ASSERT_EQ(game::showRoundResults(g), game::Screen::JudgeRound);
+    const game::Screen next = game::judgeRound(g);
     expectedScore += 5 * g.results.overallPercent;
     EXPECT_TRUE(g.championship.roundPassed) << "round " << i + 1;
     EXPECT_EQ(g.championship.championshipScore, expectedScore);

@@ -1,6 +1,10 @@
+// The headless backend: a script's actions at their units, and the speaker's record as WAV.
 #include "host/headless/headless_backend.h"
 
-#include "host/headless/image_files.h"
+#include <algorithm>
+#include <cstddef>
+
+#include "host/headless/wav_file.h"
 #include "host/speaker_synth.h"
 
 namespace host {
@@ -31,7 +35,7 @@ void HeadlessBackend::runDueActions(Machine& machine) {
         break;
       case ScriptAction::Kind::Snap:
       case ScriptAction::Kind::State:
-        writeSnapshot(machine, outDir_, a.name, a.kind == ScriptAction::Kind::State);
+        writeSnapshot(machine, stateFields_, outDir_, a.name, a.kind == ScriptAction::Kind::State);
         break;
       case ScriptAction::Kind::Quit:
         machine.requestQuit();

@@ -2,11 +2,14 @@
 // virtual times; snapshots go to an output folder; the speaker can be written to a WAV.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
-#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "host/headless/script.h"
+#include "host/headless/state_json.h"
 #include "host/machine.h"
 
 namespace host {
@@ -14,6 +17,9 @@ namespace host {
 class HeadlessBackend : public Backend {
  public:
   HeadlessBackend(Script script, std::filesystem::path outDir);
+
+  // What snapshots write as the program's state; without it they hold the display's alone.
+  void setStateFields(StateFields stateFields) { stateFields_ = std::move(stateFields); }
 
   void idle(Machine& machine) override;
   // Snapshots show the screen as it is when they are taken; there is nothing to present.
@@ -30,6 +36,7 @@ class HeadlessBackend : public Backend {
   Script script_;
   size_t next_ = 0;
   std::filesystem::path outDir_;
+  StateFields stateFields_;
   struct SpeakerChange {
     uint64_t unit;
     uint16_t divisor;
@@ -38,8 +45,9 @@ class HeadlessBackend : public Backend {
 };
 
 // Writes the snapshot files NAME.png, NAME.txt, NAME.attr, NAME.vram (graphics mode) and
-// NAME.json into `dir`; with `stateOnly`, only NAME.json.
-void writeSnapshot(const Machine& machine, const std::filesystem::path& dir,
-                   const std::string& name, bool stateOnly);
+// NAME.json (the state from `stateFields`, if any, and the display's) into `dir`; with
+// `stateOnly`, only NAME.json.
+void writeSnapshot(const Machine& machine, const StateFields& stateFields,
+                   const std::filesystem::path& dir, const std::string& name, bool stateOnly);
 
 }  // namespace host

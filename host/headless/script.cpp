@@ -1,9 +1,12 @@
+// Parsing headless scripts: commands, key names and typed text into timed actions.
 #include "host/headless/script.h"
 
 #include <array>
 #include <charconv>
 #include <sstream>
 #include <string_view>
+#include <system_error>
+#include <utility>
 
 #include "host/keyboard.h"
 #include "host/machine.h"
@@ -142,6 +145,25 @@ std::string trim(std::string_view s) {
 }
 
 }  // namespace
+
+std::string keyHelp() {
+  std::string names = "a-z, f1-f10";
+  for (const NamedKey& k : namedKeys) names += ", " + std::string(k.name);
+  const std::string text = "In a script, KEY is a key's name (" + names +
+                           "), or a single digit 0-9, which is that digit's key and not a scan "
+                           "code (\"1\" is the key 1, scan code 2), or a scan code written with "
+                           "two digits or more, 01 to 127.";
+  std::string wrapped, line;
+  std::istringstream words(text);
+  for (std::string word; words >> word;) {
+    if (!line.empty() && line.size() + 1 + word.size() > 90) {
+      wrapped += line + "\n";
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+  }
+  return wrapped + line;
+}
 
 uint8_t scanCodeForKey(const std::string& key) {
   return resolveKey(key).scanCode;

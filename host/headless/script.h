@@ -6,8 +6,9 @@
 //   snap NAME   picture, text, attributes, frame buffer and state into the output folder
 //   state NAME  the state alone                quit       as a player closing the window
 //
-// '#' starts a comment. KEY is a scan code 1..127 or a name (esc, 0-9, a-z, space, enter,
-// bs, tab, f1-f10, up, down, left, right, lshift, rshift, ctrl, alt).
+// '#' starts a comment. KEY is a key's name (a-z, f1-f10, and the named keys of script.cpp's
+// table, which keyHelp() lists), a single digit 0-9 for that digit's key (not a scan code:
+// "1" is scan code 2), or a scan code written with two digits or more, 01..127.
 #pragma once
 
 #include <cstdint>
@@ -39,7 +40,11 @@ struct ScriptError {
 // Parses a script's text. On error, `error` names the line and the fault.
 std::optional<Script> parseScript(const std::string& text, ScriptError& error);
 
-// The scan code of a key by name or number, 0 if there is none.
+// The scan code of a KEY as scripts write it, 0 if there is none.
 uint8_t scanCodeForKey(const std::string& key);
+
+// What a KEY may be, for --help: every name the parser knows, the digits, the scan codes.
+// Lines of at most 90 characters.
+std::string keyHelp();
 
 }  // namespace host

@@ -1,21 +1,17 @@
+// A snapshot: the screen as a picture, its text and attributes, the frame buffer, and the
+// state as JSON.
 #include <cstdio>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <stdexcept>
+#include <string>
 
 #include "host/cp437.h"
 #include "host/headless/headless_backend.h"
-#include "host/headless/image_files.h"
+#include "host/headless/output_file.h"
+#include "host/headless/png_file.h"
 #include "host/render.h"
 
 namespace host {
 namespace {
-
-void writeText(const std::filesystem::path& file, const std::string& text) {
-  std::ofstream out(file, std::ios::binary);
-  out << text;
-  if (!out) throw std::runtime_error("no se puede escribir " + file.string());
-}
 
 const char* modeName(VideoMode mode) {
   switch (mode) {
@@ -31,14 +27,17 @@ const char* modeName(VideoMode mode) {
 
 }  // namespace
 
-void writeSnapshot(const Machine& machine, const std::filesystem::path& dir,
-                   const std::string& name, bool stateOnly) {
+void writeSnapshot(const Machine& machine, const StateFields& stateFields,
+                   const std::filesystem::path& dir, const std::string& name, bool stateOnly) {
   const Display& d = machine.display;
   nlohmann::json state;
-  if (machine.describeState) machine.describeState(state);
+  if (stateFields) {
+    JsonFields fields(state);
+    stateFields(fields);
+  }
   state["videoMode"] = modeName(d.mode());
   state["cursor"] = {{"row", d.cursorRow()}, {"column", d.cursorColumn()}};
-  writeText(dir / (name + ".json"), state.dump(2) + "\n");
+  writeFile(dir / (name + ".json"), state.dump(2) + "\n");
   if (stateOnly) return;
 
   Image image;
@@ -58,11 +57,11 @@ void writeSnapshot(const Machine& machine, const std::filesystem::path& dir,
     text += '\n';
     attributes += '\n';
   }
-  writeText(dir / (name + ".txt"), text);
-  writeText(dir / (name + ".attr"), attributes);
+  writeFile(dir / (name + ".txt"), text);
+  writeFile(dir / (name + ".attr"), attributes);
   if (d.mode() == VideoMode::Graphics320) {
     const auto& vram = d.frameBuffer();
-    writeText(dir / (name + ".vram"), std::string(vram.begin(), vram.end()));
+    writeFile(dir / (name + ".vram"), std::string(vram.begin(), vram.end()));
   }
 }
 

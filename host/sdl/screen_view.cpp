@@ -1,3 +1,4 @@
+// The picture's place and scaling in the window: 4:3, letterboxed, sharp pixels.
 #include "host/sdl/screen_view.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The window backend: SDL window, keyboard, sound device and the pace of real time.
 #include "host/sdl/sdl_backend.h"
 
 #include <SDL.h>

@@ -3,6 +3,7 @@
 // time, sleeping while the game's virtual clock is ahead.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 

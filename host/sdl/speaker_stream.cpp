@@ -1,3 +1,4 @@
+// The speaker's changes handed from the game thread to the audio thread and rendered there.
 #include "host/sdl/speaker_stream.h"
 
 #include <algorithm>

@@ -1,0 +1,26 @@
+// The program's exit statuses, named for what they mean. Every failure at the host boundary
+// ends the program the same way: one line "caza: ..." on standard error and one of these.
+#pragma once
+
+namespace host {
+
+enum class ExitStatus : int {
+  // The game ended: by its own menu, by the window being closed, or at the script's end.
+  ok = 0,
+  // The run cannot go on: a data file cannot be loaded, the window cannot open (or this
+  // build has none), or a snapshot or the WAV file cannot be written.
+  runFailed = 1,
+  // What was asked is wrong: the command line, the script (unreadable or invalid), or an
+  // output folder that cannot be used.
+  badRequest = 2,
+};
+
+// The lines `--help` and the README give for the statuses above.
+inline constexpr const char* exitStatusHelp =
+    "Exit status:\n"
+    "  0  the game ended (from its menu, by closing the window, or at the script's end)\n"
+    "  1  a data file cannot be loaded, the window cannot open, or a snapshot or the WAV\n"
+    "     file cannot be written\n"
+    "  2  a bad command line or script, or an output folder that cannot be used";
+
+}  // namespace host

@@ -1,0 +1,13 @@
+// Pictures written as PNG files: snapshots and the sprite sheet.
+#pragma once
+
+#include <filesystem>
+
+#include "host/render.h"
+
+namespace host {
+
+// Throws std::runtime_error naming the file if it cannot be written.
+void writePng(const std::filesystem::path& file, const Image& image);
+
+}  // namespace host

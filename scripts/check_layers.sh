@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Checks that includes go only downward through the layers:
+#   the game (frame/ video/ round/ targets/ championship/) includes no SDL, no OS header,
+#   no backend and no JSON or PNG library;
+#   the machine model (host/*) includes no game folder, no backend and none of those
+#   libraries either;
+#   a backend (host/headless/, host/sdl/) includes no game folder and not the other backend;
+#   only the program entry, host/main.cpp, sees every layer.
+# Usage: scripts/check_layers.sh [SOURCE_DIR]. Prints each offending line; fails if any.
+set -euo pipefail
+cd "${1:-$(dirname "$0")/..}"
+
+os_headers='unistd\.h|sys/|windows\.h|winsock|fcntl\.h|dirent\.h|dlfcn\.h|pthread\.h|termios\.h|emscripten'
+libraries='SDL|nlohmann/|png\.h'
+backends='host/(sdl|headless)/'
+game='(frame|video|round|targets|championship)/'
+
+status=0
+# check DESCRIPTION PATTERN FILE...: each #include in FILE... that matches PATTERN is a fault.
+check() {
+  local what=$1 pattern=$2
+  shift 2
+  local found
+  if found=$(grep -HnE "^[[:space:]]*#[[:space:]]*include[[:space:]]*[<\"]($pattern)" "$@"); then
+    echo "$what:"
+    echo "$found"
+    status=1
+  fi
+}
+
+mapfile -t game_files < <(find frame video round targets championship -name '*.cpp' -o -name '*.h')
+mapfile -t machine_files < <(find host -maxdepth 1 \( -name '*.cpp' -o -name '*.h' \) ! -name main.cpp)
+mapfile -t headless_files < <(find host/headless -name '*.cpp' -o -name '*.h')
+mapfile -t sdl_files < <(find host/sdl -name '*.cpp' -o -name '*.h')
+
+check "the game includes a platform header, a library or a backend" \
+  "$os_headers|$libraries|$backends" "${game_files[@]}"
+check "the machine model includes the game, a backend or a library" \
+  "$game|$backends|$libraries" "${machine_files[@]}"
+check "the headless backend includes the game or the window backend" \
+  "$game|host/sdl/|SDL" "${headless_files[@]}"
+check "the window backend includes the game or the headless backend" \
+  "$game|host/headless/|nlohmann/|png\.h" "${sdl_files[@]}"
+
+if [ "$status" -eq 0 ]; then echo "layers: every include goes downward"; fi
+exit "$status"
