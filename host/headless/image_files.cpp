@@ -7,6 +7,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include "host/headless/no_follow_file.h"
+
 namespace host {
 namespace {
 
@@ -26,8 +28,7 @@ void put32(std::ofstream& out, uint32_t v) {
 }  // namespace
 
 void writePng(const std::filesystem::path& file, const Image& image) {
-  std::unique_ptr<FILE, int (*)(FILE*)> fp(std::fopen(file.c_str(), "wb"), std::fclose);
-  if (!fp) cannotWrite(file);
+  const OwnedFile fp = createForWriting(file);
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!info) {

@@ -1,20 +1,21 @@
 #include <cstdio>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "host/cp437.h"
 #include "host/headless/headless_backend.h"
 #include "host/headless/image_files.h"
+#include "host/headless/no_follow_file.h"
 #include "host/render.h"
 
 namespace host {
 namespace {
 
 void writeText(const std::filesystem::path& file, const std::string& text) {
-  std::ofstream out(file, std::ios::binary);
-  out << text;
-  if (!out) throw std::runtime_error("no se puede escribir " + file.string());
+  OwnedFile out = createForWriting(file);
+  const bool written = std::fwrite(text.data(), 1, text.size(), out.get()) == text.size();
+  if (!written || std::fclose(out.release()) != 0)
+    throw std::runtime_error("no se puede escribir " + file.string());
 }
 
 const char* modeName(VideoMode mode) {
