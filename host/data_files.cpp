@@ -1,35 +1,75 @@
 // A data file checked against its load header and copied into the graphics bank.
 #include "host/data_files.h"
 
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
 #include <vector>
 
 namespace host {
+namespace {
+
+// A file descriptor that closes itself.
+struct OpenFile {
+  int fd = -1;
+  ~OpenFile() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+// Reads up to `size` bytes, fewer only at the end of the file; -1 on a read error.
+ssize_t readUpTo(int fd, uint8_t* into, size_t size) {
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::read(fd, into + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  return static_cast<ssize_t>(done);
+}
+
+}  // namespace
 
 std::optional<std::string> loadIntoBank(const std::filesystem::path& file, GraphicsBank& bank,
                                         uint16_t offset, uint32_t capacity) {
   const std::string name = file.filename().string();
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return "no se puede abrir el fichero " + name + " (" + file.string() + ")";
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
-  if (in.bad()) return "error al leer el fichero " + name;
-  if (bytes.empty() || bytes[0] != loadFileMark) {
+  // Opened without waiting, so that a FIFO cannot hold the program up before it is refused;
+  // only a regular file is read, and never more of it than the header and the area.
+  OpenFile in{::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
+  if (in.fd < 0) return "no se puede abrir el fichero " + name + " (" + file.string() + ")";
+  struct stat info {};
+  if (::fstat(in.fd, &info) != 0) return "error al leer el fichero " + name;
+  if (!S_ISREG(info.st_mode)) {
+    return "el fichero " + name + " no es un fichero normal (" + file.string() + ")";
+  }
+  std::array<uint8_t, loadHeaderSize> header{};
+  const ssize_t headerBytes = readUpTo(in.fd, header.data(), header.size());
+  if (headerBytes < 0) return "error al leer el fichero " + name;
+  if (headerBytes == 0 || header[0] != loadFileMark) {
     return "el fichero " + name + " no es un fichero de carga (no empieza por 0xFD)";
   }
-  if (bytes.size() < loadHeaderSize) {
+  if (headerBytes < loadHeaderSize) {
     return "el fichero " + name + " es demasiado corto: le falta la cabecera de carga";
   }
-  const uint32_t length = bytes[loadHeaderLengthAt] | bytes[loadHeaderLengthAt + 1] << 8;
-  const uint32_t present = static_cast<uint32_t>(bytes.size()) - loadHeaderSize;
-  const uint32_t count = length < present ? length : present;
+  const uint32_t length = header[loadHeaderLengthAt] | header[loadHeaderLengthAt + 1] << 8;
+  const uint64_t size = static_cast<uint64_t>(info.st_size);
+  const uint64_t present = size > loadHeaderSize ? size - loadHeaderSize : 0;
+  const uint32_t count = length < present ? length : static_cast<uint32_t>(present);
   if (count > capacity) {
     return "los datos del fichero " + name + " (" + std::to_string(count) +
            " bytes) no caben en su zona de memoria (" + std::to_string(capacity) + " bytes)";
   }
-  for (uint32_t i = 0; i < count; ++i) {
-    bank.setByte(static_cast<uint16_t>(offset + i), bytes[loadHeaderSize + i]);
+  std::vector<uint8_t> bytes(count);
+  const ssize_t got = readUpTo(in.fd, bytes.data(), bytes.size());
+  if (got < 0) return "error al leer el fichero " + name;
+  // A file that shrank while it was read loads the bytes that were there.
+  for (ssize_t i = 0; i < got; ++i) {
+    bank.setByte(static_cast<uint16_t>(offset + i), bytes[static_cast<size_t>(i)]);
   }
   return std::nullopt;
 }

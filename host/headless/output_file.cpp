@@ -1,7 +1,10 @@
-// The error every headless output raises, and whole files written at once.
+// The files of a headless run: created without following links, and the error they raise.
 #include "host/headless/output_file.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <stdexcept>
 
 namespace host {
@@ -10,10 +13,24 @@ void cannotWrite(const std::filesystem::path& file) {
   throw std::runtime_error("no se puede escribir " + file.string());
 }
 
+OwnedFile createForWriting(const std::filesystem::path& file) {
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0 && errno == ELOOP) {
+    throw std::runtime_error("no se escribe " + file.string() + ": es un enlace simbólico");
+  }
+  if (fd < 0) cannotWrite(file);
+  FILE* stream = ::fdopen(fd, "wb");
+  if (!stream) {
+    ::close(fd);
+    cannotWrite(file);
+  }
+  return {stream, std::fclose};
+}
+
 void writeFile(const std::filesystem::path& file, const std::string& bytes) {
-  std::ofstream out(file, std::ios::binary);
-  out << bytes;
-  if (!out) cannotWrite(file);
+  OwnedFile out = createForWriting(file);
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out.get()) == bytes.size();
+  if (!written || std::fclose(out.release()) != 0) cannotWrite(file);
 }
 
 }  // namespace host

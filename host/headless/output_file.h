@@ -1,14 +1,21 @@
-// The files a headless run writes, and the one error they all raise: a std::runtime_error
-// naming the file that cannot be written.
+// The files a headless run writes into its output folder, and the one error they all raise:
+// a std::runtime_error naming the file that cannot be written. A name there that is already
+// a symbolic link is never written through: the run would overwrite whatever it points at.
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace host {
 
+using OwnedFile = std::unique_ptr<FILE, int (*)(FILE*)>;
+
 [[noreturn]] void cannotWrite(const std::filesystem::path& file);
-// Writes `bytes` as the whole file.
+// Creates or empties `file` for writing; a symbolic link in its place is refused.
+OwnedFile createForWriting(const std::filesystem::path& file);
+// Writes `bytes` as the whole file, the same way.
 void writeFile(const std::filesystem::path& file, const std::string& bytes);
 
 }  // namespace host

@@ -13,8 +13,7 @@
 namespace host {
 
 void writePng(const std::filesystem::path& file, const Image& image) {
-  std::unique_ptr<FILE, int (*)(FILE*)> fp(std::fopen(file.c_str(), "wb"), std::fclose);
-  if (!fp) cannotWrite(file);
+  const OwnedFile fp = createForWriting(file);
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!info) {

@@ -8,6 +8,7 @@
 #include <system_error>
 #include <utility>
 
+#include "host/headless/printable_excerpt.h"
 #include "host/keyboard.h"
 #include "host/machine.h"
 
@@ -203,7 +204,8 @@ std::optional<Script> parseScript(const std::string& text, ScriptError& error) {
       if (!rest.empty()) rest.remove_prefix(1);
       for (char c : rest) {
         const TypedKey k = keyForCharacter(c);
-        if (k.scanCode == 0) return fail(std::string("cannot type the character '") + c + "'");
+        if (k.scanCode == 0)
+          return fail("cannot type the character '" + printableExcerpt({&c, 1}) + "'");
         if (k.shift) add(ScriptAction::Kind::KeyDown, leftShift);
         add(ScriptAction::Kind::KeyDown, k.scanCode, static_cast<uint8_t>(c));
         now += unitsPerTick;
@@ -217,11 +219,13 @@ std::optional<Script> parseScript(const std::string& text, ScriptError& error) {
     argument = trim(argument);
     if (command == "wait" || command == "units") {
       const auto n = parseCount(argument);
-      if (!n) return fail("'" + command + "' needs a whole number, not '" + argument + "'");
+      if (!n)
+        return fail("'" + command + "' needs a whole number, not '" + printableExcerpt(argument) +
+                    "'");
       now += command == "wait" ? *n * unitsPerTick : *n;
     } else if (command == "down" || command == "up" || command == "tap") {
       const ResolvedKey k = resolveKey(argument);
-      if (k.scanCode == 0) return fail("unknown key '" + argument + "'");
+      if (k.scanCode == 0) return fail("unknown key '" + printableExcerpt(argument) + "'");
       if (command == "up") {
         add(ScriptAction::Kind::KeyUp, k.scanCode);
       } else {
@@ -233,13 +237,14 @@ std::optional<Script> parseScript(const std::string& text, ScriptError& error) {
       }
     } else if (command == "snap" || command == "state") {
       if (!validSnapshotName(argument)) {
-        return fail("snapshot names are letters, digits, '_', '-' and '.', not '" + argument + "'");
+        return fail("snapshot names are letters, digits, '_', '-' and '.', not '" +
+                    printableExcerpt(argument) + "'");
       }
       add(command == "snap" ? ScriptAction::Kind::Snap : ScriptAction::Kind::State, 0, 0, argument);
     } else if (command == "quit") {
       add(ScriptAction::Kind::Quit);
     } else {
-      return fail("unknown command '" + command + "'");
+      return fail("unknown command '" + printableExcerpt(command) + "'");
     }
   }
   script.endUnit = now;

@@ -11,8 +11,11 @@
 #include <vector>
 
 #include "host/render.h"
+#include "host/sdl/display_check.h"
+#include "host/sdl/quiet_alsa.h"
 #include "host/sdl/screen_view.h"
 #include "host/sdl/speaker_stream.h"
+#include "host/sdl/x11_window_loss.h"
 
 namespace host {
 namespace {
@@ -139,6 +142,7 @@ SdlBackend::Impl::~Impl() {
 // ---- sound ------------------------------------------------------------------------------
 
 void SdlBackend::Impl::openAudio() {
+  silenceAlsaMessages();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     std::cerr << "caza: sin sonido (" << SDL_GetError() << ")\n";
     return;
@@ -216,6 +220,7 @@ void SdlBackend::Impl::sleepUntil(Machine& m, double due) {
     if (SDL_WaitEventTimeout(&e, ms)) {
       handle(m, e);
       while (SDL_PollEvent(&e)) handle(m, e);
+      if (windowLost()) m.requestQuit();
       if (mustPresent) present(m);
     }
   }
@@ -227,6 +232,7 @@ void SdlBackend::Impl::pump(Machine& m) {
   syncTextInput(m);
   SDL_Event e;
   while (SDL_PollEvent(&e)) handle(m, e);
+  if (windowLost()) m.requestQuit();
   lastPumpUnit = m.unit();
 }
 
@@ -375,7 +381,12 @@ bool SdlBackend::open(Machine& machine, std::string& error) {
     error = std::string(what) + ": " + SDL_GetError();
     return false;
   };
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) return fail("no se puede abrir la ventana");
+  offerOnlyRealDisplays();
+  treatWindowLossAsClose();
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    error = noDisplayMessage(SDL_GetError());
+    return false;
+  }
   s.sdlStarted = true;
 
   const int scale = std::max(1, s.options.scale);

@@ -1,0 +1,41 @@
+#include "host/sdl/display_check.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <string_view>
+
+namespace host {
+namespace {
+
+// Drivers that open a window no one can see.
+bool showsNothing(std::string_view driver) {
+  return driver == "offscreen" || driver == "dummy" || driver == "evdev";
+}
+
+// A Wayland compositor is looked for in the session's run-time folder; without one
+// there is none to find, and asking would only make libwayland complain on stderr.
+bool waylandCanAnswer() {
+  return std::getenv("WAYLAND_DISPLAY") || std::getenv("XDG_RUNTIME_DIR");
+}
+
+}  // namespace
+
+void offerOnlyRealDisplays() {
+  if (std::getenv("SDL_VIDEODRIVER")) return;  // the player's choice stands
+  std::string drivers;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const std::string_view driver = SDL_GetVideoDriver(i);
+    if (showsNothing(driver) || (driver == "wayland" && !waylandCanAnswer())) continue;
+    if (!drivers.empty()) drivers += ',';
+    drivers += driver;
+  }
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
+
+std::string noDisplayMessage(const std::string& sdlError) {
+  return "no hay pantalla donde abrir la ventana (" + sdlError +
+         "); sin pantalla, el juego corre con --headless --script FICHERO";
+}
+
+}  // namespace host
