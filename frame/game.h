@@ -90,8 +90,9 @@ struct Game {
   RoundResults results;
   Records records;
   std::string playerName;
-  // The screen in progress, by its name in the screen table; the screen loop sets it.
-  std::string_view screen = "startUp";
+  // The screen in progress, by its name in the screen table; the screen loop sets it
+  // (empty until the loop starts).
+  std::string_view screen;
 };
 
 // Whether control key k (a ControlKey) is held now.
