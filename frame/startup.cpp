@@ -1,5 +1,5 @@
-// Start-up (the data files loaded, the keyboard handler installed, the default keys set),
-// shutdown, and the dispatcher that enters each screen.
+// Start-up (the data files loaded, the keyboard handler installed, the default keys set)
+// and shutdown.
 #include <array>
 #include <optional>
 #include <string>
