@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// make_icons ART_DIR OUT_DIR: the desktop icons, drawn from the game's own pixel art.
+// make_icons ART_DIR OUT_DIR SIZE...: the desktop icons, drawn from the game's own pixel art.
 // A mallard crosses the black sky with the gunsight on it; the sight is laid on by
 // exclusive-or, as the game draws it, so its ring shows black across the white bird.
 // The picture is 32x32 art pixels; each icon is that picture scaled nearest-neighbour,
@@ -8,6 +8,7 @@
 #include <png.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -19,7 +20,6 @@
 namespace {
 
 constexpr int pictureSize = 32;
-constexpr int iconSizes[] = {16, 32, 48, 64, 128, 256};
 
 // Where the art goes on the picture: the duck's body sits in the middle, the sight on it.
 constexpr int duckLeft = 0, duckTop = 9;
@@ -87,8 +87,8 @@ bool writeIcon(const std::filesystem::path& file, const Picture& picture, int si
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: make_icons ART_DIR OUT_DIR\n");
+  if (argc < 4) {
+    std::fprintf(stderr, "usage: make_icons ART_DIR OUT_DIR SIZE...\n");
     return 2;
   }
   const std::filesystem::path artDir = argv[1], outDir = argv[2];
@@ -105,7 +105,12 @@ int main(int argc, char** argv) {
   Picture sightAlone = blankPicture(sight.width);
   drawExclusiveOr(sight, 0, 0, sightAlone);
 
-  for (int size : iconSizes) {
+  for (int i = 3; i < argc; ++i) {
+    const int size = std::atoi(argv[i]);
+    if (size < 1 || size > 1024) {
+      std::fprintf(stderr, "make_icons: '%s' is not an icon size\n", argv[i]);
+      return 2;
+    }
     const std::filesystem::path dir =
         outDir / (std::to_string(size) + "x" + std::to_string(size)) / "apps";
     std::error_code ec;
