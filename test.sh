@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is missing (see scripts/dependencies.sh), builds, and runs every test twice: in a normal build and in a
+# Installs what is missing, builds, and runs every test twice: in a normal build and in a
 # build with AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")"
