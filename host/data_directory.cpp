@@ -13,8 +13,10 @@ std::filesystem::path findDataDirectory(const std::optional<std::filesystem::pat
   const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (!ec) {
     candidates.push_back(self.parent_path());
-    // Installed under any prefix: bin/caza finds share/caza beside it.
+    // Installed under any prefix: bin/caza finds share/caza beside it, and the Debian
+    // games layout's games/caza finds share/games/caza.
     candidates.push_back(self.parent_path().parent_path() / "share" / "caza");
+    candidates.push_back(self.parent_path().parent_path() / "share" / "games" / "caza");
   }
   candidates.emplace_back(CAZA_INSTALL_DATADIR);
   for (const auto& dir : candidates) {

@@ -1,6 +1,6 @@
 // Where the data files are: a folder given on the command line, else the program's own
-// folder (a build tree), else share/caza beside the program's bin folder, else the data
-// folder of the configured install prefix.
+// folder (a build tree), else share/caza beside the program's bin folder (share/games/caza
+// beside games/ in the Debian layout), else the data folder of the configured install prefix.
 #pragma once
 
 #include <filesystem>

@@ -1,8 +1,36 @@
-# Installs the Debian packages the build needs, those that are missing only.
-# Sourced by play.sh and test.sh; uses sudo when not run as root.
+# SPDX-License-Identifier: GPL-3.0-or-later
+# What the build needs, and making sure it is there. Sourced by play.sh and test.sh.
+#
+# caza_install_dependencies [--tests]
+#   On Debian or Ubuntu (apt-get and dpkg), installs the packages that are missing, using
+#   sudo when not run as root. Elsewhere, checks that the tools and libraries are present
+#   and goes on if they are; if not, names what is missing and the packages that bring it
+#   on Debian, Fedora and Arch, and fails. --tests adds what the tests need besides.
+
+caza_debian_packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev nlohmann-json3-dev
+                      libcli11-dev libgtest-dev)
+caza_fedora_packages=(gcc-c++ cmake make pkgconf-pkg-config SDL2-devel libpng-devel json-devel
+                      cli11-devel gtest-devel)
+caza_arch_packages=(gcc cmake make pkgconf sdl2 libpng nlohmann-json cli11 gtest)
+# The tests check the desktop entry, the AppStream metadata and the manual page with these
+# tools, and on Debian make the .deb and run lintian on it.
+caza_debian_test_packages=(appstream desktop-file-utils groff-base lintian dpkg-dev file)
+caza_fedora_test_packages=(appstream desktop-file-utils groff-base)
+caza_arch_test_packages=(appstream desktop-file-utils groff)
+
 caza_install_dependencies() {
-  local packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev nlohmann-json3-dev
-                  libcli11-dev libgtest-dev "$@")
+  local tests=0
+  [ "${1:-}" = --tests ] && tests=1
+  if command -v apt-get >/dev/null && command -v dpkg-query >/dev/null; then
+    caza_install_debian_packages "$tests"
+  else
+    caza_check_dependencies "$tests"
+  fi
+}
+
+caza_install_debian_packages() {
+  local packages=("${caza_debian_packages[@]}")
+  [ "$1" -eq 1 ] && packages+=("${caza_debian_test_packages[@]}")
   local missing=()
   for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -13,4 +41,49 @@ caza_install_dependencies() {
   [ "$(id -u)" -ne 0 ] && sudo=(sudo)
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q &&
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# Looks for each tool and library itself, as the build will: commands on the PATH,
+# pkg-config modules, and the headers of the header-only libraries.
+caza_check_dependencies() {
+  local missing=() cxx="${CXX:-c++}"
+  local tool
+  for tool in cmake make pkg-config; do
+    command -v "$tool" >/dev/null || missing+=("$tool")
+  done
+  if ! command -v "$cxx" >/dev/null; then
+    missing+=("a C++ compiler ($cxx)")
+  else
+    local header
+    for header in nlohmann/json.hpp CLI/CLI.hpp gtest/gtest.h; do
+      printf '#include <%s>\n' "$header" | "$cxx" -std=c++20 -fsyntax-only -x c++ - 2>/dev/null ||
+        missing+=("<$header>")
+    done
+  fi
+  if command -v pkg-config >/dev/null; then
+    local module
+    for module in sdl2 libpng gtest; do
+      pkg-config --exists "$module" || missing+=("pkg-config module $module")
+    done
+  fi
+  if [ "$1" -eq 1 ]; then
+    for tool in appstreamcli desktop-file-validate groff; do
+      command -v "$tool" >/dev/null || missing+=("$tool")
+    done
+  fi
+  [ ${#missing[@]} -eq 0 ] && return 0
+
+  echo "Missing: $(IFS=,; echo "${missing[*]}" | sed 's/,/, /g')" >&2
+  echo "The build needs these packages (no apt-get here to install them):" >&2
+  local debian=("${caza_debian_packages[@]}") fedora=("${caza_fedora_packages[@]}")
+  local arch=("${caza_arch_packages[@]}")
+  if [ "$1" -eq 1 ]; then
+    debian+=("${caza_debian_test_packages[@]}")
+    fedora+=("${caza_fedora_test_packages[@]}")
+    arch+=("${caza_arch_test_packages[@]}")
+  fi
+  echo "  Debian, Ubuntu: apt-get install ${debian[*]}" >&2
+  echo "  Fedora:         dnf install ${fedora[*]}" >&2
+  echo "  Arch:           pacman -S ${arch[*]}" >&2
+  return 1
 }
