@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test twice: in a normal build and in a
-# build with AddressSanitizer and UndefinedBehaviorSanitizer.
+# build with AddressSanitizer and UndefinedBehaviorSanitizer; then the fuzz targets briefly.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/dependencies.sh
-caza_install_dependencies
+caza_install_dependencies "${caza_test_packages[@]}"
 jobs=$(nproc)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
@@ -15,3 +15,10 @@ cmake --build build-sanitize -j"$jobs"
 (cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
    LSAN_OPTIONS=suppressions="$PWD/../tests/lsan.supp":print_suppressions=0 \
    ctest --output-on-failure -j"$jobs")
+# The fuzz targets, a minute in all, where clang can build them.
+if echo 'extern "C" int LLVMFuzzerTestOneInput(const char*, long) { return 0; }' |
+   clang++ -x c++ -fsanitize=fuzzer - -o /dev/null 2>/dev/null; then
+  scripts/fuzz.sh
+else
+  echo "Fuzz targets skipped: clang++ with -fsanitize=fuzzer (libFuzzer) is not available."
+fi

@@ -10,7 +10,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto script =
       host::parseScript(std::string(reinterpret_cast<const char*>(data), size), error);
   if (!script) {
-    if (error.line < 1 || error.message.size() > 200) std::abort();
+    // The longest: a fixed text of some 60 characters and an excerpt of 40 bytes, each
+    // shown as \xHH at worst.
+    if (error.line < 1 || error.message.size() > 256) std::abort();
     for (const char c : error.message) {
       if (c < 0x20 || c > 0x7E) std::abort();
     }
