@@ -47,6 +47,11 @@ struct Tally {
   int botTurnsCut = 0;
   long violations = 0;
   uint64_t botDueUnit = randomStretchUnits;  // the bot's next turn, in game time over all runs
+
+  // Counts a broken rule; the first few are told.
+  void broken(const std::string& rule) {
+    if (violations++ < 10) std::fprintf(stderr, "invariant broken: %s\n", rule.c_str());
+  }
 };
 
 // The random player most of the time; in the main menu, once its stretch of game time is
@@ -59,17 +64,11 @@ class SoakPlayer : public host::Backend {
         unitsBefore_(tally.units),
         keys_(
             game, [&random] { return std::optional<uint32_t>(random()); },
-            [&tally](const std::string& rule) {
-              if (tally.violations++ < 10)
-                std::fprintf(stderr, "invariant broken: %s\n", rule.c_str());
-            }) {}
+            [&tally](const std::string& rule) { tally.broken(rule); }) {}
 
   void idle(host::Machine& m) override {
     if (bot_) {
-      if (auto broken = fuzzing::brokenInvariant(game_)) {
-        if (tally_.violations++ < 10)
-          std::fprintf(stderr, "invariant broken: %s\n", broken->c_str());
-      }
+      if (auto rule = fuzzing::brokenInvariant(game_)) tally_.broken(*rule);
       bot_->idle(m);
       const bool overdue = m.unit() >= botUntilUnit_;
       if (overdue) ++tally_.botTurnsCut;
