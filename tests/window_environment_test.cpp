@@ -46,8 +46,9 @@ class VirtualDisplay {
     if (::pipe(pipeEnds) != 0) return;
     pid_ = ::fork();
     if (pid_ == 0) {
-      ::dup2(pipeEnds[1], 3);
+      // The read end goes first: it may be the very descriptor 3 that Xvfb writes to.
       ::close(pipeEnds[0]);
+      ::dup2(pipeEnds[1], 3);
       ::execlp("Xvfb", "Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-screen", "0", "1024x768x24",
                static_cast<char*>(nullptr));
       ::_exit(127);
@@ -149,12 +150,14 @@ TEST(WindowEnvironment, TheServerTakingTheWindowAwayIsAClose) {
   if (!installed("Xvfb") || !installed("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
   const VirtualDisplay display;
   ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
-  // Esc on the menu is the game's own way out; the others are the server's.
-  for (const char* action :
-       {"windowclose WINDOW", "windowkill WINDOW", "windowfocus --sync WINDOW key Escape"}) {
+  // Esc on the menu is the game's own way out (pressed again, in case the first only ended
+  // the start-up); the others are the server's.
+  for (const char* action : {"windowclose WINDOW", "windowkill WINDOW",
+                             "windowfocus --sync WINDOW key --delay 1000 Escape Escape"}) {
     const Ending ending = closeWindow(display.name(), action);
     EXPECT_EQ(ending.exitStatus, 0) << action << ": " << ending.errors;
-    EXPECT_LT(ending.seconds, 2.0) << action;
+    // At once; the sanitizer build's leak check at the end takes a second or two.
+    EXPECT_LT(ending.seconds, 5.0) << action;
     expectOnlyTheSoundNotice(ending.errors);
   }
 }
