@@ -1,8 +1,9 @@
 # Installs the Debian packages the build needs, those that are missing only.
 # Sourced by play.sh and test.sh; uses sudo when not run as root.
 
-# What the tests need besides: clang and its libFuzzer runtime for the fuzz targets.
-caza_test_packages=(clang libclang-rt-14-dev)
+# What the tests need besides: clang and its libFuzzer runtime for the fuzz targets, a
+# virtual X server and xdotool for the window tests.
+caza_test_packages=(clang libclang-rt-14-dev xvfb xdotool)
 
 caza_install_dependencies() {
   local packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev nlohmann-json3-dev
