@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test twice: in a normal build and in a
-# build with AddressSanitizer and UndefinedBehaviorSanitizer.
+# build with AddressSanitizer and UndefinedBehaviorSanitizer; then the fuzz targets briefly.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/dependencies.sh
@@ -11,5 +11,14 @@ cmake --build build -j"$jobs"
 (cd build && ctest --output-on-failure -j"$jobs")
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCAZA_SANITIZE=ON >/dev/null
 cmake --build build-sanitize -j"$jobs"
+# System libraries' own lasting allocations are left out of the leak check (tests/lsan.supp).
 (cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+   LSAN_OPTIONS=suppressions="$PWD/../tests/lsan.supp":print_suppressions=0 \
    ctest --output-on-failure -j"$jobs")
+# The fuzz targets, a minute in all, where clang can build them.
+if echo 'extern "C" int LLVMFuzzerTestOneInput(const char*, long) { return 0; }' |
+   clang++ -x c++ -fsanitize=fuzzer - -o /dev/null 2>/dev/null; then
+  scripts/fuzz.sh
+else
+  echo "Fuzz targets skipped: clang++ with -fsanitize=fuzzer (libFuzzer) is not available."
+fi

@@ -1,14 +1,13 @@
 // make_teclaint MAP OUT: builds teclaint.bin, the keyboard handler's file. Our handler is
 // host code; what it reads from the file is its translation table: for each USB HID usage
 // code 0..255, the PC scan code set 1 make code it stands for, 0 for keys it ignores.
-// MAP lists "usage scancode" pairs, one a line ('#' starts a comment; hex as 0x..).
+// MAP lists "usage scancode" pairs (tools/keymap_parser.h).
 #include <cstdio>
 #include <fstream>
-#include <sstream>
-#include <string>
 #include <vector>
 
 #include "host/memory_map.h"
+#include "tools/keymap_parser.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -20,28 +19,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "make_teclaint: cannot open %s\n", argv[1]);
     return 1;
   }
-  std::vector<uint8_t> table(host::handlerCapacity, 0);
-  std::string line;
-  int lineNumber = 0;
-  while (std::getline(in, line)) {
-    ++lineNumber;
-    if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
-    std::istringstream fields(line);
-    std::string usageText, codeText;
-    if (!(fields >> usageText)) continue;
-    unsigned long usage = 256, code = 256;
-    try {
-      fields >> codeText;
-      usage = std::stoul(usageText, nullptr, 0);
-      code = std::stoul(codeText, nullptr, 0);
-    } catch (const std::exception&) {
-    }
-    if (usage > 255 || code > 127) {
-      std::fprintf(stderr, "make_teclaint: %s:%d: expected a usage 0-255 and a scan code 0-127\n",
-                   argv[1], lineNumber);
-      return 1;
-    }
-    table[usage] = static_cast<uint8_t>(code);
+  std::vector<uint8_t> table;
+  if (const int badLine = tools::parseKeymap(in, table)) {
+    std::fprintf(stderr, "make_teclaint: %s:%d: expected a usage 0-255 and a scan code 0-127\n",
+                 argv[1], badLine);
+    return 1;
   }
   const auto header =
       host::loadHeader(host::bankSegment, host::handlerOffset, static_cast<uint16_t>(table.size()));

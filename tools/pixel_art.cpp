@@ -29,6 +29,10 @@ bool readPixelArt(const std::filesystem::path& file, PixelArt& art, std::string&
     error = file.string() + ": cannot open";
     return false;
   }
+  return parsePixelArt(in, file.string(), art, error);
+}
+
+bool parsePixelArt(std::istream& in, const std::string& name, PixelArt& art, std::string& error) {
   art = {};
   std::string line;
   int lineNumber = 0;
@@ -38,15 +42,14 @@ bool readPixelArt(const std::filesystem::path& file, PixelArt& art, std::string&
     if (line.empty() || line[0] == '#') continue;
     if (art.height == 0) art.width = static_cast<int>(line.size());
     if (static_cast<int>(line.size()) != art.width) {
-      error = file.string() + ":" + std::to_string(lineNumber) + ": row is " +
-              std::to_string(line.size()) + " pixels wide, the first row " +
-              std::to_string(art.width);
+      error = name + ":" + std::to_string(lineNumber) + ": row is " + std::to_string(line.size()) +
+              " pixels wide, the first row " + std::to_string(art.width);
       return false;
     }
     for (char c : line) {
       const int colour = colourOf(c);
       if (colour < 0) {
-        error = file.string() + ":" + std::to_string(lineNumber) + ": '" + std::string(1, c) +
+        error = name + ":" + std::to_string(lineNumber) + ": '" + std::string(1, c) +
                 "' is not one of . c r w";
         return false;
       }

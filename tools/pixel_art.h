@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <istream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ struct PixelArt {
 
 // Reads an art file; on error returns false with a message naming the file and line.
 bool readPixelArt(const std::filesystem::path& file, PixelArt& art, std::string& error);
+// The same from a stream; `name` stands for the file in messages.
+bool parsePixelArt(std::istream& in, const std::string& name, PixelArt& art, std::string& error);
 
 // Packs art into the frame buffer's byte order: four pixels a byte, leftmost in the top bits.
 std::vector<uint8_t> packPixels(const PixelArt& art);

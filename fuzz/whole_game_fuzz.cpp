@@ -1,0 +1,31 @@
+// Whole games from the fuzzer's key events: the program from its start-up, every screen
+// reachable, until the input runs out. The state's invariants are checked at every pass.
+#include <cstdio>
+#include <cstdlib>
+
+#include "frame/screens.h"
+#include "fuzz/fuzz_input.h"
+#include "fuzz/random_keys.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  host::Machine machine;
+  machine.setDataDirectory(CAZA_FUZZ_DATA_DIR);
+  if (auto error = game::loadDataFiles(machine)) {
+    std::fprintf(stderr, "%s\n", error->c_str());
+    std::abort();
+  }
+  game::Game game(machine);
+  fuzzing::InputNumbers numbers(data, size);
+  fuzzing::RandomKeys player(
+      game, [&numbers] { return numbers.next(); },
+      [](const std::string& rule) {
+        std::fprintf(stderr, "invariant broken: %s\n", rule.c_str());
+        std::abort();
+      });
+  machine.setBackend(&player);
+  try {
+    game::runGame(game);
+  } catch (const host::QuitRequested&) {
+  }
+  return 0;
+}

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# The soak benchmark: HOURS of game time (default 10) played headless in-process, random
+# keys with the hunter bot's championships between them, every pass checking the state's
+# invariants. Reports the largest resident set at 1 h and at 10 h of game time; fails if
+# an invariant broke or memory grew with game time. Not a timed test: run it by hand.
+#   scripts/soak.sh [HOURS [SEED]]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+hours=${1:-10}
+seed=${2:-15}
+cmake -S . -B build-soak -DCMAKE_BUILD_TYPE=Release -DCAZA_TESTS=OFF -DCAZA_FUZZ=ON >/dev/null
+cmake --build build-soak -j"$(nproc)" --target caza_soak >/dev/null
+build-soak/caza_soak "$hours" "$seed"

@@ -1,0 +1,151 @@
+// Files the program is pointed at that are not what they should be: data files that are
+// folders, FIFOs, devices or huge; snapshot names already taken by symbolic links; script
+// lines full of control bytes. Each is refused at once with one plain line, or handled.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+
+#include "tests/run_caza.h"
+
+using testing_support::buildDir;
+using testing_support::runCaza;
+using testing_support::scratchDir;
+
+namespace {
+
+struct TimedRun {
+  int exitStatus = -1;
+  std::string errors;
+  double seconds = 0;
+};
+
+// Runs caza with `args` under a time limit, so that a program that blocks shows as a
+// failure (status 124) instead of hanging the tests.
+TimedRun runWithin(int limitSeconds, const std::string& args) {
+  const auto errFile = scratchDir("err") / "stderr.txt";
+  const std::string command = "timeout " + std::to_string(limitSeconds) + " '" +
+                              (buildDir() / "caza").string() + "' " + args + " >/dev/null 2>'" +
+                              errFile.string() + "'";
+  const auto start = std::chrono::steady_clock::now();
+  const int raw = std::system(command.c_str());
+  TimedRun run;
+  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  run.exitStatus = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+  std::ifstream in(errFile);
+  std::stringstream text;
+  text << in.rdbuf();
+  run.errors = text.str();
+  return run;
+}
+
+std::string quoted(const std::filesystem::path& p) {
+  return "'" + p.string() + "'";
+}
+
+std::filesystem::path scriptFile(const std::string& text) {
+  const auto f = scratchDir("script") / "script.txt";
+  std::ofstream(f, std::ios::binary) << text;
+  return f;
+}
+
+struct OddDataFile {
+  std::string name;
+  std::function<void(const std::filesystem::path&)> make;  // makes DEDO.BIN
+  int status;
+  std::string messagePart;  // empty: no message at all
+};
+
+TEST(HostileInput, ADataFileThatIsNoPlainFileOrIsHugeIsDealtWithAtOnce) {
+  constexpr int gigabytes2 = 2;
+  const std::vector<OddDataFile> cases{
+      {"a folder", [](const auto& f) { std::filesystem::create_directory(f); }, 1,
+       "DEDO.BIN no es un fichero normal"},
+      {"a FIFO", [](const auto& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }, 1,
+       "DEDO.BIN no es un fichero normal"},
+      {"a link to /dev/zero",
+       [](const auto& f) { std::filesystem::create_symlink("/dev/zero", f); }, 1,
+       "DEDO.BIN no es un fichero normal"},
+      {"2 GB of nothing",
+       [](const auto& f) {
+         std::ofstream{f};
+         std::filesystem::resize_file(f, uintmax_t{gigabytes2} << 30);
+       },
+       1, "DEDO.BIN no es un fichero de carga"},
+      {"the good file with 2 GB after it",
+       [](const auto& f) {
+         std::filesystem::copy_file(buildDir() / "DEDO.BIN", f);
+         std::filesystem::resize_file(f, uintmax_t{gigabytes2} << 30);
+       },
+       0, ""},
+  };
+  const auto script = scriptFile("# nothing\n");
+  for (const auto& c : cases) {
+    const auto data = scratchDir("data");
+    std::filesystem::copy_file(buildDir() / "teclaint.bin", data / "teclaint.bin");
+    c.make(data / "DEDO.BIN");
+    const auto run =
+        runWithin(20, "--data " + quoted(data) + " --headless --script " + quoted(script));
+    EXPECT_EQ(run.exitStatus, c.status) << c.name << ": " << run.errors;
+    EXPECT_LT(run.seconds, 5.0) << c.name;
+    if (c.messagePart.empty()) {
+      EXPECT_EQ(run.errors, "") << c.name;
+    } else {
+      EXPECT_NE(run.errors.find(c.messagePart), std::string::npos) << c.name << ": " << run.errors;
+      EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << c.name;
+    }
+    std::filesystem::remove_all(data);
+  }
+}
+
+TEST(HostileInput, ASnapshotNeverWritesThroughASymbolicLinkInTheOutputFolder) {
+  const auto victim = scratchDir("victim") / "precious.txt";
+  std::ofstream(victim) << "keep me\n";
+  for (const char* taken : {"menu.json", "menu.png", "menu.txt"}) {
+    for (const bool dangling : {false, true}) {
+      const auto out = scratchDir("out");
+      const auto target = dangling ? victim.parent_path() / "not-yet" : victim;
+      std::filesystem::create_symlink(target, out / taken);
+      const auto run =
+          runWithin(20, "--headless --script " + quoted(scriptFile("wait 2\nsnap menu\n")) +
+                            " --out " + quoted(out));
+      EXPECT_EQ(run.exitStatus, 1) << taken;
+      EXPECT_NE(run.errors.find("enlace simbólico"), std::string::npos) << run.errors;
+      EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+      EXPECT_FALSE(std::filesystem::exists(victim.parent_path() / "not-yet")) << taken;
+    }
+  }
+  std::ifstream in(victim);
+  std::string line;
+  std::getline(in, line);
+  EXPECT_EQ(line, "keep me");
+}
+
+TEST(HostileInput, AScriptErrorQuotesAShortPrintableExcerptOfTheLine) {
+  const std::string megabyte(1 << 20, 'x');
+  const std::vector<std::pair<std::string, std::string>> cases{
+      {"down \x1b[2J\x1b]0;title\x07", "unknown key '\\x1B[2J\\x1B]0;title\\x07'"},
+      {std::string("snap a\0b", 8), "not 'a\\x00b'"},
+      {"frob\xff\xfe", "unknown command 'frob\\xFF\\xFE'"},
+      {"type caf\xc3\xa9", "cannot type the character '\\xC3'"},
+      {"wait " + megabyte, "not '" + std::string(40, 'x') + "...'"},
+      {megabyte, "unknown command '" + std::string(40, 'x') + "...'"},
+  };
+  for (const auto& [line, quote] : cases) {
+    const auto run = runCaza(line + "\n");
+    EXPECT_EQ(run.exitStatus, 2);
+    EXPECT_NE(run.errors.find(quote), std::string::npos) << run.errors.substr(0, 300);
+    EXPECT_LT(run.errors.size(), 400u);
+    EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1);
+    const bool printable = std::all_of(run.errors.begin(), run.errors.end(), [](char c) {
+      return c == '\n' || (c >= 0x20 && c <= 0x7E);
+    });
+    EXPECT_TRUE(printable) << run.errors.substr(0, 300);
+  }
+}
+
+}  // namespace

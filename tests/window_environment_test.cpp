@@ -1,0 +1,165 @@
+// The window in odd surroundings, through the real program: no display at all, the X
+// server taking the window away, no sound device. Each ends with a plain status and at
+// most the game's own one-line notices. The window cases need Xvfb and xdotool.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "tests/run_caza.h"
+
+using testing_support::buildDir;
+using testing_support::scratchDir;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+bool installed(const char* tool) {
+  return std::system(("command -v " + std::string(tool) + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::string slurp(const std::filesystem::path& f) {
+  std::ifstream in(f);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The sanitizer build closes a window with the system libraries' own allocations still
+// held; those are left out of the leak check, the program's are not.
+std::string leakCheckEnvironment() {
+  return std::string("LSAN_OPTIONS=suppressions=") + CAZA_SOURCE_DIR +
+         "/tests/lsan.supp:fast_unwind_on_malloc=0:print_suppressions=0";
+}
+
+// An X server of our own, on the first free display number.
+class VirtualDisplay {
+ public:
+  VirtualDisplay() {
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      // The read end goes first: it may be the very descriptor 3 that Xvfb writes to.
+      ::close(pipeEnds[0]);
+      ::dup2(pipeEnds[1], 3);
+      ::execlp("Xvfb", "Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-screen", "0", "1024x768x24",
+               static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(pipeEnds[1]);
+    char number[16] = {};
+    const ssize_t n = ::read(pipeEnds[0], number, sizeof number - 1);
+    ::close(pipeEnds[0]);
+    if (n > 0) name_ = ":" + std::string(number, static_cast<size_t>(n - 1));
+  }
+  ~VirtualDisplay() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  const std::string& name() const { return name_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string name_;
+};
+
+struct Ending {
+  int exitStatus = -1;
+  double seconds = 0;  // from the action to the end
+  std::string errors;
+};
+
+// Opens the window on `display`, waits for it to show the menu, does `action` to it with
+// xdotool (WINDOW stands for its id), and waits for the program to end.
+Ending closeWindow(const std::string& display, const std::string& action) {
+  const auto dir = scratchDir("window");
+  const auto errFile = dir / "stderr.txt";
+  const std::string env = "DISPLAY=" + display + " " + leakCheckEnvironment();
+  const pid_t game = ::fork();
+  if (game == 0) {
+    const std::string command = "exec env " + env + " '" + (buildDir() / "caza").string() +
+                                "' 2>'" + errFile.string() + "' >/dev/null";
+    ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  const std::string xdotool = "DISPLAY=" + display + " xdotool ";
+  const std::string find = xdotool + "search --sync --limit 1 --name 'CAMPEONATO RURAL' > '" +
+                           (dir / "id").string() + "'";
+  Ending ending;
+  if (std::system(("timeout 20 sh -c \"" + find + "\"").c_str()) != 0) {
+    ::kill(game, SIGKILL);
+    ::waitpid(game, nullptr, 0);
+    ending.errors = "the window never showed: " + slurp(errFile);
+    return ending;
+  }
+  std::this_thread::sleep_for(std::chrono::seconds(2));  // to the menu
+  std::string id = slurp(dir / "id");
+  id.erase(id.find_last_not_of("\n") + 1);
+  std::string command = action;
+  command.replace(command.find("WINDOW"), 6, id);
+  std::system((xdotool + command + " >/dev/null 2>&1").c_str());
+  const auto start = Clock::now();
+  int raw = 0;
+  while (::waitpid(game, &raw, WNOHANG) == 0) {
+    if (Clock::now() - start > std::chrono::seconds(15)) {
+      ::kill(game, SIGKILL);
+      ::waitpid(game, &raw, 0);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ending.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  ending.exitStatus = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+  ending.errors = slurp(errFile);
+  return ending;
+}
+
+// What a window run may say on its own: that it has no sound, in one line.
+void expectOnlyTheSoundNotice(const std::string& errors) {
+  std::istringstream lines(errors);
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_EQ(line.rfind("caza: sin sonido (", 0), 0u) << errors;
+  }
+  EXPECT_LE(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+}
+
+TEST(WindowEnvironment, WithoutADisplayTheProgramEndsAtOnceAndPointsToHeadless) {
+  for (const char* display : {"", "DISPLAY=:987"}) {
+    const auto errFile = scratchDir("err") / "stderr.txt";
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " + leakCheckEnvironment() +
+                                " " + display + " timeout 10 '" + (buildDir() / "caza").string() +
+                                "' 2>'" + errFile.string() + "' >/dev/null";
+    const int raw = std::system(command.c_str());
+    EXPECT_EQ(WEXITSTATUS(raw), 1) << display;
+    const std::string errors = slurp(errFile);
+    EXPECT_NE(errors.find("no hay pantalla"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("--headless"), std::string::npos) << errors;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+  }
+}
+
+TEST(WindowEnvironment, TheServerTakingTheWindowAwayIsAClose) {
+  if (!installed("Xvfb") || !installed("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
+  const VirtualDisplay display;
+  ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+  // Esc on the menu is the game's own way out (pressed again, in case the first only ended
+  // the start-up); the others are the server's.
+  for (const char* action : {"windowclose WINDOW", "windowkill WINDOW",
+                             "windowfocus --sync WINDOW key --delay 1000 Escape Escape"}) {
+    const Ending ending = closeWindow(display.name(), action);
+    EXPECT_EQ(ending.exitStatus, 0) << action << ": " << ending.errors;
+    // At once; the sanitizer build's leak check at the end takes a second or two.
+    EXPECT_LT(ending.seconds, 5.0) << action;
+    expectOnlyTheSoundNotice(ending.errors);
+  }
+}
+
+}  // namespace
