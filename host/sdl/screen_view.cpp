@@ -119,8 +119,6 @@ void ScreenView::showScaledOnCpu(const Image& image, const ViewRect& r) {
     rows_ = sharpLayout(image.height, r.h);
     pictureW_ = image.width;
     pictureH_ = image.height;
-    blendAbove_.resize(static_cast<size_t>(r.w));
-    blendBelow_.resize(static_cast<size_t>(r.w));
   }
   void* pixels = nullptr;
   int pitch = 0;
@@ -132,17 +130,24 @@ void ScreenView::showScaledOnCpu(const Image& image, const ViewRect& r) {
   const auto pictureRow = [&](int row) {
     return &image.pixels[static_cast<size_t>(row) * image.width];
   };
+  // Each picture row is laid out once: a row repeated is copied, and a blended row is the
+  // mean of the pure rows either side of it (the one below laid out first).
+  bool nextLaidOut = false;
   for (int y = 0; y < r.h; ++y) {
     uint32_t* out = shownRow(y);
     const SharpSample row = rows_[y];
-    if (y > 0 && row == rows_[y - 1]) {
-      std::copy_n(shownRow(y - 1), r.w, out);  // the same row again: copied, not laid out
+    if (nextLaidOut) {
+      nextLaidOut = false;
+    } else if (y > 0 && row == rows_[y - 1]) {
+      std::copy_n(shownRow(y - 1), r.w, out);
     } else if (!row.blended) {
       layOutRow(pictureRow(row.from), columns_, out);
     } else {
-      layOutRow(pictureRow(row.from), columns_, blendAbove_.data());
-      layOutRow(pictureRow(row.from + 1), columns_, blendBelow_.data());
-      for (int x = 0; x < r.w; ++x) out[x] = mean(blendAbove_[x], blendBelow_[x]);
+      uint32_t* below = shownRow(y + 1);  // a blended row always has pure rows either side
+      layOutRow(pictureRow(row.from + 1), columns_, below);
+      const uint32_t* above = shownRow(y - 1);
+      for (int x = 0; x < r.w; ++x) out[x] = mean(above[x], below[x]);
+      nextLaidOut = true;
     }
   }
   SDL_UnlockTexture(enlarged_);
