@@ -186,8 +186,8 @@ int runWindow(const Options& o, host::Machine& machine, game::Game& game, Screen
   window.mute = o.mute;
   window.volume = o.volume;
   window.focusPause = !o.noFocusPause;
-  // The game's own gunsight, from DEDO.BIN, as the window's icon.
-  window.icon = video::spritePicture(machine.bank, video::Sprite::Sight);
+  // The game's own mallard, from DEDO.BIN, as the window's icon.
+  window.icon = video::spritePicture(machine.bank, video::Sprite::DuckRight0);
   host::SdlBackend backend(std::move(window));
   std::string error;
   if (!backend.open(machine, error)) return fail(ExitStatus::runFailed, error);

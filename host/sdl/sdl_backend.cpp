@@ -483,16 +483,22 @@ void SdlBackend::Impl::pauseWhileUnfocused(Machine& m) {
   if (audio) SDL_PauseAudioDevice(audio, 0);
 }
 
-// The game's own art, a sprite drawn from DEDO.BIN, with its black see-through.
+// The game's own art, a sprite drawn from DEDO.BIN, centred on a square (what desktops
+// expect of an icon) with its black see-through.
 void SdlBackend::Impl::setIcon() {
   const Image& icon = options.icon;
   if (icon.width <= 0 || icon.height <= 0) return;
-  std::vector<uint32_t> argb(icon.pixels.size());
-  for (size_t i = 0; i < argb.size(); ++i) {
-    argb[i] = icon.pixels[i] == 0 ? 0 : 0xFF000000u | icon.pixels[i];
+  const int side = std::max(icon.width, icon.height);
+  const int left = (side - icon.width) / 2, top = (side - icon.height) / 2;
+  std::vector<uint32_t> argb(static_cast<size_t>(side) * side, 0);
+  for (int y = 0; y < icon.height; ++y) {
+    for (int x = 0; x < icon.width; ++x) {
+      const uint32_t rgb = icon.pixels[static_cast<size_t>(y) * icon.width + x];
+      if (rgb != 0) argb[static_cast<size_t>(top + y) * side + left + x] = 0xFF000000u | rgb;
+    }
   }
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-      argb.data(), icon.width, icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(argb.data(), side, side, 32, side * 4,
+                                                            SDL_PIXELFORMAT_ARGB8888);
   if (!surface) return;
   SDL_SetWindowIcon(window, surface);
   SDL_FreeSurface(surface);
