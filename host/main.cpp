@@ -245,7 +245,10 @@ int main(int argc, char** argv) {
   auto* out = app.add_option("--out", o.out, "Folder for the snapshots (headless; default: .)");
   auto* wav = app.add_option("--wav", o.wav, "Write the speaker's sound to a WAV file (headless)");
   app.footer(
-      host::keyHelp() + "\n\n" + host::exitStatusHelp +
+      std::string(host::tr("In the window: F11 or Alt+Enter full screen, F12 a screenshot into "
+                           "the pictures folder,\nthe media keys the volume; a game pad presses "
+                           "the chosen keys.")) +
+      "\n\n" + host::keyHelp() + "\n\n" + host::exitStatusHelp +
       (CAZA_WINDOW ? "" : "\n\nThis build has no window (CAZA_WINDOW=OFF): only --headless runs."));
   script->needs(headless);
   headless->needs(script);

@@ -22,35 +22,12 @@ Gamepads::~Gamepads() {
 }
 
 uint8_t Gamepads::keyFor(Input input) const {
-  switch (input) {
-    case padUp:
-    case stickUp:
-      return keys_.up;
-    case padDown:
-    case stickDown:
-      return keys_.down;
-    case padLeft:
-    case stickLeft:
-      return keys_.left;
-    case padRight:
-    case stickRight:
-      return keys_.right;
-    case south:
-      return keys_.south;
-    case east:
-      return keys_.east;
-    case west:
-      return keys_.west;
-    case north:
-      return keys_.north;
-    case start:
-      return keys_.start;
-    case back:
-      return keys_.back;
-    case inputCount:
-      break;
-  }
-  return 0;
+  // In the order of Input: the d-pad and the stick press the same four keys.
+  static constexpr std::array<uint8_t PadKeys::*, inputCount> keyOf{
+      &PadKeys::up,   &PadKeys::down,  &PadKeys::left,  &PadKeys::right, &PadKeys::up,
+      &PadKeys::down, &PadKeys::left,  &PadKeys::right, &PadKeys::south, &PadKeys::east,
+      &PadKeys::west, &PadKeys::north, &PadKeys::start, &PadKeys::back};
+  return input < inputCount ? keys_.*keyOf[input] : 0;
 }
 
 void Gamepads::set(Input input, bool pressed, Keyboard& keyboard) {

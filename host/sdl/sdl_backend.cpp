@@ -80,33 +80,26 @@ bool drawsOnGraphicsCard(SDL_Renderer* renderer) {
 // screenshot key and the media keys. The game's keyboard had none of them.
 enum class HostKey { None, Fullscreen, Screenshot, Mute, VolumeUp, VolumeDown };
 
+// Media keys come under more than one name, depending on the keyboard and the system.
+struct HostKeyName {
+  SDL_Scancode scancode;
+  SDL_Keycode sym;
+  HostKey key;
+};
+constexpr std::array<HostKeyName, 6> hostKeys{{
+    {SDL_SCANCODE_F11, SDLK_F11, HostKey::Fullscreen},
+    {SDL_SCANCODE_F12, SDLK_F12, HostKey::Screenshot},
+    {SDL_SCANCODE_MUTE, SDLK_MUTE, HostKey::Mute},
+    {SDL_SCANCODE_AUDIOMUTE, SDLK_AUDIOMUTE, HostKey::Mute},
+    {SDL_SCANCODE_VOLUMEUP, SDLK_VOLUMEUP, HostKey::VolumeUp},
+    {SDL_SCANCODE_VOLUMEDOWN, SDLK_VOLUMEDOWN, HostKey::VolumeDown},
+}};
+
 HostKey hostKey(const SDL_Keysym& k) {
-  switch (k.scancode) {
-    case SDL_SCANCODE_F11:
-      return HostKey::Fullscreen;
-    case SDL_SCANCODE_F12:
-      return HostKey::Screenshot;
-    case SDL_SCANCODE_MUTE:
-    case SDL_SCANCODE_AUDIOMUTE:
-      return HostKey::Mute;
-    case SDL_SCANCODE_VOLUMEUP:
-      return HostKey::VolumeUp;
-    case SDL_SCANCODE_VOLUMEDOWN:
-      return HostKey::VolumeDown;
-    default:
-      break;
+  for (const HostKeyName& name : hostKeys) {
+    if (k.scancode == name.scancode || k.sym == name.sym) return name.key;
   }
-  switch (k.sym) {
-    case SDLK_MUTE:
-    case SDLK_AUDIOMUTE:
-      return HostKey::Mute;
-    case SDLK_VOLUMEUP:
-      return HostKey::VolumeUp;
-    case SDLK_VOLUMEDOWN:
-      return HostKey::VolumeDown;
-    default:
-      return HostKey::None;
-  }
+  return HostKey::None;
 }
 
 // What the system's line input gets for a press of an editing key, 0 for any other key
@@ -150,6 +143,7 @@ struct SdlBackend::Impl {
     return anchorReal + double(int64_t(unit - anchorUnit)) * unitSeconds;
   }
   void sleepUntil(Machine& m, double due);
+  void waitForEvents(Machine& m, int ms);
 
   void pump(Machine& m);
   void handle(Machine& m, const SDL_Event& e);
@@ -293,14 +287,19 @@ void SdlBackend::Impl::sleepUntil(Machine& m, double due) {
     const int ms = static_cast<int>((due - steadySeconds()) * 1000.0);
     if (ms <= 0 || m.quitRequested()) return;
     syncTextInput(m);
-    SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, ms)) {
-      handle(m, e);
-      while (SDL_PollEvent(&e)) handle(m, e);
-      if (windowLost()) m.requestQuit();
-      if (mustPresent) present(m);
-    }
+    waitForEvents(m, ms);
   }
+}
+
+// Waits up to `ms` for events and applies every one that came; the window is drawn again
+// if they asked for it.
+void SdlBackend::Impl::waitForEvents(Machine& m, int ms) {
+  SDL_Event e;
+  if (!SDL_WaitEventTimeout(&e, ms)) return;
+  handle(m, e);
+  while (SDL_PollEvent(&e)) handle(m, e);
+  if (windowLost()) m.requestQuit();
+  if (mustPresent) present(m);
 }
 
 // ---- events -----------------------------------------------------------------------------
@@ -470,13 +469,8 @@ void SdlBackend::Impl::pauseWhileUnfocused(Machine& m) {
   SDL_SetWindowTitle(window, pausedTitle.c_str());
   if (audio) SDL_PauseAudioDevice(audio, 1);
   while (!focused && !m.quitRequested()) {
-    SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, pausedWaitMilliseconds)) {
-      handle(m, e);
-      while (SDL_PollEvent(&e)) handle(m, e);
-    }
+    waitForEvents(m, pausedWaitMilliseconds);
     if (windowLost()) m.requestQuit();
-    if (mustPresent) present(m);
   }
   SDL_SetWindowTitle(window, windowTitle);
   anchor(steadySeconds(), m.unit());
