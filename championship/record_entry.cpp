@@ -47,6 +47,10 @@ std::string nameFromTypedLine(const std::string& line) {
 
 Screen recordEntry(Game& game) {
   const int16_t score = game.championship.championshipScore;
+  if (game.settings.practice) {
+    waitForKey(game.machine);
+    return Screen::MainMenu;
+  }
   if (score > game.records.recordScores[recordPositions - 1]) enterName(game);
   waitForKey(game.machine);
   insertRecord(game.records, score, game.playerName);

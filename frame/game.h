@@ -70,6 +70,9 @@ struct Menu {
 // Choices made on the command line, outside the game's own rules.
 struct Settings {
   int16_t firstRound = 1;  // practice: the menu's "1" starts the championship here
+  // A practice run (started at a chosen round) shows its end screen and points but never
+  // enters the record table: a round played alone could outscore a whole championship.
+  bool practice = false;
 };
 
 struct Game {

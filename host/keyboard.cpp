@@ -3,12 +3,19 @@
 
 namespace host {
 
-void Keyboard::usageEvent(uint8_t usage, bool pressed) {
+void Keyboard::usageEvent(uint8_t usage, bool pressed, uint16_t typed) {
   const uint8_t scanCode = bank_.byte(static_cast<uint16_t>(translationTable + usage));
-  if (scanCode != 0) scanCodeEvent(scanCode, pressed);
+  if (scanCode != 0) scanCodeEvent(scanCode, pressed, typed);
 }
 
 void Keyboard::scanCodeEvent(uint8_t scanCode, bool pressed, uint16_t typed) {
+  bool ignoredRepeat = false;
+  if (scanCode < held_.size()) {
+    ignoredRepeat = pressed && held_[scanCode] && repeatsIgnored_[scanCode];
+    held_[scanCode] = pressed;
+    if (!pressed) repeatsIgnored_[scanCode] = false;
+  }
+  if (pressed) lastPressIgnored_ = ignoredRepeat;
   if (gameHandlerInstalled()) {
     // Codes above 127 cannot be represented in the table, and entry 0 stays zero.
     if (scanCode >= 1 && scanCode <= 127) {
@@ -16,7 +23,7 @@ void Keyboard::scanCodeEvent(uint8_t scanCode, bool pressed, uint16_t typed) {
     }
     return;  // keys never reach the system's buffer while our handler is in force
   }
-  if (pressed && typed != 0) systemBuffer_.push_back(typed);
+  if (pressed && typed != 0 && !ignoredRepeat) systemBuffer_.push_back(typed);
 }
 
 void Keyboard::typedEvent(uint16_t typed) {

@@ -8,6 +8,7 @@
 // bank offset 0xFF00: entry s is non-zero while the key with scan code s is held.
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <deque>
 
@@ -42,10 +43,18 @@ class Keyboard {
   bool gameHandlerInstalled() const { return vector_ == gameHandler; }
 
   // A key event by USB HID usage code: translated through the table in the bank.
-  void usageEvent(uint8_t usage, bool pressed);
+  void usageEvent(uint8_t usage, bool pressed, uint16_t typed = 0);
   // A key event by set-1 scan code (1..127); `typed` is the character or editing key the
-  // operating system would put in its buffer for a press, 0 for none.
+  // operating system would put in its buffer for a press, 0 for none. A press of a key
+  // already down is the keyboard's auto-repeat.
   void scanCodeEvent(uint8_t scanCode, bool pressed, uint16_t typed = 0);
+  // From now on, the auto-repeats of every key held at this moment type nothing until that
+  // key is released: a line input that begins while the key that led to it is still held
+  // must not take its repeats as typing.
+  void ignoreRepeatsOfHeldKeys() { repeatsIgnored_ = held_; }
+  // Whether the last key press was such an ignored repeat: a backend that receives the
+  // typed text apart from the key (a window's text input) drops the text that goes with it.
+  bool lastPressWasIgnored() const { return lastPressIgnored_; }
   // A character typed while the operating system's handler is in force.
   void typedEvent(uint16_t typed);
 
@@ -55,6 +64,9 @@ class Keyboard {
   GraphicsBank& bank_;
   InterruptVector vector_ = systemHandler;
   std::deque<uint16_t> systemBuffer_;
+  std::bitset<128> held_;            // every key down now, whichever handler is in force
+  std::bitset<128> repeatsIgnored_;  // held when a line input began, not yet released
+  bool lastPressIgnored_ = false;
 };
 
 }  // namespace host

@@ -24,6 +24,8 @@ std::string readLine(Machine& machine, std::string_view prompt) {
   d.print(prompt);
   d.setCursorVisible(true);
   std::string line;
+  // The key that led here may still be held: its repeats are not typing.
+  machine.keyboard.ignoreRepeatsOfHeldKeys();
   auto& buffer = machine.keyboard.systemBuffer();
   for (;;) {
     while (buffer.empty()) machine.idleStep();

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -14,7 +15,13 @@
 #include "frame/screens.h"
 #include "host/data_directory.h"
 #include "host/exit_status.h"
+#include "host/files/save_file.h"
 #include "host/headless/headless_backend.h"
+#include "host/messages.h"
+#include "host/pad_keys.h"
+#include "host/saved_game.h"
+#include "host/scan_codes.h"
+#include "video/sprite_picture.h"
 #if CAZA_WINDOW
 #include "host/sdl/sdl_backend.h"
 #endif
@@ -26,8 +33,12 @@ using host::ExitStatus;
 struct Options {
   std::optional<std::filesystem::path> data;
   bool fullscreen = false;
-  int scale = 3;
+  int scale = 0;  // 0: the largest that fits the display
   bool mute = false;
+  int volume = 100;
+  bool noFocusPause = false;
+  bool save = false;
+  std::optional<std::filesystem::path> saveDir;
   bool headless = false;
   std::optional<std::filesystem::path> script;
   std::filesystem::path out = ".";
@@ -41,17 +52,105 @@ int fail(ExitStatus status, const std::string& message) {
   return static_cast<int>(status);
 }
 
-// Runs the game on a machine whose backend is set; ends when the game ends or the player
-// quits.
-void play(game::Game& game) {
+// --save: the records and keys read at start-up, and written again whenever a screen has
+// changed them. The game knows nothing of it: this copies between its state and the file.
+class SaveSession {
+ public:
+  explicit SaveSession(std::filesystem::path file) : file_(std::move(file)) {
+    host::SaveLoad load = host::loadSaveFile(file_);
+    if (!load.problem.empty()) std::cerr << "caza: " << load.problem << "\n";
+    loaded_ = std::move(load.saved);
+    writable_ = load.writable;
+  }
+
+  // After each screen: start-up has just set the defaults, so the saved ones replace them;
+  // after any other, what changed is written.
+  void screenEnded(game::Game& game, game::Screen screen) {
+    if (screen == game::Screen::StartUp) {
+      if (loaded_) apply(*loaded_, game);
+      last_ = savedFrom(game);
+      return;
+    }
+    const host::SavedGame now = savedFrom(game);
+    if (now == last_ || !writable_) return;
+    try {
+      host::writeSaveFile(file_, now);
+      last_ = now;
+    } catch (const std::runtime_error& e) {
+      std::cerr << "caza: " << e.what() << "\n";
+    }
+  }
+
+ private:
+  static host::SavedGame savedFrom(const game::Game& game) {
+    host::SavedGame saved;
+    saved.names = game.records.recordNames;
+    saved.scores = game.records.recordScores;
+    for (size_t k = 0; k < saved.keys.size(); ++k) {
+      saved.keys[k] =
+          static_cast<uint8_t>(game.controls.keyAddresses[k] - game.controls.keyTableBase);
+    }
+    return saved;
+  }
+  static void apply(const host::SavedGame& saved, game::Game& game) {
+    game.records.recordNames = saved.names;
+    game.records.recordScores = saved.scores;
+    for (size_t k = 0; k < saved.keys.size(); ++k) {
+      game.controls.keyAddresses[k] =
+          static_cast<uint16_t>(game.controls.keyTableBase + saved.keys[k]);
+    }
+  }
+
+  std::filesystem::path file_;
+  std::optional<host::SavedGame> loaded_;
+  host::SavedGame last_;
+  bool writable_ = true;
+};
+
+// The keys a pad presses on `screen`: the chosen control keys, or in the main menu its lines.
+host::PadKeys padKeysFor(const game::Game& game, game::Screen screen) {
+  const auto key = [&game](int k) {
+    return static_cast<uint8_t>(game.controls.keyAddresses[k] - game.controls.keyTableBase);
+  };
+  host::PadKeys pad{.up = key(game::keyUp),
+                    .down = key(game::keyDown),
+                    .left = key(game::keyLeft),
+                    .right = key(game::keyRight),
+                    .south = key(game::keyFire),
+                    .start = key(game::keyPause),
+                    .back = host::scan_code::escape};
+  if (screen == game::Screen::MainMenu) {
+    using host::scan_code::digit;
+    pad.south = digit(1);  // EMPEZAR A JUGAR
+    pad.west = digit(2);   // REDEFINIR TECLAS
+    pad.north = digit(3);  // INSTRUCCIONES
+    pad.east = digit(4);   // TABLA DE RECORDS
+  }
+  return pad;
+}
+
+// What the host does as each screen begins and ends.
+struct ScreenHooks {
+  std::function<void(const host::PadKeys&)> padKeys;  // the window's pads, if any
+  std::optional<SaveSession> save;
+};
+
+// Runs the game's screens on a machine whose backend is set; ends when the game ends or
+// the player quits.
+void play(game::Game& game, ScreenHooks& hooks) {
   try {
-    game::runGame(game);
+    for (game::Screen screen = game::Screen::StartUp; screen != game::Screen::Exit;) {
+      if (hooks.padKeys) hooks.padKeys(padKeysFor(game, screen));
+      const game::Screen next = game::runScreen(game, screen);
+      if (hooks.save) hooks.save->screenEnded(game, screen);
+      screen = next;
+    }
   } catch (const host::QuitRequested&) {
     // The window was closed: end at once.
   }
 }
 
-int runHeadless(const Options& o, host::Machine& machine, game::Game& game) {
+int runHeadless(const Options& o, host::Machine& machine, game::Game& game, ScreenHooks& hooks) {
   std::ifstream in(*o.script);
   if (!in) return fail(ExitStatus::badRequest, "cannot read the script " + o.script->string());
   std::stringstream text;
@@ -71,7 +170,7 @@ int runHeadless(const Options& o, host::Machine& machine, game::Game& game) {
   backend.setStateFields([&game](host::JsonFields& out) { game::visitState(game, out); });
   machine.setBackend(&backend);
   try {
-    play(game);
+    play(game, hooks);
     if (o.wav) backend.writeWav(*o.wav, machine.unit());
   } catch (const std::runtime_error& e) {
     return fail(ExitStatus::runFailed, e.what());
@@ -80,18 +179,35 @@ int runHeadless(const Options& o, host::Machine& machine, game::Game& game) {
 }
 
 #if CAZA_WINDOW
-int runWindow(const Options& o, host::Machine& machine, game::Game& game) {
-  host::SdlBackend backend({o.fullscreen, o.scale, o.mute});
+int runWindow(const Options& o, host::Machine& machine, game::Game& game, ScreenHooks& hooks) {
+  host::SdlOptions window;
+  window.fullscreen = o.fullscreen;
+  window.scale = o.scale;
+  window.mute = o.mute;
+  window.volume = o.volume;
+  window.focusPause = !o.noFocusPause;
+  // The game's own mallard, from DEDO.BIN, as the window's icon.
+  window.icon = video::spritePicture(machine.bank, video::Sprite::DuckRight0);
+  host::SdlBackend backend(std::move(window));
   std::string error;
   if (!backend.open(machine, error)) return fail(ExitStatus::runFailed, error);
   machine.setBackend(&backend);
-  play(game);
+  hooks.padKeys = [&backend](const host::PadKeys& keys) { backend.setPadKeys(keys); };
+  play(game, hooks);
   machine.setBackend(nullptr);
   return static_cast<int>(ExitStatus::ok);
 }
+
+std::optional<std::filesystem::path> userDataFolder() {
+  return host::sdlUserDataFolder();
+}
 #else
+std::optional<std::filesystem::path> userDataFolder() {
+  return std::nullopt;
+}
+
 // Built with CAZA_WINDOW=OFF: there is no window to open, as on a machine without a display.
-int runWindow(const Options&, host::Machine&, game::Game&) {
+int runWindow(const Options&, host::Machine&, game::Game&, ScreenHooks&) {
   return fail(ExitStatus::runFailed,
               "this caza is built without the window (CAZA_WINDOW=OFF): run it with "
               "--headless --script FILE");
@@ -105,18 +221,34 @@ int main(int argc, char** argv) {
   CLI::App app{"CAMPEONATO RURAL DE CAZA - a hunting championship for the PC", "caza"};
   app.set_version_flag("--version", std::string("caza ") + CAZA_VERSION);
   app.add_option("--data", o.data, "Folder holding DEDO.BIN and teclaint.bin");
-  app.add_flag("--fullscreen", o.fullscreen, "Start in full screen (Alt+Enter toggles)");
-  app.add_option("--scale", o.scale, "Window size: 320x240 times N")->check(CLI::Range(1, 12));
+  app.add_flag("--fullscreen", o.fullscreen, "Start in full screen (F11 or Alt+Enter toggles)");
+  app.add_option("--scale", o.scale,
+                 "Window size: 320x240 times N (default: the largest that fits the display)")
+      ->check(CLI::Range(1, 12));
   app.add_flag("--mute", o.mute, "No sound");
-  app.add_option("--round", o.firstRound,
-                 "Practice: the menu's \"1\" starts the championship at round N")
-      ->check(CLI::Range(1, 5));
+  app.add_option("--volume", o.volume, "Sound volume, 0 to 100 (default 100)")
+      ->check(CLI::Range(0, 100));
+  app.add_flag("--no-focus-pause", o.noFocusPause,
+               "Keep the game running while the window is in the background");
+  app.add_flag("--save", o.save,
+               "Keep the record table and the control keys between runs, in the "
+               "user's data folder");
+  app.add_option("--save-dir", o.saveDir,
+                 "Keep them in this folder instead (implies --save; the only "
+                 "folder a headless run saves into)");
+  auto* round = app.add_option("--round", o.firstRound,
+                               "Practice: the menu's \"1\" starts the championship at round N; "
+                               "its score never enters the record table")
+                    ->check(CLI::Range(1, 5));
   auto* headless = app.add_flag("--headless", o.headless, "Run without a window, from a script");
   auto* script = app.add_option("--script", o.script, "Script of timed key events (headless)");
   auto* out = app.add_option("--out", o.out, "Folder for the snapshots (headless; default: .)");
   auto* wav = app.add_option("--wav", o.wav, "Write the speaker's sound to a WAV file (headless)");
   app.footer(
-      host::keyHelp() + "\n\n" + host::exitStatusHelp +
+      std::string(host::tr("In the window: F11 or Alt+Enter full screen, F12 a screenshot into "
+                           "the pictures folder,\nthe media keys the volume; a game pad presses "
+                           "the chosen keys.")) +
+      "\n\n" + host::keyHelp() + "\n\n" + host::exitStatusHelp +
       (CAZA_WINDOW ? "" : "\n\nThis build has no window (CAZA_WINDOW=OFF): only --headless runs."));
   script->needs(headless);
   headless->needs(script);
@@ -136,7 +268,26 @@ int main(int argc, char** argv) {
   // The data files are loaded before any window opens.
   if (auto error = game::loadDataFiles(machine)) return fail(ExitStatus::runFailed, *error);
 
+  ScreenHooks hooks;
+  if (o.save || o.saveDir) {
+    // A headless run saves only where it is told to: a test or a replay must never touch
+    // the player's own records.
+    if (o.headless && !o.saveDir) {
+      return fail(ExitStatus::badRequest, host::tr("--headless saves only with --save-dir DIR"));
+    }
+    std::optional<std::filesystem::path> folder = o.saveDir ? o.saveDir : userDataFolder();
+    std::error_code ec;
+    if (folder) std::filesystem::create_directories(*folder, ec);
+    if (!folder || !std::filesystem::is_directory(*folder)) {
+      return fail(ExitStatus::badRequest,
+                  std::string(host::tr("cannot use the save folder ")) +
+                      (folder ? folder->string() : std::string(host::tr("(none found)"))));
+    }
+    hooks.save.emplace(*folder / host::saveFileName);
+  }
+
   game::Game game(machine);
   game.settings.firstRound = static_cast<int16_t>(o.firstRound);
-  return o.headless ? runHeadless(o, machine, game) : runWindow(o, machine, game);
+  game.settings.practice = round->count() > 0;
+  return o.headless ? runHeadless(o, machine, game, hooks) : runWindow(o, machine, game, hooks);
 }

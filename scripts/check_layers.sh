@@ -5,6 +5,7 @@
 #   the machine model (host/*) includes no game folder, no backend and none of those
 #   libraries either;
 #   a backend (host/headless/, host/sdl/) includes no game folder and not the other backend;
+#   the files both backends write (host/files/) include no game, no backend, no SDL or JSON;
 #   only the program entry, host/main.cpp, sees every layer.
 # Usage: scripts/check_layers.sh [SOURCE_DIR]. Prints each offending line; fails if any.
 set -euo pipefail
@@ -12,7 +13,7 @@ cd "${1:-$(dirname "$0")/..}"
 
 os_headers='unistd\.h|sys/|windows\.h|winsock|fcntl\.h|dirent\.h|dlfcn\.h|pthread\.h|termios\.h|emscripten'
 libraries='SDL|nlohmann/|png\.h'
-backends='host/(sdl|headless)/'
+backends='host/(sdl|headless|files)/'
 game='(frame|video|round|targets|championship)/'
 
 status=0
@@ -32,6 +33,7 @@ mapfile -t game_files < <(find frame video round targets championship -name '*.c
 mapfile -t machine_files < <(find host -maxdepth 1 \( -name '*.cpp' -o -name '*.h' \) ! -name main.cpp)
 mapfile -t headless_files < <(find host/headless -name '*.cpp' -o -name '*.h')
 mapfile -t sdl_files < <(find host/sdl -name '*.cpp' -o -name '*.h')
+mapfile -t files_files < <(find host/files -name '*.cpp' -o -name '*.h')
 
 check "the game includes a platform header, a library or a backend" \
   "$os_headers|$libraries|$backends" "${game_files[@]}"
@@ -41,6 +43,8 @@ check "the headless backend includes the game or the window backend" \
   "$game|host/sdl/|SDL" "${headless_files[@]}"
 check "the window backend includes the game or the headless backend" \
   "$game|host/headless/|nlohmann/|png\.h" "${sdl_files[@]}"
+check "the files library includes the game, a backend, SDL or JSON" \
+  "$game|host/(sdl|headless)/|SDL|nlohmann/" "${files_files[@]}"
 
 if [ "$status" -eq 0 ]; then echo "layers: every include goes downward"; fi
 exit "$status"

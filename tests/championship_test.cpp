@@ -125,6 +125,36 @@ TEST(Championship, AScoreEqualToTheLowestRecordIsNoRecord) {
   EXPECT_EQ(run.state("menu")["recordScores"], nlohmann::json({0, 0, 0, 0, 0, 0}));
 }
 
+TEST(Championship, AHeldEnterDoesNotEndTheNameEntry) {
+  // Enter leaves the results and is held on into the name entry: its auto-repeats type
+  // nothing until it is let go, and only then does a fresh press end the name.
+  RoundScript s = failedFirstRound();
+  s.wait(120).down("enter").wait(20).state("asking");
+  for (int i = 0; i < 5; ++i) s.down("enter").wait(1);
+  s.type("Pepe").up("enter").wait(2).down("enter").wait(1).down("enter").up("enter").wait(5);
+  s.state("named");
+  const auto run = runCaza(s.text());
+  ASSERT_EQ(run.exitStatus, 0) << run.errors;
+  ASSERT_EQ(run.state("asking")["screen"], "recordEntry");
+  EXPECT_EQ(run.state("named")["playerName"], "Pepe");
+}
+
+TEST(Championship, APracticeRunShowsItsPointsButNeverEntersTheTable) {
+  // The same round that makes a record in a championship, started with --round 1.
+  RoundScript s = failedFirstRound();
+  s.wait(120).tap("space").wait(20).snap("end").tap("space").wait(40).state("menu");
+  const auto run = runCaza(s.text(), "--round 1");
+  ASSERT_EQ(run.exitStatus, 0) << run.errors;
+  const auto end = run.rows("end");
+  const int score = run.state("end")["championshipScore"];
+  ASSERT_GT(score, 0);
+  EXPECT_EQ(end[7], std::string(15, ' ') + "- F I N -" + std::string(16, ' '));
+  EXPECT_EQ(end[11].substr(13, 8), "PUNTOS: ");
+  EXPECT_EQ(end[13], std::string(40, ' ')) << "no name is asked for";
+  EXPECT_EQ(run.state("menu")["screen"], "mainMenu");
+  EXPECT_EQ(run.state("menu")["recordScores"], nlohmann::json({0, 0, 0, 0, 0, 0}));
+}
+
 // The way through five passed rounds, on the real screens, with a key tapped now and then.
 TEST(Championship, FivePassedRoundsEndInTheCongratulationAndTheBonus) {
   host::Machine m;

@@ -7,6 +7,7 @@
 #include "host/machine.h"
 #include "host/sdl/screen_view.h"
 #include "host/sdl/speaker_stream.h"
+#include "host/sdl/window_size.h"
 
 namespace {
 
@@ -39,6 +40,66 @@ TEST(ScreenView, WholeFactorsCoverTheShownSizeWithinTheTextureLimit) {
   for (const Case& c : cases) {
     EXPECT_EQ(host::wholeFactors(c.srcW, c.srcH, c.shownW, c.shownH, c.maxW, c.maxH), c.want)
         << c.srcW << "x" << c.srcH << " -> " << c.shownW << "x" << c.shownH;
+  }
+}
+
+// The software path's layout: every source row the same whole number of shown rows, and
+// the rest single blended rows between two source rows, never two in a row and never at
+// the picture's outer edges.
+TEST(ScreenView, SharpLayoutGivesEveryPixelTheSameWholeSize) {
+  struct Case {
+    int source, shown, whole, blended;
+  } cases[] = {
+      {320, 960, 3, 0},                        // the window as opened: exactly 3
+      {200, 720, 3, 120},                      // its rows: 3 each, 120 blended between
+      {320, 1000, 3, 40},                      // a dragged window
+      {640, 960, 1, 320},                      // 80 columns
+      {200, 200, 1, 0},   {200, 399, 1, 199},  // a blended row at every edge
+  };
+  for (const Case& c : cases) {
+    const auto layout = host::sharpLayout(c.source, c.shown);
+    ASSERT_EQ(static_cast<int>(layout.size()), c.shown) << c.source << " -> " << c.shown;
+    std::vector<int> pureCount(c.source);
+    int blended = 0;
+    for (size_t i = 0; i < layout.size(); ++i) {
+      const host::SharpSample s = layout[i];
+      if (!s.blended) {
+        ++pureCount[s.from];
+        continue;
+      }
+      ++blended;
+      // A blend sits between the last pure row of `from` and the first of `from + 1`.
+      ASSERT_TRUE(i > 0 && i + 1 < layout.size()) << c.shown << " at " << i;
+      EXPECT_EQ(layout[i - 1], (host::SharpSample{s.from, false})) << c.shown << " at " << i;
+      EXPECT_EQ(layout[i + 1], (host::SharpSample{s.from + 1, false})) << c.shown << " at " << i;
+    }
+    EXPECT_EQ(blended, c.blended) << c.source << " -> " << c.shown;
+    for (int row = 0; row < c.source; ++row) {
+      ASSERT_EQ(pureCount[row], c.whole) << c.source << " -> " << c.shown << ", row " << row;
+    }
+  }
+  // Smaller than the picture (a window dragged tiny): the nearest row, in order.
+  const auto small = host::sharpLayout(320, 160);
+  ASSERT_EQ(small.size(), 160u);
+  EXPECT_EQ(small[1], (host::SharpSample{2, false}));
+}
+
+TEST(WindowSize, TheLargestWholeSizeThatFitsTheUsableArea) {
+  struct Case {
+    int scale, usableW, usableH;
+    host::WindowSize want;
+  } cases[] = {
+      {0, 1024, 768, {960, 720}},    // 3 fits
+      {0, 1920, 1040, {1280, 960}},  // a full-HD screen less its panel: 4
+      {0, 2560, 1400, {1600, 1200}}, {0, 800, 600, {640, 480}},  // 2 fits
+      {0, 0, 0, {640, 480}},                                     // the area unknown: at least 2
+      {0, 600, 440, {586, 439}},      // not even 2 fits: the largest 4:3 within it
+      {5, 1920, 1040, {1386, 1039}},  // chosen too large: cut down to fit
+      {2, 1920, 1040, {640, 480}},    // chosen: as asked
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(host::openingWindowSize(c.scale, c.usableW, c.usableH), c.want)
+        << c.scale << " in " << c.usableW << "x" << c.usableH;
   }
 }
 

@@ -7,7 +7,7 @@
 
 #include "host/data_files.h"
 #include "host/font8x8.h"
-#include "host/headless/png_file.h"
+#include "host/files/png_file.h"
 #include "host/memory_map.h"
 #include "host/render.h"
 #include "video/sprite_catalogue.h"

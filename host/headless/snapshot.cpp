@@ -6,8 +6,8 @@
 
 #include "host/cp437.h"
 #include "host/headless/headless_backend.h"
-#include "host/headless/output_file.h"
-#include "host/headless/png_file.h"
+#include "host/files/output_file.h"
+#include "host/files/png_file.h"
 #include "host/render.h"
 
 namespace host {

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "host/headless/output_file.h"
+#include "host/files/output_file.h"
 
 namespace host {
 namespace {

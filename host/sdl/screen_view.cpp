@@ -30,6 +30,26 @@ ViewRect fourByThree(int outputW, int outputH) {
   return r;
 }
 
+std::vector<SharpSample> sharpLayout(int source, int shown) {
+  std::vector<SharpSample> layout;
+  if (source <= 0 || shown <= 0) return layout;
+  layout.reserve(static_cast<size_t>(shown));
+  const int whole = shown / source;
+  if (whole == 0) {
+    for (int i = 0; i < shown; ++i) layout.push_back({i * source / shown, false});
+    return layout;
+  }
+  // The leftover rows go to the edges between two source rows, at most one to each:
+  // before source row i come extra(i) of them in all.
+  const int64_t leftover = shown - int64_t{whole} * source;
+  const auto extra = [&](int i) { return source > 1 ? i * leftover / (source - 1) : 0; };
+  for (int i = 0; i < source; ++i) {
+    if (i > 0 && extra(i) > extra(i - 1)) layout.push_back({i - 1, true});
+    for (int k = 0; k < whole; ++k) layout.push_back({i, false});
+  }
+  return layout;
+}
+
 ScaleFactors wholeFactors(int sourceW, int sourceH, int shownW, int shownH, int maxW, int maxH) {
   return {wholeFactor(sourceW, shownW, maxW), wholeFactor(sourceH, shownH, maxH)};
 }
@@ -71,33 +91,64 @@ bool ScreenView::ensureTexture(SDL_Texture*& texture, int& w, int& h, int wantW,
   return true;
 }
 
+namespace {
+
+// The mean of two 0xRRGGBB colours, channel by channel, rounded down.
+uint32_t mean(uint32_t a, uint32_t b) {
+  return (a & b) + (((a ^ b) & 0xFEFEFEu) >> 1);
+}
+
+// One picture row laid out across the shown columns.
+void layOutRow(const uint32_t* in, const std::vector<SharpSample>& columns, uint32_t* out) {
+  for (size_t x = 0; x < columns.size(); ++x) {
+    const SharpSample c = columns[x];
+    out[x] = c.blended ? mean(in[c.from], in[c.from + 1]) : in[c.from];
+  }
+}
+
+}  // namespace
+
 void ScreenView::showScaledOnCpu(const Image& image, const ViewRect& r) {
   if (!ensureTexture(enlarged_, enlargedW_, enlargedH_, r.w, r.h, SDL_TEXTUREACCESS_STREAMING,
                      SDL_ScaleModeNearest)) {
     return;
   }
-  if (static_cast<int>(sourceColumn_.size()) != r.w || static_cast<int>(sourceRow_.size()) != r.h ||
-      pictureW_ != image.width) {
-    sourceColumn_.resize(static_cast<size_t>(r.w));
-    sourceRow_.resize(static_cast<size_t>(r.h));
-    for (int x = 0; x < r.w; ++x) sourceColumn_[x] = x * image.width / r.w;
-    for (int y = 0; y < r.h; ++y) sourceRow_[y] = y * image.height / r.h;
+  if (static_cast<int>(columns_.size()) != r.w || static_cast<int>(rows_.size()) != r.h ||
+      pictureW_ != image.width || pictureH_ != image.height) {
+    columns_ = sharpLayout(image.width, r.w);
+    rows_ = sharpLayout(image.height, r.h);
     pictureW_ = image.width;
+    pictureH_ = image.height;
   }
   void* pixels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(enlarged_, nullptr, &pixels, &pitch) != 0) return;
+  const auto shownRow = [&](int y) {
+    return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) +
+                                       static_cast<size_t>(y) * pitch);
+  };
+  const auto pictureRow = [&](int row) {
+    return &image.pixels[static_cast<size_t>(row) * image.width];
+  };
+  // Each picture row is laid out once: a row repeated is copied, and a blended row is the
+  // mean of the pure rows either side of it (the one below laid out first).
+  bool nextLaidOut = false;
   for (int y = 0; y < r.h; ++y) {
-    auto* out =
-        reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + static_cast<size_t>(y) * pitch);
-    const uint32_t* in = &image.pixels[static_cast<size_t>(sourceRow_[y]) * image.width];
-    if (y > 0 && sourceRow_[y] == sourceRow_[y - 1]) {
-      std::copy_n(reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) +
-                                              static_cast<size_t>(y - 1) * pitch),
-                  r.w, out);
-      continue;
+    uint32_t* out = shownRow(y);
+    const SharpSample row = rows_[y];
+    if (nextLaidOut) {
+      nextLaidOut = false;
+    } else if (y > 0 && row == rows_[y - 1]) {
+      std::copy_n(shownRow(y - 1), r.w, out);
+    } else if (!row.blended) {
+      layOutRow(pictureRow(row.from), columns_, out);
+    } else {
+      uint32_t* below = shownRow(y + 1);  // a blended row always has pure rows either side
+      layOutRow(pictureRow(row.from + 1), columns_, below);
+      const uint32_t* above = shownRow(y - 1);
+      for (int x = 0; x < r.w; ++x) out[x] = mean(above[x], below[x]);
+      nextLaidOut = true;
     }
-    for (int x = 0; x < r.w; ++x) out[x] = in[sourceColumn_[x]];
   }
   SDL_UnlockTexture(enlarged_);
   const SDL_Rect dst{r.x, r.y, r.w, r.h};

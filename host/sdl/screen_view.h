@@ -2,9 +2,11 @@
 // CRT filled its face in every mode), as large as the window allows, letterboxed on black.
 //
 // Pixels stay sharp without the uneven widths of plain nearest-neighbour scaling at
-// odd sizes: the picture is first enlarged by whole factors, pixel for pixel, to at least
-// the shown size, and that is then shrunk the rest of the way with linear filtering, which
-// only softens the edges between pixels.
+// odd sizes. With a graphics card, the picture is first enlarged by whole factors, pixel
+// for pixel, to at least the shown size, and that is then shrunk the rest of the way with
+// linear filtering, which only softens the edges between pixels. Without one, the
+// processor lays the picture out itself: every pixel the same whole number of screen
+// pixels, and the few left over spread out as single blended rows and columns between two.
 #pragma once
 
 #include <SDL.h>
@@ -27,6 +29,18 @@ struct ScaleFactors {
   int x = 1, y = 1;
   bool operator==(const ScaleFactors&) const = default;
 };
+
+// Where each shown row (or column) of a sharp layout takes its colour from: picture row
+// `from`, or an even blend of `from` and `from + 1`. With `shown` at least `source`, each
+// source row gets the same whole number of shown rows, and shown / source's remainder is
+// made up of single blended rows spread evenly over the edges between two source rows.
+// Smaller than the source, it falls back to the nearest row.
+struct SharpSample {
+  int from = 0;
+  bool blended = false;
+  bool operator==(const SharpSample&) const = default;
+};
+std::vector<SharpSample> sharpLayout(int source, int shown);
 
 // The whole factors that enlarge a source of sourceW x sourceH to at least shownW x
 // shownH, kept within the renderer's largest texture (0 = no limit).
@@ -55,7 +69,7 @@ class ScreenView {
   SDL_Renderer* renderer_;
   bool scaleOnCpu_;
   bool useTarget_;
-  std::vector<int> sourceColumn_, sourceRow_;  // for each shown pixel, the picture's
+  std::vector<SharpSample> columns_, rows_;        // the CPU path's layout of the shown size
   int maxTextureW_ = 0, maxTextureH_ = 0;
   SDL_Texture* picture_ = nullptr;  // the native picture, streamed
   int pictureW_ = 0, pictureH_ = 0;

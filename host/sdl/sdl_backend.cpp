@@ -5,22 +5,35 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
+#include <ctime>
 #include <iostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "host/messages.h"
 #include "host/render.h"
 #include "host/sdl/display_check.h"
+#include "host/sdl/gamepads.h"
 #include "host/sdl/quiet_alsa.h"
 #include "host/sdl/screen_view.h"
+#include "host/sdl/screenshot.h"
 #include "host/sdl/speaker_stream.h"
+#include "host/sdl/window_size.h"
 #include "host/sdl/x11_window_loss.h"
 
 namespace host {
 namespace {
 
 constexpr const char* windowTitle = "CAMPEONATO RURAL DE CAZA";
+
+// The volume keys move the volume by this much of 100.
+constexpr int volumeStep = 10;
+// While paused, events are still waited for in slices this long, so that a closed display
+// (see x11_window_loss.h) is noticed.
+constexpr int pausedWaitMilliseconds = 200;
 
 // Pace. The game may run this far ahead of real time before it is put to sleep: a few
 // units, so that a busy poll sleeps in slices of about 7 ms instead of once per unit.
@@ -63,6 +76,50 @@ bool drawsOnGraphicsCard(SDL_Renderer* renderer) {
   return true;
 }
 
+// The keys that belong to the window, never to the game: the full-screen key, the
+// screenshot key and the media keys. The game's keyboard had none of them.
+enum class HostKey { None, Fullscreen, Screenshot, Mute, VolumeUp, VolumeDown };
+
+// Media keys come under more than one name, depending on the keyboard and the system.
+struct HostKeyName {
+  SDL_Scancode scancode;
+  SDL_Keycode sym;
+  HostKey key;
+};
+constexpr std::array<HostKeyName, 6> hostKeys{{
+    {SDL_SCANCODE_F11, SDLK_F11, HostKey::Fullscreen},
+    {SDL_SCANCODE_F12, SDLK_F12, HostKey::Screenshot},
+    {SDL_SCANCODE_MUTE, SDLK_MUTE, HostKey::Mute},
+    {SDL_SCANCODE_AUDIOMUTE, SDLK_AUDIOMUTE, HostKey::Mute},
+    {SDL_SCANCODE_VOLUMEUP, SDLK_VOLUMEUP, HostKey::VolumeUp},
+    {SDL_SCANCODE_VOLUMEDOWN, SDLK_VOLUMEDOWN, HostKey::VolumeDown},
+}};
+
+HostKey hostKey(const SDL_Keysym& k) {
+  for (const HostKeyName& name : hostKeys) {
+    if (k.scancode == name.scancode || k.sym == name.sym) return name.key;
+  }
+  return HostKey::None;
+}
+
+// What the system's line input gets for a press of an editing key, 0 for any other key
+// (characters come as text input).
+uint16_t editingKey(SDL_Scancode sc) {
+  switch (sc) {
+    case SDL_SCANCODE_BACKSPACE:
+      return static_cast<uint16_t>(OsKey::Backspace);
+    case SDL_SCANCODE_LEFT:
+      return static_cast<uint16_t>(OsKey::Left);
+    case SDL_SCANCODE_ESCAPE:
+      return static_cast<uint16_t>(OsKey::Escape);
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER:
+      return static_cast<uint16_t>(OsKey::Enter);
+    default:
+      return 0;
+  }
+}
+
 double steadySeconds() {
   using namespace std::chrono;
   return duration<double>(steady_clock::now().time_since_epoch()).count();
@@ -71,7 +128,7 @@ double steadySeconds() {
 }  // namespace
 
 struct SdlBackend::Impl {
-  explicit Impl(SdlOptions o) : options(o) {}
+  explicit Impl(SdlOptions o) : options(std::move(o)) { volume = options.volume; }
   ~Impl();
 
   void openAudio();
@@ -86,12 +143,17 @@ struct SdlBackend::Impl {
     return anchorReal + double(int64_t(unit - anchorUnit)) * unitSeconds;
   }
   void sleepUntil(Machine& m, double due);
+  void waitForEvents(Machine& m, int ms);
 
   void pump(Machine& m);
   void handle(Machine& m, const SDL_Event& e);
   void key(Machine& m, const SDL_KeyboardEvent& k);
   void syncTextInput(const Machine& m);
   void toggleFullscreen();
+  void hostKeyPressed(Machine& m, HostKey key, bool repeat);
+  void changeVolume(int by);
+  void pauseWhileUnfocused(Machine& m);
+  void setIcon();
 
   void refresh(Machine& m, bool onTime);
   void present(Machine& m);
@@ -109,9 +171,13 @@ struct SdlBackend::Impl {
   uint64_t lastPresentUnit = 0;
   uint64_t heldUntilUnit = 0;
 
-  // Keyboard.
+  // Keyboard and pads.
   bool textInput = false;
   std::array<bool, SDL_NUM_SCANCODES> swallowedRelease{};
+  std::unique_ptr<Gamepads> pads;
+
+  // Focus: without it (and with the pause on) the virtual clock waits.
+  bool focused = true;
 
   // Pace: unit anchorUnit was due at real time anchorReal.
   bool anchored = false;
@@ -124,7 +190,9 @@ struct SdlBackend::Impl {
   int audioChannels = 1;
   int audioRate = 0;
   std::unique_ptr<SpeakerStream> speaker;
-  std::vector<int16_t> mono;  // the audio thread's scratch
+  std::vector<int16_t> mono;     // the audio thread's scratch
+  std::atomic<int> volume{100};  // read by the audio thread
+  bool muted = false;            // by the mute key; the volume is kept for its second press
 };
 
 SdlBackend::Impl::~Impl() {
@@ -134,6 +202,7 @@ SdlBackend::Impl::~Impl() {
   // The device is closed first: that waits for a callback in progress, which uses `speaker`.
   if (audio) SDL_CloseAudioDevice(audio);
   view.reset();
+  pads.reset();
   if (renderer) SDL_DestroyRenderer(renderer);
   if (window) SDL_DestroyWindow(window);
   if (sdlStarted) SDL_Quit();
@@ -184,13 +253,15 @@ void SDLCALL SdlBackend::Impl::audioCallback(void* userdata, Uint8* bytes, int l
   auto* out = reinterpret_cast<int16_t*>(bytes);
   const size_t channels = static_cast<size_t>(s.audioChannels);
   const size_t frames = static_cast<size_t>(length) / (sizeof(int16_t) * channels);
+  const int gain = s.volume.load(std::memory_order_relaxed);
   for (size_t done = 0; done < frames;) {
     const size_t n = std::min(frames - done, s.mono.size());
     // A buffer larger than the one opened is rendered in slices, each timed as if the
     // device had asked for it on its own.
     s.speaker->render(s.mono.data(), n, now + double(done) / s.audioRate);
     for (size_t i = 0; i < n; ++i) {
-      for (size_t c = 0; c < channels; ++c) out[(done + i) * channels + c] = s.mono[i];
+      const auto sample = static_cast<int16_t>(s.mono[i] * gain / 100);
+      for (size_t c = 0; c < channels; ++c) out[(done + i) * channels + c] = sample;
     }
     done += n;
   }
@@ -216,14 +287,19 @@ void SdlBackend::Impl::sleepUntil(Machine& m, double due) {
     const int ms = static_cast<int>((due - steadySeconds()) * 1000.0);
     if (ms <= 0 || m.quitRequested()) return;
     syncTextInput(m);
-    SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, ms)) {
-      handle(m, e);
-      while (SDL_PollEvent(&e)) handle(m, e);
-      if (windowLost()) m.requestQuit();
-      if (mustPresent) present(m);
-    }
+    waitForEvents(m, ms);
   }
+}
+
+// Waits up to `ms` for events and applies every one that came; the window is drawn again
+// if they asked for it.
+void SdlBackend::Impl::waitForEvents(Machine& m, int ms) {
+  SDL_Event e;
+  if (!SDL_WaitEventTimeout(&e, ms)) return;
+  handle(m, e);
+  while (SDL_PollEvent(&e)) handle(m, e);
+  if (windowLost()) m.requestQuit();
+  if (mustPresent) present(m);
 }
 
 // ---- events -----------------------------------------------------------------------------
@@ -250,6 +326,7 @@ void SdlBackend::Impl::syncTextInput(const Machine& m) {
 }
 
 void SdlBackend::Impl::handle(Machine& m, const SDL_Event& e) {
+  if (pads && pads->handle(e, m.keyboard)) return;
   switch (e.type) {
     case SDL_QUIT:
       m.requestQuit();
@@ -259,7 +336,8 @@ void SdlBackend::Impl::handle(Machine& m, const SDL_Event& e) {
       key(m, e.key);
       break;
     case SDL_TEXTINPUT:
-      if (!m.keyboard.gameHandlerInstalled()) {
+      // The text of a key's auto-repeat that the line input ignores goes with it.
+      if (!m.keyboard.gameHandlerInstalled() && !m.keyboard.lastPressWasIgnored()) {
         // Only printable ASCII reaches the buffer; the bytes of other UTF-8 characters
         // are all above 127 and drop out.
         for (const char* p = e.text.text; *p; ++p) {
@@ -276,6 +354,12 @@ void SdlBackend::Impl::handle(Machine& m, const SDL_Event& e) {
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
           mustPresent = true;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          focused = false;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          focused = true;
           break;
         default:
           break;
@@ -300,8 +384,13 @@ void SdlBackend::Impl::key(Machine& m, const SDL_KeyboardEvent& k) {
   const bool pressed = k.type == SDL_KEYDOWN;
   const SDL_Scancode sc = k.keysym.scancode;
   if (sc < 0 || sc >= SDL_NUM_SCANCODES) return;
+  if (const HostKey host = hostKey(k.keysym); host != HostKey::None) {
+    if (pressed) hostKeyPressed(m, host, k.repeat != 0);
+    return;  // neither press nor release reaches the game
+  }
   const bool enter = sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER;
-  // Alt+Enter belongs to the window: neither its press nor its release reaches the game.
+  // Alt+Enter is the window's too: its Enter never reaches the game, neither press nor
+  // release. The Alt before it does, as any key press (the game's keyboard had it).
   if (pressed && enter && (k.keysym.mod & KMOD_ALT)) {
     if (!k.repeat) toggleFullscreen();
     swallowedRelease[sc] = true;
@@ -311,29 +400,56 @@ void SdlBackend::Impl::key(Machine& m, const SDL_KeyboardEvent& k) {
     swallowedRelease[sc] = false;
     return;
   }
-  // The game's handler sees presses and releases, never the host's auto-repeat: it keeps
-  // its own table of keys held.
-  if (k.repeat == 0 && sc < 256) m.keyboard.usageEvent(static_cast<uint8_t>(sc), pressed);
-  // The system's line input takes the editing keys, auto-repeat included, as the PC's
-  // typematic keyboard gave it.
-  if (pressed && !m.keyboard.gameHandlerInstalled()) {
-    switch (sc) {
-      case SDL_SCANCODE_BACKSPACE:
-        m.keyboard.typedEvent(static_cast<uint16_t>(OsKey::Backspace));
-        break;
-      case SDL_SCANCODE_LEFT:
-        m.keyboard.typedEvent(static_cast<uint16_t>(OsKey::Left));
-        break;
-      case SDL_SCANCODE_ESCAPE:
-        m.keyboard.typedEvent(static_cast<uint16_t>(OsKey::Escape));
-        break;
-      case SDL_SCANCODE_RETURN:
-      case SDL_SCANCODE_KP_ENTER:
-        m.keyboard.typedEvent(static_cast<uint16_t>(OsKey::Enter));
-        break;
-      default:
-        break;
-    }
+  // Every press, the host's auto-repeat included, and every release: the game's handler
+  // keeps its own table of keys held, to which a repeat changes nothing; the system's line
+  // input takes the editing keys' repeats, as the PC's typematic keyboard gave them.
+  if (sc < 256)
+    m.keyboard.usageEvent(static_cast<uint8_t>(sc), pressed, pressed ? editingKey(sc) : 0);
+}
+
+void SdlBackend::Impl::hostKeyPressed(Machine& m, HostKey key, bool repeat) {
+  switch (key) {
+    case HostKey::Fullscreen:
+      if (!repeat) toggleFullscreen();
+      break;
+    case HostKey::Screenshot:
+      if (!repeat) {
+        Image shot;
+        renderScreen(m.display, blinkVisible(m.unit()), shot);
+        try {
+          const auto file = saveScreenshot(shot, picturesFolder(), std::time(nullptr));
+          std::cerr << "caza: " << tr("screenshot saved as") << " " << file.string() << "\n";
+        } catch (const std::runtime_error& e) {
+          std::cerr << "caza: " << tr("no screenshot") << ": " << e.what() << "\n";
+        }
+      }
+      break;
+    case HostKey::Mute:
+      if (!repeat) {
+        muted = !muted;
+        changeVolume(0);
+      }
+      break;
+    case HostKey::VolumeUp:
+      muted = false;
+      changeVolume(volumeStep);
+      break;
+    case HostKey::VolumeDown:
+      muted = false;
+      changeVolume(-volumeStep);
+      break;
+    case HostKey::None:
+      break;
+  }
+}
+
+void SdlBackend::Impl::changeVolume(int by) {
+  options.volume = std::clamp(options.volume + by, 0, 100);
+  volume = muted ? 0 : options.volume;
+  if (muted) {
+    std::cerr << "caza: " << tr("sound muted") << "\n";
+  } else {
+    std::cerr << "caza: " << tr("volume") << " " << options.volume << "\n";
   }
 }
 
@@ -343,6 +459,43 @@ void SdlBackend::Impl::toggleFullscreen() {
   // The game has no use for a mouse; in full screen its pointer would sit on the picture.
   SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
   mustPresent = true;
+}
+
+// While the window has no focus, the game stands still: the clock waits here, inside the
+// step it reached, so no pass, tune or timer runs; the speaker falls silent and the picture
+// stays. When focus comes back, the pace starts afresh from that moment.
+void SdlBackend::Impl::pauseWhileUnfocused(Machine& m) {
+  const std::string pausedTitle = std::string(windowTitle) + " - " + tr("paused");
+  SDL_SetWindowTitle(window, pausedTitle.c_str());
+  if (audio) SDL_PauseAudioDevice(audio, 1);
+  while (!focused && !m.quitRequested()) {
+    waitForEvents(m, pausedWaitMilliseconds);
+    if (windowLost()) m.requestQuit();
+  }
+  SDL_SetWindowTitle(window, windowTitle);
+  anchor(steadySeconds(), m.unit());
+  if (audio) SDL_PauseAudioDevice(audio, 0);
+}
+
+// The game's own art, a sprite drawn from DEDO.BIN, centred on a square (what desktops
+// expect of an icon) with its black see-through.
+void SdlBackend::Impl::setIcon() {
+  const Image& icon = options.icon;
+  if (icon.width <= 0 || icon.height <= 0) return;
+  const int side = std::max(icon.width, icon.height);
+  const int left = (side - icon.width) / 2, top = (side - icon.height) / 2;
+  std::vector<uint32_t> argb(static_cast<size_t>(side) * side, 0);
+  for (int y = 0; y < icon.height; ++y) {
+    for (int x = 0; x < icon.width; ++x) {
+      const uint32_t rgb = icon.pixels[static_cast<size_t>(y) * icon.width + x];
+      if (rgb != 0) argb[static_cast<size_t>(top + y) * side + left + x] = 0xFF000000u | rgb;
+    }
+  }
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(argb.data(), side, side, 32, side * 4,
+                                                            SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) return;
+  SDL_SetWindowIcon(window, surface);
+  SDL_FreeSurface(surface);
 }
 
 // ---- pictures ---------------------------------------------------------------------------
@@ -371,7 +524,7 @@ void SdlBackend::Impl::present(Machine& m) {
 
 // ---- the backend ------------------------------------------------------------------------
 
-SdlBackend::SdlBackend(SdlOptions options) : impl_(std::make_unique<Impl>(options)) {}
+SdlBackend::SdlBackend(SdlOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {}
 
 SdlBackend::~SdlBackend() = default;
 
@@ -389,13 +542,16 @@ bool SdlBackend::open(Machine& machine, std::string& error) {
   }
   s.sdlStarted = true;
 
-  const int scale = std::max(1, s.options.scale);
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {};
+  const WindowSize size = openingWindowSize(s.options.scale, usable.w, usable.h);
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (s.options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  s.window = SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              320 * scale, 240 * scale, flags);
+  s.window = SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w,
+                              size.h, flags);
   if (!s.window) return fail("no se puede abrir la ventana");
   SDL_SetWindowMinimumSize(s.window, 160, 120);
+  s.setIcon();
 
   s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED);
   if (s.renderer && !drawsOnGraphicsCard(s.renderer)) {
@@ -422,6 +578,7 @@ bool SdlBackend::open(Machine& machine, std::string& error) {
   } else {
     s.openAudio();
   }
+  s.pads = std::make_unique<Gamepads>();
   s.blinkPhase = blinkVisible(machine.unit());
   s.present(machine);
   return true;
@@ -429,6 +586,7 @@ bool SdlBackend::open(Machine& machine, std::string& error) {
 
 void SdlBackend::idle(Machine& machine) {
   Impl& s = *impl_;
+  if (!s.focused && s.options.focusPause) s.pauseWhileUnfocused(machine);
   const uint64_t unit = machine.unit();
   const double now = steadySeconds();
   s.ensureAnchored(unit);
@@ -458,6 +616,19 @@ void SdlBackend::speakerChanged(uint64_t unit, uint16_t divisor) {
   if (!s.speaker) return;
   s.ensureAnchored(unit);
   s.speaker->push(unit, divisor);
+}
+
+void SdlBackend::setPadKeys(const PadKeys& keys) {
+  if (impl_->pads) impl_->pads->setKeys(keys);
+}
+
+std::optional<std::filesystem::path> sdlUserDataFolder() {
+  // No organisation: the folder is the program's own, e.g. ~/.local/share/caza/.
+  char* path = SDL_GetPrefPath("", "caza");
+  if (!path) return std::nullopt;
+  std::filesystem::path folder = path;
+  SDL_free(path);
+  return folder;
 }
 
 }  // namespace host

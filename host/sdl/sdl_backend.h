@@ -4,18 +4,31 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "host/machine.h"
+#include "host/pad_keys.h"
+#include "host/render.h"
 
 namespace host {
 
 struct SdlOptions {
   bool fullscreen = false;
-  int scale = 3;  // window size: 320 x 240 times this, a 4:3 picture
+  // Window size: 320 x 240 times this, a 4:3 picture; 0 for the largest that fits the
+  // display. Never larger than the display's usable area.
+  int scale = 0;
   bool mute = false;
+  int volume = 100;        // 0 to 100; 100 is the speaker's full level
+  bool focusPause = true;  // the virtual clock stops while the window has no focus
+  Image icon;              // the window's icon; black is see-through; empty for none
 };
+
+// The user's data folder for this program (SDL_GetPrefPath), made if it is missing;
+// nullopt if there is none.
+std::optional<std::filesystem::path> sdlUserDataFolder();
 
 class SdlBackend : public Backend {
  public:
@@ -29,6 +42,9 @@ class SdlBackend : public Backend {
   void idle(Machine& machine) override;
   void presentNow(Machine& machine) override;
   void speakerChanged(uint64_t unit, uint16_t divisor) override;
+
+  // The keys a pad's buttons press from now on.
+  void setPadKeys(const PadKeys& keys);
 
  private:
   struct Impl;

@@ -1,5 +1,5 @@
 // Pictures written as PNG files, 8-bit RGB, through libpng.
-#include "host/headless/png_file.h"
+#include "host/files/png_file.h"
 
 #include <png.h>
 
@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "host/headless/output_file.h"
+#include "host/files/output_file.h"
 
 namespace host {
 

@@ -1,5 +1,5 @@
-// The files of a headless run: created without following links, and the error they raise.
-#include "host/headless/output_file.h"
+// The files the program writes: created without following links, and the error they raise.
+#include "host/files/output_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,6 +1,7 @@
-// The files a headless run writes into its output folder, and the one error they all raise:
-// a std::runtime_error naming the file that cannot be written. A name there that is already
-// a symbolic link is never written through: the run would overwrite whatever it points at.
+// The files the program writes (snapshots, the WAV, screenshots, the save file), and the
+// one error they all raise: a std::runtime_error naming the file that cannot be written. A
+// name that is already a symbolic link is never written through: that would overwrite
+// whatever it points at.
 #pragma once
 
 #include <cstdio>

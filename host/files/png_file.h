@@ -1,4 +1,4 @@
-// Pictures written as PNG files: snapshots and the sprite sheet.
+// Pictures written as PNG files: snapshots, screenshots and the sprite sheet.
 #pragma once
 
 #include <filesystem>

@@ -1,0 +1,140 @@
+// The saved records and keys as text, and back.
+#include "host/saved_game.h"
+
+#include <charconv>
+#include <set>
+#include <sstream>
+#include <string_view>
+
+#include "host/cp437.h"
+
+namespace host {
+namespace {
+
+constexpr std::string_view header = "caza-save";
+constexpr int formatVersion = 1;
+constexpr std::array<std::string_view, SavedGame::controlKeys> keyLabels{"up",    "down", "left",
+                                                                         "right", "fire", "pause"};
+
+std::string nameAsUtf8(const std::string& name) {
+  std::string out;
+  for (const char c : name) appendUtf8(out, cp437ToUnicode(static_cast<uint8_t>(c)));
+  return out;
+}
+
+// The next character of UTF-8 text at `at`, moving past it; nullopt for a malformed one.
+std::optional<char32_t> nextUtf8(std::string_view text, size_t& at) {
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(at);
+  const int length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : 0;
+  if (length == 0 || at + length > text.size()) return std::nullopt;
+  char32_t c = length == 1 ? lead : lead & (length == 2 ? 0x1F : 0x0F);
+  for (int i = 1; i < length; ++i) {
+    if ((byte(at + i) & 0xC0) != 0x80) return std::nullopt;
+    c = (c << 6) | (byte(at + i) & 0x3F);
+  }
+  at += length;
+  return c;
+}
+
+// A name read back into code page 437: every character must be one of the page's printable
+// ones, since that is all the record entry can have stored.
+std::optional<std::string> nameFromUtf8(std::string_view text) {
+  std::string name;
+  for (size_t at = 0; at < text.size();) {
+    const auto c = nextUtf8(text, at);
+    if (!c) return std::nullopt;
+    int code = 32;
+    while (code < 256 && (code == 0x7F || cp437ToUnicode(static_cast<uint8_t>(code)) != *c)) ++code;
+    if (code == 256) return std::nullopt;
+    name += static_cast<char>(code);
+  }
+  return name;
+}
+
+bool readNumber(std::istringstream& in, long min, long max, long& value) {
+  std::string word;
+  if (!(in >> word)) return false;
+  const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+  return ec == std::errc() && end == word.data() + word.size() && value >= min && value <= max;
+}
+
+}  // namespace
+
+std::string toText(const SavedGame& saved) {
+  std::ostringstream out;
+  out << "# CAMPEONATO RURAL DE CAZA: the record table and the control keys\n";
+  out << header << ' ' << formatVersion << '\n';
+  for (int p = 0; p < SavedGame::positions; ++p) {
+    out << "record " << p + 1 << ' ' << saved.scores[p];
+    if (!saved.names[p].empty()) out << ' ' << nameAsUtf8(saved.names[p]);
+    out << '\n';
+  }
+  for (int k = 0; k < SavedGame::controlKeys; ++k) {
+    out << "key " << keyLabels[k] << ' ' << int{saved.keys[k]} << '\n';
+  }
+  return out.str();
+}
+
+std::optional<SavedGame> fromText(const std::string& text, std::string& error) {
+  SavedGame saved;
+  std::istringstream lines(text);
+  std::string line;
+  int lineNumber = 0, records = 0, keys = 0;
+  bool headerSeen = false;
+  const auto fault = [&](const std::string& what) {
+    error = "line " + std::to_string(lineNumber) + ": " + what;
+    return std::nullopt;
+  };
+  while (std::getline(lines, line)) {
+    ++lineNumber;
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream in(line);
+    std::string word;
+    in >> word;
+    long value = 0;
+    bool nameEndsTheLine = false;
+    if (!headerSeen) {
+      if (word != header) return fault("not a caza save file");
+      if (!readNumber(in, 0, 1000, value) || value != formatVersion) {
+        return fault("a save format this caza does not know");
+      }
+      headerSeen = true;
+    } else if (word == "record") {
+      if (records == SavedGame::positions) return fault("more than six records");
+      if (!readNumber(in, 1, SavedGame::positions, value) || value != records + 1) {
+        return fault("expected record " + std::to_string(records + 1));
+      }
+      if (!readNumber(in, 0, INT16_MAX, value)) return fault("a score must be 0 to 32767");
+      saved.scores[records] = static_cast<int16_t>(value);
+      // The name is the rest of the line after one blank, blanks of its own included.
+      const auto rest = in.tellg();
+      const std::string_view after =
+          rest < 0 ? std::string_view{} : std::string_view(line).substr(static_cast<size_t>(rest));
+      const auto name = nameFromUtf8(after.empty() ? after : after.substr(1));
+      if (!name || name->size() > SavedGame::nameLength) {
+        return fault("a name must be at most eight printable characters");
+      }
+      saved.names[records++] = *name;
+      nameEndsTheLine = true;
+    } else if (word == "key") {
+      if (keys == SavedGame::controlKeys) return fault("more than six keys");
+      in >> word;
+      if (word != keyLabels[keys]) return fault("expected key " + std::string(keyLabels[keys]));
+      if (!readNumber(in, 1, 127, value)) return fault("a key must be a scan code, 1 to 127");
+      saved.keys[keys++] = static_cast<uint8_t>(value);
+    } else {
+      return fault("unknown line \"" + word + "\"");
+    }
+    if (!nameEndsTheLine && (in >> word)) return fault("unexpected \"" + word + "\"");
+  }
+  if (!headerSeen) return fault("not a caza save file");
+  if (records != SavedGame::positions) return fault("six records are needed");
+  if (keys != SavedGame::controlKeys) return fault("six keys are needed");
+  if (std::set<uint8_t>(saved.keys.begin(), saved.keys.end()).size() != saved.keys.size()) {
+    return fault("two controls share a key");
+  }
+  return saved;
+}
+
+}  // namespace host

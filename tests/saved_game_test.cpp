@@ -1,0 +1,149 @@
+// --save: the text of the saved records and keys, and the program keeping them in a folder
+// between runs, setting a damaged file aside.
+#include "host/saved_game.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "host/files/save_file.h"
+#include "tests/round_script.h"
+#include "tests/run_caza.h"
+
+using testing_support::runCaza;
+using testing_support::runCazaWithArgs;
+using testing_support::scratchDir;
+
+namespace {
+
+host::SavedGame sample() {
+  host::SavedGame s;
+  s.names = {
+      "PE\xA5"
+      "A",
+      "Pepe Got",
+      "",
+      " lead",
+      "ZARPEKO",
+      "x"};  // \xA5: N with tilde
+  s.scores = {2995, 400, 0, 0, 0, 0};
+  s.keys = {72, 80, 75, 77, 57, 59};
+  return s;
+}
+
+std::string slurp(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(SavedGame, TextReadsBackAsWritten) {
+  const host::SavedGame s = sample();
+  const std::string text = host::toText(s);
+  EXPECT_NE(text.find("record 1 2995 PEÑA\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("record 3 0\n"), std::string::npos) << "an empty name writes nothing";
+  EXPECT_NE(text.find("key fire 57\n"), std::string::npos);
+  std::string error;
+  const auto back = host::fromText(text, error);
+  ASSERT_TRUE(back) << error;
+  EXPECT_EQ(*back, s);
+}
+
+TEST(SavedGame, DamagedTextSaysWhereAndWhat) {
+  const std::string good = host::toText(sample());
+  const auto replaced = [&good](const std::string& from, const std::string& to) {
+    std::string t = good;
+    t.replace(t.find(from), from.size(), to);
+    return t;
+  };
+  struct Case {
+    std::string text, error;
+  } cases[] = {
+      {"", "line 0: not a caza save file"},
+      {"\x89PNG\r\n", "line 1: not a caza save file"},
+      {replaced("caza-save 1", "caza-save 2"), "line 2: a save format this caza does not know"},
+      {replaced("record 2 400", "record 3 400"), "line 4: expected record 2"},
+      {replaced("record 2 400", "record 2 40000"), "line 4: a score must be 0 to 32767"},
+      {replaced("record 2 400", "record 2 -1"), "line 4: a score must be 0 to 32767"},
+      {replaced("Pepe Got", "Pepe Gotera"),
+       "line 4: a name must be at most eight printable"
+       " characters"},
+      {replaced("Pepe Got", "Pe\xC3"), "line 4: a name must be at most eight printable characters"},
+      {replaced("Pepe Got", "Pe\xE2\x82\xAC"),  // a euro sign: not in the code page
+       "line 4: a name must be at most eight printable characters"},
+      {replaced("key left 75", "key right 75"), "line 11: expected key left"},
+      {replaced("key left 75", "key left 128"), "line 11: a key must be a scan code, 1 to 127"},
+      {replaced("key left 75", "key left 75 76"), "line 11: unexpected \"76\""},
+      {replaced("key left 75", "key left 72"), "line 14: two controls share a key"},
+      {replaced("key pause 59\n", ""), "line 13: six keys are needed"},
+      {good + "colour blue\n", "line 15: unknown line \"colour\""},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(host::fromText(c.text, error)) << c.text;
+    EXPECT_EQ(error, c.error) << c.text;
+  }
+}
+
+// A championship's record and a redefined key, kept in a folder by one run and found there
+// by the next.
+TEST(SavedGame, RecordsAndKeysLastFromOneRunToTheNext) {
+  const auto folder = scratchDir("save");
+  const std::string saveArgs = "--save-dir '" + folder.string() + "'";
+  const auto file = folder / host::saveFileName;
+
+  // Run 1: a record under "Ana", and nothing more.
+  testing_support::RoundScript first;
+  first.afterPass(1).down("space").afterPass(1700).up("space");
+  first.wait(120).tap("space").wait(20).type("Ana").tap("enter").wait(5).tap("space").wait(40);
+  first.state("menu");
+  const auto run1 = runCaza(first.text(), saveArgs);
+  ASSERT_EQ(run1.exitStatus, 0) << run1.errors;
+  const int score = run1.state("menu")["recordScores"][0];
+  ASSERT_GT(score, 0);
+  EXPECT_NE(slurp(file).find("record 1 " + std::to_string(score) + " Ana\n"), std::string::npos)
+      << slurp(file);
+  EXPECT_FALSE(std::filesystem::exists(folder / "records-and-keys.txt.new"));
+
+  // Between the runs, the fire key becomes M (scan code 50) in the file itself.
+  std::string text = slurp(file);
+  text.replace(text.find("key fire 57"), 11, "key fire 50");
+  std::ofstream(file, std::ios::trunc) << text;
+
+  const auto run2 = runCaza("wait 5\nstate menu\n", saveArgs);
+  ASSERT_EQ(run2.exitStatus, 0) << run2.errors;
+  EXPECT_EQ(run2.errors, "");
+  const auto st = run2.state("menu");
+  EXPECT_EQ(st["recordNames"][0], "Ana");
+  EXPECT_EQ(st["recordScores"][0], score);
+  EXPECT_EQ(int{st["keyAddresses"][4]} - int{st["keyTableBase"]}, 50);
+}
+
+TEST(SavedGame, ADamagedFileIsReportedAndSetAsideNeverOverwritten) {
+  const auto folder = scratchDir("save");
+  const auto file = folder / host::saveFileName;
+  const std::string saveArgs = "--save-dir '" + folder.string() + "'";
+  for (const std::string damage : {"caza-save 1\nrecord 1 x\n", "not a save file\n"}) {
+    std::ofstream(file) << damage;
+    const auto run = runCaza("wait 5\nstate menu\n", saveArgs);
+    ASSERT_EQ(run.exitStatus, 0) << run.errors;
+    EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+    EXPECT_NE(run.errors.find("is damaged"), std::string::npos) << run.errors;
+    EXPECT_EQ(run.state("menu")["recordScores"], nlohmann::json({0, 0, 0, 0, 0, 0}));
+    EXPECT_FALSE(std::filesystem::exists(file)) << "nothing changed, nothing written";
+  }
+  EXPECT_EQ(slurp(folder / "records-and-keys.txt.damaged"), "caza-save 1\nrecord 1 x\n");
+  EXPECT_EQ(slurp(folder / "records-and-keys.txt.damaged-2"), "not a save file\n");
+}
+
+TEST(SavedGame, AHeadlessRunSavesOnlyIntoAFolderItIsGiven) {
+  const auto run = runCazaWithArgs("--headless --script /dev/null --save");
+  EXPECT_EQ(run.exitStatus, 2);
+  EXPECT_NE(run.errors.find("--save-dir"), std::string::npos) << run.errors;
+}
+
+}  // namespace
