@@ -15,6 +15,8 @@
 #include "host/data_directory.h"
 #include "host/exit_status.h"
 #include "host/headless/headless_backend.h"
+#include "host/help_text.h"
+#include "host/messages.h"
 #if CAZA_WINDOW
 #include "host/sdl/sdl_backend.h"
 #endif
@@ -33,6 +35,7 @@ struct Options {
   std::filesystem::path out = ".";
   std::optional<std::filesystem::path> wav;
   int firstRound = 1;
+  std::optional<std::filesystem::path> keymap;
 };
 
 // The one way the program reports a failure: a line on standard error, then the status.
@@ -53,7 +56,9 @@ void play(game::Game& game) {
 
 int runHeadless(const Options& o, host::Machine& machine, game::Game& game) {
   std::ifstream in(*o.script);
-  if (!in) return fail(ExitStatus::badRequest, "cannot read the script " + o.script->string());
+  if (!in)
+    return fail(ExitStatus::badRequest,
+                host::formatMessage(host::tr("cannot read the script %s"), o.script->c_str()));
   std::stringstream text;
   text << in.rdbuf();
   host::ScriptError error;
@@ -65,7 +70,8 @@ int runHeadless(const Options& o, host::Machine& machine, game::Game& game) {
   std::error_code ec;
   std::filesystem::create_directories(o.out, ec);
   if (!std::filesystem::is_directory(o.out)) {
-    return fail(ExitStatus::badRequest, "cannot use the output folder " + o.out.string());
+    return fail(ExitStatus::badRequest,
+                host::formatMessage(host::tr("cannot use the output folder %s"), o.out.c_str()));
   }
   host::HeadlessBackend backend(std::move(*script), o.out);
   backend.setStateFields([&game](host::JsonFields& out) { game::visitState(game, out); });
@@ -93,31 +99,51 @@ int runWindow(const Options& o, host::Machine& machine, game::Game& game) {
 // Built with CAZA_WINDOW=OFF: there is no window to open, as on a machine without a display.
 int runWindow(const Options&, host::Machine&, game::Game&) {
   return fail(ExitStatus::runFailed,
-              "this caza is built without the window (CAZA_WINDOW=OFF): run it with "
-              "--headless --script FILE");
+              host::tr("this caza is built without the window (CAZA_WINDOW=OFF): run it with "
+                       "--headless --script FILE"));
 }
 #endif
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  host::startMessages();
   Options o;
-  CLI::App app{"CAMPEONATO RURAL DE CAZA - a hunting championship for the PC", "caza"};
-  app.set_version_flag("--version", std::string("caza ") + CAZA_VERSION);
-  app.add_option("--data", o.data, "Folder holding DEDO.BIN and teclaint.bin");
-  app.add_flag("--fullscreen", o.fullscreen, "Start in full screen (Alt+Enter toggles)");
-  app.add_option("--scale", o.scale, "Window size: 320x240 times N")->check(CLI::Range(1, 12));
-  app.add_flag("--mute", o.mute, "No sound");
+  CLI::App app{host::tr("CAMPEONATO RURAL DE CAZA - a hunting championship for the PC"), "caza"};
+  host::translateHelp(app);
+  app.set_version_flag("--version", host::versionText(CAZA_VERSION),
+                       host::tr("Show the version and the licence, and exit"));
+  app.add_option("--data", o.data, host::tr("Folder holding DEDO.BIN and teclaint.bin"))
+      ->type_name("DIR");
+  app.add_flag("--fullscreen", o.fullscreen, host::tr("Start in full screen (Alt+Enter toggles)"));
+  app.add_option("--scale", o.scale, host::tr("Window size: 320x240 times N (1-12)"))
+      ->check(host::wholeNumberFrom(1, 12))
+      ->type_name("N");
+  app.add_flag("--mute", o.mute, host::tr("No sound"));
   app.add_option("--round", o.firstRound,
-                 "Practice: the menu's \"1\" starts the championship at round N")
-      ->check(CLI::Range(1, 5));
-  auto* headless = app.add_flag("--headless", o.headless, "Run without a window, from a script");
-  auto* script = app.add_option("--script", o.script, "Script of timed key events (headless)");
-  auto* out = app.add_option("--out", o.out, "Folder for the snapshots (headless; default: .)");
-  auto* wav = app.add_option("--wav", o.wav, "Write the speaker's sound to a WAV file (headless)");
+                 host::tr("Practice: the menu's \"1\" starts the championship at round N (1-5)"))
+      ->check(host::wholeNumberFrom(1, 5))
+      ->type_name("N");
+  auto* headless =
+      app.add_flag("--headless", o.headless, host::tr("Run without a window, from a script"));
+  auto* script =
+      app.add_option("--script", o.script, host::tr("Script of timed key events (headless)"))
+          ->type_name("FILE");
+  auto* out =
+      app.add_option("--out", o.out, host::tr("Folder for the snapshots (headless; default: .)"))
+          ->type_name("DIR");
+  auto* wav =
+      app.add_option("--wav", o.wav, host::tr("Write the speaker's sound to a WAV file (headless)"))
+          ->type_name("FILE");
+  // Remapping the keyboard without a rebuild.
+  app.add_option("--keymap", o.keymap, host::tr("Keyboard map to read in place of teclaint.bin"))
+      ->type_name("FILE");
   app.footer(
-      host::keyHelp() + "\n\n" + host::exitStatusHelp +
-      (CAZA_WINDOW ? "" : "\n\nThis build has no window (CAZA_WINDOW=OFF): only --headless runs."));
+      host::keyHelp() + "\n\n" + host::tr(host::exitStatusHelp) +
+      (CAZA_WINDOW
+           ? ""
+           : std::string("\n\n") +
+                 host::tr("This build has no window (CAZA_WINDOW=OFF): only --headless runs.")));
   script->needs(headless);
   headless->needs(script);
   out->needs(headless);
@@ -134,7 +160,8 @@ int main(int argc, char** argv) {
   host::Machine machine;
   machine.setDataDirectory(host::findDataDirectory(o.data));
   // The data files are loaded before any window opens.
-  if (auto error = game::loadDataFiles(machine)) return fail(ExitStatus::runFailed, *error);
+  if (auto error = game::loadDataFiles(machine, o.keymap))
+    return fail(ExitStatus::runFailed, *error);
 
   game::Game game(machine);
   game.settings.firstRound = static_cast<int16_t>(o.firstRound);

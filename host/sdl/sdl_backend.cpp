@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "host/messages.h"
 #include "host/render.h"
 #include "host/sdl/display_check.h"
 #include "host/sdl/quiet_alsa.h"
@@ -144,7 +145,7 @@ SdlBackend::Impl::~Impl() {
 void SdlBackend::Impl::openAudio() {
   silenceAlsaMessages();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    std::cerr << "caza: sin sonido (" << SDL_GetError() << ")\n";
+    std::cerr << formatMessage(tr("caza: no sound (%s)"), SDL_GetError()) << "\n";
     return;
   }
   SDL_AudioSpec want{};
@@ -158,7 +159,7 @@ void SdlBackend::Impl::openAudio() {
   audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
                               SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
   if (audio == 0) {
-    std::cerr << "caza: sin sonido (" << SDL_GetError() << ")\n";
+    std::cerr << formatMessage(tr("caza: no sound (%s)"), SDL_GetError()) << "\n";
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
@@ -175,7 +176,7 @@ void SdlBackend::Impl::closeAudio(const char* reason) {
   SDL_CloseAudioDevice(audio);
   audio = 0;
   speaker.reset();
-  std::cerr << "caza: sin sonido (" << reason << ")\n";
+  std::cerr << formatMessage(tr("caza: no sound (%s)"), reason) << "\n";
 }
 
 void SDLCALL SdlBackend::Impl::audioCallback(void* userdata, Uint8* bytes, int length) {
@@ -289,7 +290,7 @@ void SdlBackend::Impl::handle(Machine& m, const SDL_Event& e) {
       mustPresent = true;
       break;
     case SDL_AUDIODEVICEREMOVED:
-      if (!e.adevice.iscapture && e.adevice.which == audio) closeAudio("dispositivo perdido");
+      if (!e.adevice.iscapture && e.adevice.which == audio) closeAudio(tr("device lost"));
       break;
     default:
       break;
@@ -394,7 +395,7 @@ bool SdlBackend::open(Machine& machine, std::string& error) {
   if (s.options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   s.window = SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                               320 * scale, 240 * scale, flags);
-  if (!s.window) return fail("no se puede abrir la ventana");
+  if (!s.window) return fail(tr("cannot open the window"));
   SDL_SetWindowMinimumSize(s.window, 160, 120);
 
   s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED);
@@ -409,7 +410,7 @@ bool SdlBackend::open(Machine& machine, std::string& error) {
     s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
     onCpu = true;
   }
-  if (!s.renderer) return fail("no se puede dibujar en la ventana");
+  if (!s.renderer) return fail(tr("cannot draw in the window"));
   s.view = std::make_unique<ScreenView>(s.renderer, onCpu);
   if (s.options.fullscreen) SDL_ShowCursor(SDL_DISABLE);
 
@@ -418,7 +419,7 @@ bool SdlBackend::open(Machine& machine, std::string& error) {
   s.textInput = false;
 
   if (s.options.mute) {
-    std::cerr << "caza: sin sonido (--mute)\n";
+    std::cerr << formatMessage(tr("caza: no sound (%s)"), "--mute") << "\n";
   } else {
     s.openAudio();
   }
