@@ -54,12 +54,9 @@ struct BadDataCase {
 TEST(StartUp, ABadDataFileEndsTheProgramWithAOneLineMessageAndStatusOne) {
   const std::vector<BadDataCase> cases{
       {"missing DEDO.BIN", "DEDO.BIN", nullptr, "cannot open the file DEDO.BIN"},
-      {"missing teclaint.bin", "teclaint.bin", nullptr,
-       "cannot open the file teclaint.bin"},
-      {"no load mark", "DEDO.BIN", [](auto& b) { b[0] = 0x00; },
-       "DEDO.BIN is not a load file"},
-      {"empty file", "teclaint.bin", [](auto& b) { b.clear(); },
-       "teclaint.bin is not a load file"},
+      {"missing teclaint.bin", "teclaint.bin", nullptr, "cannot open the file teclaint.bin"},
+      {"no load mark", "DEDO.BIN", [](auto& b) { b[0] = 0x00; }, "DEDO.BIN is not a load file"},
+      {"empty file", "teclaint.bin", [](auto& b) { b.clear(); }, "teclaint.bin is not a load file"},
       {"header cut short", "DEDO.BIN", [](auto& b) { b.resize(4); }, "DEDO.BIN is too short"},
       {"handler too long", "teclaint.bin",
        [](auto& b) {
