@@ -1,6 +1,7 @@
 // The program's screens. Each runs until it hands over, and returns the screen to enter next.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -9,8 +10,10 @@
 namespace game {
 
 // Loads DEDO.BIN and teclaint.bin into the graphics bank: the first steps of start-up,
-// done before any window opens. Returns a one-line message if a file cannot be loaded.
-std::optional<std::string> loadDataFiles(host::Machine& machine);
+// done before any window opens. A keyboard map file given as text (--keymap) is read in
+// place of teclaint.bin. Returns a one-line message if a file cannot be loaded.
+std::optional<std::string> loadDataFiles(
+    host::Machine& machine, const std::optional<std::filesystem::path>& keymapText = {});
 
 Screen startUp(Game& game);
 Screen mainMenu(Game& game);

@@ -7,6 +7,7 @@
 #include "championship/championship.h"
 #include "frame/keyboard_service.h"
 #include "frame/screens.h"
+#include "host/keymap_text.h"
 #include "host/memory_map.h"
 #include "host/scan_codes.h"
 #include "round/round.h"
@@ -22,10 +23,12 @@ constexpr std::array<uint8_t, 7> defaultKeyList{6,       scan::q,     scan::a, s
 
 }  // namespace
 
-std::optional<std::string> loadDataFiles(host::Machine& m) {
+std::optional<std::string> loadDataFiles(host::Machine& m,
+                                         const std::optional<std::filesystem::path>& keymapText) {
   // DEDO.BIN may fill the bank up to the handler's area; the handler must fit below the
   // key-down table.
   if (auto error = m.loadFile("DEDO.BIN", host::dedoOffset, host::dedoCapacity)) return error;
+  if (keymapText) return host::loadKeymapFile(*keymapText, m.bank);
   return m.loadFile("teclaint.bin", host::handlerOffset, host::handlerCapacity);
 }
 

@@ -1,16 +1,21 @@
-// The keyboard map parser, on any text: it fills the table with scan codes 0-127 or
+// The keyboard map parser, on any text: it gives a full table of scan codes 0-127 or
 // names a line.
 #include <cstdlib>
-#include <sstream>
+#include <string_view>
 
-#include "tools/keymap_parser.h"
+#include "host/keymap_text.h"
+#include "host/memory_map.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
-  std::vector<uint8_t> table;
-  const int badLine = tools::parseKeymap(in, table);
-  if (badLine < 0 || table.size() != 256) std::abort();
-  for (const uint8_t code : table) {
+  host::KeymapError error;
+  const auto table =
+      host::parseKeymap(std::string_view(reinterpret_cast<const char*>(data), size), error);
+  if (!table) {
+    if (error.line < 1 || error.message.empty()) std::abort();
+    return 0;
+  }
+  if (table->size() != host::handlerCapacity) std::abort();
+  for (const uint8_t code : *table) {
     if (code > 127) std::abort();
   }
   return 0;

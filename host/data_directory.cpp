@@ -6,17 +6,23 @@
 
 namespace host {
 
+std::optional<std::filesystem::path> programDirectory() {
+  std::error_code ec;
+  const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return std::nullopt;
+  return self.parent_path();
+}
+
 std::filesystem::path findDataDirectory(const std::optional<std::filesystem::path>& given) {
   if (given) return *given;
   std::vector<std::filesystem::path> candidates;
   std::error_code ec;
-  const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    candidates.push_back(self.parent_path());
+  if (const auto self = programDirectory()) {
+    candidates.push_back(*self);
     // Installed under any prefix: bin/caza finds share/caza beside it, and the Debian
     // games layout's games/caza finds share/games/caza.
-    candidates.push_back(self.parent_path().parent_path() / "share" / "caza");
-    candidates.push_back(self.parent_path().parent_path() / "share" / "games" / "caza");
+    candidates.push_back(self->parent_path() / "share" / "caza");
+    candidates.push_back(self->parent_path() / "share" / "games" / "caza");
   }
   candidates.emplace_back(CAZA_INSTALL_DATADIR);
   for (const auto& dir : candidates) {

@@ -8,6 +8,9 @@
 
 namespace host {
 
+// The folder the running program is in, if the system says.
+std::optional<std::filesystem::path> programDirectory();
+
 std::filesystem::path findDataDirectory(const std::optional<std::filesystem::path>& given);
 
 }  // namespace host

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <vector>
 
+#include "host/messages.h"
+
 namespace host {
 namespace {
 
@@ -41,32 +43,35 @@ std::optional<std::string> loadIntoBank(const std::filesystem::path& file, Graph
   // Opened without waiting, so that a FIFO cannot hold the program up before it is refused;
   // only a regular file is read, and never more of it than the header and the area.
   OpenFile in{::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
-  if (in.fd < 0) return "no se puede abrir el fichero " + name + " (" + file.string() + ")";
+  if (in.fd < 0)
+    return formatMessage(tr("cannot open the file %s (%s)"), name.c_str(), file.c_str());
   struct stat info {};
-  if (::fstat(in.fd, &info) != 0) return "error al leer el fichero " + name;
+  if (::fstat(in.fd, &info) != 0) return formatMessage(tr("cannot read the file %s"), name.c_str());
   if (!S_ISREG(info.st_mode)) {
-    return "el fichero " + name + " no es un fichero normal (" + file.string() + ")";
+    return formatMessage(tr("the file %s is not a regular file (%s)"), name.c_str(), file.c_str());
   }
   std::array<uint8_t, loadHeaderSize> header{};
   const ssize_t headerBytes = readUpTo(in.fd, header.data(), header.size());
-  if (headerBytes < 0) return "error al leer el fichero " + name;
+  if (headerBytes < 0) return formatMessage(tr("cannot read the file %s"), name.c_str());
   if (headerBytes == 0 || header[0] != loadFileMark) {
-    return "el fichero " + name + " no es un fichero de carga (no empieza por 0xFD)";
+    return formatMessage(tr("the file %s is not a load file (it does not start with 0xFD)"),
+                         name.c_str());
   }
   if (headerBytes < loadHeaderSize) {
-    return "el fichero " + name + " es demasiado corto: le falta la cabecera de carga";
+    return formatMessage(tr("the file %s is too short: its load header is missing"), name.c_str());
   }
   const uint32_t length = header[loadHeaderLengthAt] | header[loadHeaderLengthAt + 1] << 8;
   const uint64_t size = static_cast<uint64_t>(info.st_size);
   const uint64_t present = size > loadHeaderSize ? size - loadHeaderSize : 0;
   const uint32_t count = length < present ? length : static_cast<uint32_t>(present);
   if (count > capacity) {
-    return "los datos del fichero " + name + " (" + std::to_string(count) +
-           " bytes) no caben en su zona de memoria (" + std::to_string(capacity) + " bytes)";
+    return formatMessage(
+        tr("the data of the file %s (%u bytes) do not fit in its memory area (%u bytes)"),
+        name.c_str(), count, capacity);
   }
   std::vector<uint8_t> bytes(count);
   const ssize_t got = readUpTo(in.fd, bytes.data(), bytes.size());
-  if (got < 0) return "error al leer el fichero " + name;
+  if (got < 0) return formatMessage(tr("cannot read the file %s"), name.c_str());
   // A file that shrank while it was read loads the bytes that were there.
   for (ssize_t i = 0; i < got; ++i) {
     bank.setByte(static_cast<uint16_t>(offset + i), bytes[static_cast<size_t>(i)]);

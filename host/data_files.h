@@ -14,7 +14,7 @@
 namespace host {
 
 // Loads `file` into `bank` at `offset`; at most `capacity` bytes may be placed there.
-// Returns a one-line Spanish message naming the file and the fault, or nothing on success.
+// Returns a one-line message naming the file and the fault, or nothing on success.
 // A length word larger than the file loads the bytes that are there.
 std::optional<std::string> loadIntoBank(const std::filesystem::path& file, GraphicsBank& bank,
                                         uint16_t offset, uint32_t capacity);

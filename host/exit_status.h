@@ -2,6 +2,8 @@
 // ends the program the same way: one line "caza: ..." on standard error and one of these.
 #pragma once
 
+#include "host/messages.h"
+
 namespace host {
 
 enum class ExitStatus : int {
@@ -16,11 +18,11 @@ enum class ExitStatus : int {
 };
 
 // The lines `--help` and the README give for the statuses above.
-inline constexpr const char* exitStatusHelp =
+inline constexpr const char* exitStatusHelp = translatedWhereShown(
     "Exit status:\n"
     "  0  the game ended (from its menu, by closing the window, or at the script's end)\n"
     "  1  a data file cannot be loaded, the window cannot open, or a snapshot or the WAV\n"
     "     file cannot be written\n"
-    "  2  a bad command line or script, or an output folder that cannot be used";
+    "  2  a bad command line or script, or an output folder that cannot be used");
 
 }  // namespace host

@@ -17,6 +17,7 @@
 #include "host/exit_status.h"
 #include "host/files/save_file.h"
 #include "host/headless/headless_backend.h"
+#include "host/help_text.h"
 #include "host/messages.h"
 #include "host/pad_keys.h"
 #include "host/saved_game.h"
@@ -44,6 +45,7 @@ struct Options {
   std::filesystem::path out = ".";
   std::optional<std::filesystem::path> wav;
   int firstRound = 1;
+  std::optional<std::filesystem::path> keymap;
 };
 
 // The one way the program reports a failure: a line on standard error, then the status.
@@ -152,7 +154,9 @@ void play(game::Game& game, ScreenHooks& hooks) {
 
 int runHeadless(const Options& o, host::Machine& machine, game::Game& game, ScreenHooks& hooks) {
   std::ifstream in(*o.script);
-  if (!in) return fail(ExitStatus::badRequest, "cannot read the script " + o.script->string());
+  if (!in)
+    return fail(ExitStatus::badRequest,
+                host::formatMessage(host::tr("cannot read the script %s"), o.script->c_str()));
   std::stringstream text;
   text << in.rdbuf();
   host::ScriptError error;
@@ -164,7 +168,8 @@ int runHeadless(const Options& o, host::Machine& machine, game::Game& game, Scre
   std::error_code ec;
   std::filesystem::create_directories(o.out, ec);
   if (!std::filesystem::is_directory(o.out)) {
-    return fail(ExitStatus::badRequest, "cannot use the output folder " + o.out.string());
+    return fail(ExitStatus::badRequest,
+                host::formatMessage(host::tr("cannot use the output folder %s"), o.out.c_str()));
   }
   host::HeadlessBackend backend(std::move(*script), o.out);
   backend.setStateFields([&game](host::JsonFields& out) { game::visitState(game, out); });
@@ -209,47 +214,66 @@ std::optional<std::filesystem::path> userDataFolder() {
 // Built with CAZA_WINDOW=OFF: there is no window to open, as on a machine without a display.
 int runWindow(const Options&, host::Machine&, game::Game&, ScreenHooks&) {
   return fail(ExitStatus::runFailed,
-              "this caza is built without the window (CAZA_WINDOW=OFF): run it with "
-              "--headless --script FILE");
+              host::tr("this caza is built without the window (CAZA_WINDOW=OFF): run it with "
+                       "--headless --script FILE"));
 }
 #endif
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  host::startMessages();
   Options o;
-  CLI::App app{"CAMPEONATO RURAL DE CAZA - a hunting championship for the PC", "caza"};
-  app.set_version_flag("--version", std::string("caza ") + CAZA_VERSION);
-  app.add_option("--data", o.data, "Folder holding DEDO.BIN and teclaint.bin");
-  app.add_flag("--fullscreen", o.fullscreen, "Start in full screen (F11 or Alt+Enter toggles)");
+  CLI::App app{host::tr("CAMPEONATO RURAL DE CAZA - a hunting championship for the PC"), "caza"};
+  host::translateHelp(app);
+  app.set_version_flag("--version", host::versionText(CAZA_VERSION),
+                       host::tr("Show the version and the licence, and exit"));
+  app.add_option("--data", o.data, host::tr("Folder holding DEDO.BIN and teclaint.bin"))
+      ->type_name("DIR");
+  app.add_flag("--fullscreen", o.fullscreen,
+               host::tr("Start in full screen (F11 or Alt+Enter toggles)"));
   app.add_option("--scale", o.scale,
-                 "Window size: 320x240 times N (default: the largest that fits the display)")
-      ->check(CLI::Range(1, 12));
-  app.add_flag("--mute", o.mute, "No sound");
-  app.add_option("--volume", o.volume, "Sound volume, 0 to 100 (default 100)")
-      ->check(CLI::Range(0, 100));
+                 host::tr("Window size: 320x240 times N (1-12; default: the largest that fits)"))
+      ->check(host::wholeNumberFrom(1, 12))
+      ->type_name("N");
+  app.add_flag("--mute", o.mute, host::tr("No sound"));
+  app.add_option("--volume", o.volume, host::tr("Sound volume N, 0 to 100 (default 100)"))
+      ->check(host::wholeNumberFrom(0, 100))
+      ->type_name("N");
   app.add_flag("--no-focus-pause", o.noFocusPause,
-               "Keep the game running while the window is in the background");
+               host::tr("Keep the game running while the window is in the background"));
   app.add_flag("--save", o.save,
-               "Keep the record table and the control keys between runs, in the "
-               "user's data folder");
+               host::tr("Keep the records and the control keys between runs"));
   app.add_option("--save-dir", o.saveDir,
-                 "Keep them in this folder instead (implies --save; the only "
-                 "folder a headless run saves into)");
+                 host::tr("Keep them in DIR (implies --save; headless runs save only there)"))
+      ->type_name("DIR");
   auto* round = app.add_option("--round", o.firstRound,
-                               "Practice: the menu's \"1\" starts the championship at round N; "
-                               "its score never enters the record table")
-                    ->check(CLI::Range(1, 5));
-  auto* headless = app.add_flag("--headless", o.headless, "Run without a window, from a script");
-  auto* script = app.add_option("--script", o.script, "Script of timed key events (headless)");
-  auto* out = app.add_option("--out", o.out, "Folder for the snapshots (headless; default: .)");
-  auto* wav = app.add_option("--wav", o.wav, "Write the speaker's sound to a WAV file (headless)");
+                               host::tr("Practice from round N (1-5), kept out of the record table"))
+                    ->check(host::wholeNumberFrom(1, 5))
+                    ->type_name("N");
+  auto* headless =
+      app.add_flag("--headless", o.headless, host::tr("Run without a window, from a script"));
+  auto* script =
+      app.add_option("--script", o.script, host::tr("Script of timed key events (headless)"))
+          ->type_name("FILE");
+  auto* out =
+      app.add_option("--out", o.out, host::tr("Folder for the snapshots (headless; default: .)"))
+          ->type_name("DIR");
+  auto* wav =
+      app.add_option("--wav", o.wav, host::tr("Write the speaker's sound to a WAV file (headless)"))
+          ->type_name("FILE");
+  // Remapping the keyboard without a rebuild.
+  app.add_option("--keymap", o.keymap, host::tr("Keyboard map to read in place of teclaint.bin"))
+      ->type_name("FILE");
   app.footer(
       std::string(host::tr("In the window: F11 or Alt+Enter full screen, F12 a screenshot into "
                            "the pictures folder,\nthe media keys the volume; a game pad presses "
                            "the chosen keys.")) +
-      "\n\n" + host::keyHelp() + "\n\n" + host::exitStatusHelp +
-      (CAZA_WINDOW ? "" : "\n\nThis build has no window (CAZA_WINDOW=OFF): only --headless runs."));
+      "\n\n" + host::keyHelp() + "\n\n" + host::tr(host::exitStatusHelp) +
+      (CAZA_WINDOW
+           ? ""
+           : std::string("\n\n") +
+                 host::tr("This build has no window (CAZA_WINDOW=OFF): only --headless runs.")));
   script->needs(headless);
   headless->needs(script);
   out->needs(headless);
@@ -266,7 +290,8 @@ int main(int argc, char** argv) {
   host::Machine machine;
   machine.setDataDirectory(host::findDataDirectory(o.data));
   // The data files are loaded before any window opens.
-  if (auto error = game::loadDataFiles(machine)) return fail(ExitStatus::runFailed, *error);
+  if (auto error = game::loadDataFiles(machine, o.keymap))
+    return fail(ExitStatus::runFailed, *error);
 
   ScreenHooks hooks;
   if (o.save || o.saveDir) {

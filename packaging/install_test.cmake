@@ -2,7 +2,8 @@
 # cmake -DBUILD_DIR=DIR -DPREFIX=DIR -DPROGRAM=bin/caza -DEXPECTED=FILES -P install_test.cmake
 # Installs the build into a fresh PREFIX, checks that the EXPECTED files (relative to it)
 # are there, and runs the installed PROGRAM headless: it must find its data under the
-# prefix by itself, draw the main menu and end with status 0.
+# prefix by itself, draw the main menu and end with status 0, and speak Spanish from the
+# catalog installed there.
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
                 RESULT_VARIABLE status OUTPUT_QUIET)
@@ -27,4 +28,12 @@ endif()
 file(READ ${snaps}/menu.txt menu)
 if(NOT menu MATCHES "1 - EMPEZAR A JUGAR")
   message(FATAL_ERROR "the installed program's first screen is not the main menu:\n${menu}")
+endif()
+
+# The installed program finds its translations under the prefix too.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C.UTF-8 LANGUAGE=es
+                        ${PREFIX}/${PROGRAM} --version
+                OUTPUT_VARIABLE version RESULT_VARIABLE status)
+if(NOT status EQUAL 0 OR NOT version MATCHES "Los desarrolladores de caza")
+  message(FATAL_ERROR "the installed program does not speak Spanish with LANGUAGE=es:\n${version}")
 endif()

@@ -7,11 +7,12 @@
 #   and goes on if they are; if not, names what is missing and the packages that bring it
 #   on Debian, Fedora and Arch, and fails. --tests adds what the tests need besides.
 
+# gettext compiles the messages' translations (msgfmt) and checks them (xgettext, msgcmp).
 caza_debian_packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev nlohmann-json3-dev
-                      libcli11-dev libgtest-dev)
+                      libcli11-dev libgtest-dev gettext)
 caza_fedora_packages=(gcc-c++ cmake make pkgconf-pkg-config SDL2-devel libpng-devel json-devel
-                      cli11-devel gtest-devel)
-caza_arch_packages=(gcc cmake make pkgconf sdl2 libpng nlohmann-json cli11 gtest)
+                      cli11-devel gtest-devel gettext)
+caza_arch_packages=(gcc cmake make pkgconf sdl2 libpng nlohmann-json cli11 gtest gettext)
 # The tests check the desktop entry, the AppStream metadata and the manual page with these
 # tools, and on Debian make the .deb and run lintian on it; clang and its libFuzzer runtime
 # build the fuzz targets, and a virtual X server with xdotool runs the window tests (both
@@ -53,7 +54,7 @@ caza_install_debian_packages() {
 caza_check_dependencies() {
   local missing=() cxx="${CXX:-c++}"
   local tool
-  for tool in cmake make pkg-config; do
+  for tool in cmake make pkg-config msgfmt; do
     command -v "$tool" >/dev/null || missing+=("$tool")
   done
   if ! command -v "$cxx" >/dev/null; then

@@ -64,18 +64,18 @@ TEST(HostileInput, ADataFileThatIsNoPlainFileOrIsHugeIsDealtWithAtOnce) {
   constexpr int gigabytes2 = 2;
   const std::vector<OddDataFile> cases{
       {"a folder", [](const auto& f) { std::filesystem::create_directory(f); }, 1,
-       "DEDO.BIN no es un fichero normal"},
+       "DEDO.BIN is not a regular file"},
       {"a FIFO", [](const auto& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }, 1,
-       "DEDO.BIN no es un fichero normal"},
+       "DEDO.BIN is not a regular file"},
       {"a link to /dev/zero",
        [](const auto& f) { std::filesystem::create_symlink("/dev/zero", f); }, 1,
-       "DEDO.BIN no es un fichero normal"},
+       "DEDO.BIN is not a regular file"},
       {"2 GB of nothing",
        [](const auto& f) {
          std::ofstream{f};
          std::filesystem::resize_file(f, uintmax_t{gigabytes2} << 30);
        },
-       1, "DEDO.BIN no es un fichero de carga"},
+       1, "DEDO.BIN is not a load file"},
       {"the good file with 2 GB after it",
        [](const auto& f) {
          std::filesystem::copy_file(buildDir() / "DEDO.BIN", f);
@@ -114,7 +114,7 @@ TEST(HostileInput, ASnapshotNeverWritesThroughASymbolicLinkInTheOutputFolder) {
           runWithin(20, "--headless --script " + quoted(scriptFile("wait 2\nsnap menu\n")) +
                             " --out " + quoted(out));
       EXPECT_EQ(run.exitStatus, 1) << taken;
-      EXPECT_NE(run.errors.find("enlace simbólico"), std::string::npos) << run.errors;
+      EXPECT_NE(run.errors.find("symbolic link"), std::string::npos) << run.errors;
       EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
       EXPECT_FALSE(std::filesystem::exists(victim.parent_path() / "not-yet")) << taken;
     }

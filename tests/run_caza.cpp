@@ -77,14 +77,21 @@ std::vector<uint8_t> Run::bytes(const std::string& file) const {
 }
 
 Run runCazaWithArgs(const std::string& args) {
+  return runCazaInEnvironment("LC_ALL=C", args);
+}
+
+Run runCazaInEnvironment(const std::string& environment, const std::string& args) {
   Run run;
   run.out = scratchDir("out");
   const auto errFile = run.out / "stderr.txt";
-  const std::string command = "cd '" + run.out.string() + "' && '" +
-                              (buildDir() / "caza").string() + "' " + args + " >/dev/null 2>'" +
-                              errFile.string() + "'";
+  const auto outFile = scratchDir("stdout") / "stdout.txt";
+  const std::string command = "cd '" + run.out.string() +
+                              "' && env -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LANG " +
+                              environment + " '" + (buildDir() / "caza").string() + "' " + args +
+                              " >'" + outFile.string() + "' 2>'" + errFile.string() + "'";
   run.exitStatus = statusOf(std::system(command.c_str()));
   run.errors = slurp(errFile);
+  run.output = slurp(outFile);
   return run;
 }
 

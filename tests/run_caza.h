@@ -12,6 +12,7 @@ namespace testing_support {
 struct Run {
   int exitStatus = -1;
   std::string errors;  // what the program wrote on standard error
+  std::string output;  // and on standard output (runCazaInEnvironment only)
   std::filesystem::path out;
 
   std::string text(const std::string& snap) const;                // NAME.txt
@@ -24,7 +25,11 @@ struct Run {
 // A fresh output folder per call. `extraArgs` are added to the command line (e.g. --wav).
 Run runCaza(const std::string& script, const std::string& extraArgs = "");
 // Runs caza with exactly these arguments (no script), for the command line's own checks.
+// Its messages are in English (LC_ALL=C), whatever the tests' own locale.
 Run runCazaWithArgs(const std::string& args);
+// The same with these environment assignments (e.g. "LANG=es_ES.UTF-8") in place of LC_ALL=C;
+// standard output is kept as `output`.
+Run runCazaInEnvironment(const std::string& environment, const std::string& args);
 
 std::filesystem::path buildDir();
 std::filesystem::path scratchDir(const std::string& name);

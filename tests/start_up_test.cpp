@@ -51,30 +51,27 @@ struct BadDataCase {
   std::string messagePart;
 };
 
-TEST(StartUp, ABadDataFileEndsTheProgramWithAOneLineSpanishMessageAndStatusOne) {
+TEST(StartUp, ABadDataFileEndsTheProgramWithAOneLineMessageAndStatusOne) {
   const std::vector<BadDataCase> cases{
-      {"missing DEDO.BIN", "DEDO.BIN", nullptr, "no se puede abrir el fichero DEDO.BIN"},
-      {"missing teclaint.bin", "teclaint.bin", nullptr,
-       "no se puede abrir el fichero teclaint.bin"},
-      {"no load mark", "DEDO.BIN", [](auto& b) { b[0] = 0x00; },
-       "DEDO.BIN no es un fichero de carga"},
-      {"empty file", "teclaint.bin", [](auto& b) { b.clear(); },
-       "teclaint.bin no es un fichero de carga"},
-      {"header cut short", "DEDO.BIN", [](auto& b) { b.resize(4); }, "DEDO.BIN es demasiado corto"},
+      {"missing DEDO.BIN", "DEDO.BIN", nullptr, "cannot open the file DEDO.BIN"},
+      {"missing teclaint.bin", "teclaint.bin", nullptr, "cannot open the file teclaint.bin"},
+      {"no load mark", "DEDO.BIN", [](auto& b) { b[0] = 0x00; }, "DEDO.BIN is not a load file"},
+      {"empty file", "teclaint.bin", [](auto& b) { b.clear(); }, "teclaint.bin is not a load file"},
+      {"header cut short", "DEDO.BIN", [](auto& b) { b.resize(4); }, "DEDO.BIN is too short"},
       {"handler too long", "teclaint.bin",
        [](auto& b) {
          b.resize(7 + 300, 0);
          b[5] = 300 & 0xFF;
          b[6] = 300 >> 8;
        },
-       "teclaint.bin (300 bytes) no caben"},
+       "teclaint.bin (300 bytes) do not fit"},
       {"graphics over the keyboard area", "DEDO.BIN",
        [](auto& b) {
          b.resize(7 + 0xFE01, 0);
          b[5] = 0x01;
          b[6] = 0xFE;
        },
-       "DEDO.BIN (65025 bytes) no caben"},
+       "DEDO.BIN (65025 bytes) do not fit"},
   };
   for (const auto& c : cases) {
     const auto data = goodDataFolder();

@@ -126,7 +126,7 @@ Ending closeWindow(const std::string& display, const std::string& action) {
 void expectOnlyTheSoundNotice(const std::string& errors) {
   std::istringstream lines(errors);
   for (std::string line; std::getline(lines, line);) {
-    EXPECT_EQ(line.rfind("caza: sin sonido (", 0), 0u) << errors;
+    EXPECT_EQ(line.rfind("caza: no sound (", 0), 0u) << errors;
   }
   EXPECT_LE(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
 }
@@ -140,7 +140,7 @@ TEST(WindowEnvironment, WithoutADisplayTheProgramEndsAtOnceAndPointsToHeadless) 
     const int raw = std::system(command.c_str());
     EXPECT_EQ(WEXITSTATUS(raw), 1) << display;
     const std::string errors = slurp(errFile);
-    EXPECT_NE(errors.find("no hay pantalla"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("no display"), std::string::npos) << errors;
     EXPECT_NE(errors.find("--headless"), std::string::npos) << errors;
     EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
   }

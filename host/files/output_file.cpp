@@ -7,16 +7,19 @@
 #include <cerrno>
 #include <stdexcept>
 
+#include "host/messages.h"
+
 namespace host {
 
 void cannotWrite(const std::filesystem::path& file) {
-  throw std::runtime_error("no se puede escribir " + file.string());
+  throw std::runtime_error(formatMessage(tr("cannot write %s"), file.c_str()));
 }
 
 OwnedFile createForWriting(const std::filesystem::path& file) {
   const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0 && errno == ELOOP) {
-    throw std::runtime_error("no se escribe " + file.string() + ": es un enlace simbólico");
+    throw std::runtime_error(
+        formatMessage(tr("not writing %s: it is a symbolic link"), file.c_str()));
   }
   if (fd < 0) cannotWrite(file);
   FILE* stream = ::fdopen(fd, "wb");

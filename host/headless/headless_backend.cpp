@@ -33,6 +33,10 @@ void HeadlessBackend::runDueActions(Machine& machine) {
       case ScriptAction::Kind::KeyUp:
         machine.keyboard.scanCodeEvent(a.scanCode, false);
         break;
+      case ScriptAction::Kind::UsageDown:
+      case ScriptAction::Kind::UsageUp:
+        machine.keyboard.usageEvent(a.scanCode, a.kind == ScriptAction::Kind::UsageDown);
+        break;
       case ScriptAction::Kind::Snap:
       case ScriptAction::Kind::State:
         writeSnapshot(machine, stateFields_, outDir_, a.name, a.kind == ScriptAction::Kind::State);

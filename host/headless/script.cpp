@@ -11,6 +11,7 @@
 #include "host/headless/printable_excerpt.h"
 #include "host/keyboard.h"
 #include "host/machine.h"
+#include "host/messages.h"
 
 namespace host {
 namespace {
@@ -150,10 +151,11 @@ std::string trim(std::string_view s) {
 std::string keyHelp() {
   std::string names = "a-z, f1-f10";
   for (const NamedKey& k : namedKeys) names += ", " + std::string(k.name);
-  const std::string text = "In a script, KEY is a key's name (" + names +
-                           "), or a single digit 0-9, which is that digit's key and not a scan "
-                           "code (\"1\" is the key 1, scan code 2), or a scan code written with "
-                           "two digits or more, 01 to 127.";
+  const std::string text =
+      formatMessage(tr("In a script, KEY is a key's name (%s), or a single digit 0-9, which is "
+                       "that digit's key and not a scan code (\"1\" is the key 1, scan code 2), or "
+                       "a scan code written with two digits or more, 01 to 127."),
+                    names.c_str());
   std::string wrapped, line;
   std::istringstream words(text);
   for (std::string word; words >> word;) {
@@ -205,7 +207,8 @@ std::optional<Script> parseScript(const std::string& text, ScriptError& error) {
       for (char c : rest) {
         const TypedKey k = keyForCharacter(c);
         if (k.scanCode == 0)
-          return fail("cannot type the character '" + printableExcerpt({&c, 1}) + "'");
+          return fail(formatMessage(tr("cannot type the character '%s'"),
+                                    printableExcerpt({&c, 1}).c_str()));
         if (k.shift) add(ScriptAction::Kind::KeyDown, leftShift);
         add(ScriptAction::Kind::KeyDown, k.scanCode, static_cast<uint8_t>(c));
         now += unitsPerTick;
@@ -220,12 +223,13 @@ std::optional<Script> parseScript(const std::string& text, ScriptError& error) {
     if (command == "wait" || command == "units") {
       const auto n = parseCount(argument);
       if (!n)
-        return fail("'" + command + "' needs a whole number, not '" + printableExcerpt(argument) +
-                    "'");
+        return fail(formatMessage(tr("'%s' needs a whole number, not '%s'"), command.c_str(),
+                                  printableExcerpt(argument).c_str()));
       now += command == "wait" ? *n * unitsPerTick : *n;
     } else if (command == "down" || command == "up" || command == "tap") {
       const ResolvedKey k = resolveKey(argument);
-      if (k.scanCode == 0) return fail("unknown key '" + printableExcerpt(argument) + "'");
+      if (k.scanCode == 0)
+        return fail(formatMessage(tr("unknown key '%s'"), printableExcerpt(argument).c_str()));
       if (command == "up") {
         add(ScriptAction::Kind::KeyUp, k.scanCode);
       } else {
@@ -237,14 +241,24 @@ std::optional<Script> parseScript(const std::string& text, ScriptError& error) {
       }
     } else if (command == "snap" || command == "state") {
       if (!validSnapshotName(argument)) {
-        return fail("snapshot names are letters, digits, '_', '-' and '.', not '" +
-                    printableExcerpt(argument) + "'");
+        return fail(
+            formatMessage(tr("snapshot names are letters, digits, '_', '-' and '.', not '%s'"),
+                          printableExcerpt(argument).c_str()));
       }
       add(command == "snap" ? ScriptAction::Kind::Snap : ScriptAction::Kind::State, 0, 0, argument);
+    } else if (command == "hid") {
+      const auto usage = parseCount(argument);
+      if (!usage || *usage > 255) {
+        return fail(formatMessage(tr("'hid' needs a USB usage code 0-255, not '%s'"),
+                                  printableExcerpt(argument).c_str()));
+      }
+      add(ScriptAction::Kind::UsageDown, static_cast<uint8_t>(*usage));
+      now += unitsPerTick;
+      add(ScriptAction::Kind::UsageUp, static_cast<uint8_t>(*usage));
     } else if (command == "quit") {
       add(ScriptAction::Kind::Quit);
     } else {
-      return fail("unknown command '" + printableExcerpt(command) + "'");
+      return fail(formatMessage(tr("unknown command '%s'"), printableExcerpt(command).c_str()));
     }
   }
   script.endUnit = now;

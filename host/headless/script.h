@@ -5,6 +5,8 @@
 //   tap KEY     down, wait 1 tick, up          type TEXT  the rest of the line, typed
 //   snap NAME   picture, text, attributes, frame buffer and state into the output folder
 //   state NAME  the state alone                quit       as a player closing the window
+//   hid N       tap the key a window reports as USB HID usage N (0-255), through the
+//               keyboard map, as a window's key goes (--keymap changes what it does)
 //
 // '#' starts a comment. KEY is a key's name (a-z, f1-f10, and the named keys of script.cpp's
 // table, which keyHelp() lists), a single digit 0-9 for that digit's key (not a scan code:
@@ -19,12 +21,12 @@
 namespace host {
 
 struct ScriptAction {
-  enum class Kind : uint8_t { KeyDown, KeyUp, Snap, State, Quit };
+  enum class Kind : uint8_t { KeyDown, KeyUp, Snap, State, Quit, UsageDown, UsageUp };
   uint64_t unit = 0;  // when it happens on the virtual clock
   Kind kind = Kind::Quit;
-  uint8_t scanCode = 0;
-  uint16_t typed = 0;  // what a press puts in the system's buffer when our handler is out
-  std::string name;    // snapshot name
+  uint8_t scanCode = 0;  // the USB usage code for UsageDown and UsageUp
+  uint16_t typed = 0;    // what a press puts in the system's buffer when our handler is out
+  std::string name;      // snapshot name
 };
 
 struct Script {

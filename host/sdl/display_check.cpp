@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "host/messages.h"
+
 namespace host {
 namespace {
 
@@ -34,8 +36,9 @@ void offerOnlyRealDisplays() {
 }
 
 std::string noDisplayMessage(const std::string& sdlError) {
-  return "no hay pantalla donde abrir la ventana (" + sdlError +
-         "); sin pantalla, el juego corre con --headless --script FICHERO";
+  return formatMessage(tr("no display to open the window on (%s); without a display, the game runs "
+                          "with --headless --script FILE"),
+                       sdlError.c_str());
 }
 
 }  // namespace host

@@ -213,7 +213,7 @@ SdlBackend::Impl::~Impl() {
 void SdlBackend::Impl::openAudio() {
   silenceAlsaMessages();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    std::cerr << "caza: sin sonido (" << SDL_GetError() << ")\n";
+    std::cerr << formatMessage(tr("caza: no sound (%s)"), SDL_GetError()) << "\n";
     return;
   }
   SDL_AudioSpec want{};
@@ -227,7 +227,7 @@ void SdlBackend::Impl::openAudio() {
   audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
                               SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
   if (audio == 0) {
-    std::cerr << "caza: sin sonido (" << SDL_GetError() << ")\n";
+    std::cerr << formatMessage(tr("caza: no sound (%s)"), SDL_GetError()) << "\n";
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
@@ -244,7 +244,7 @@ void SdlBackend::Impl::closeAudio(const char* reason) {
   SDL_CloseAudioDevice(audio);
   audio = 0;
   speaker.reset();
-  std::cerr << "caza: sin sonido (" << reason << ")\n";
+  std::cerr << formatMessage(tr("caza: no sound (%s)"), reason) << "\n";
 }
 
 void SDLCALL SdlBackend::Impl::audioCallback(void* userdata, Uint8* bytes, int length) {
@@ -373,7 +373,7 @@ void SdlBackend::Impl::handle(Machine& m, const SDL_Event& e) {
       mustPresent = true;
       break;
     case SDL_AUDIODEVICEREMOVED:
-      if (!e.adevice.iscapture && e.adevice.which == audio) closeAudio("dispositivo perdido");
+      if (!e.adevice.iscapture && e.adevice.which == audio) closeAudio(tr("device lost"));
       break;
     default:
       break;
@@ -549,7 +549,7 @@ bool SdlBackend::open(Machine& machine, std::string& error) {
   if (s.options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   s.window = SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w,
                               size.h, flags);
-  if (!s.window) return fail("no se puede abrir la ventana");
+  if (!s.window) return fail(tr("cannot open the window"));
   SDL_SetWindowMinimumSize(s.window, 160, 120);
   s.setIcon();
 
@@ -565,7 +565,7 @@ bool SdlBackend::open(Machine& machine, std::string& error) {
     s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
     onCpu = true;
   }
-  if (!s.renderer) return fail("no se puede dibujar en la ventana");
+  if (!s.renderer) return fail(tr("cannot draw in the window"));
   s.view = std::make_unique<ScreenView>(s.renderer, onCpu);
   if (s.options.fullscreen) SDL_ShowCursor(SDL_DISABLE);
 
@@ -574,7 +574,7 @@ bool SdlBackend::open(Machine& machine, std::string& error) {
   s.textInput = false;
 
   if (s.options.mute) {
-    std::cerr << "caza: sin sonido (--mute)\n";
+    std::cerr << formatMessage(tr("caza: no sound (%s)"), "--mute") << "\n";
   } else {
     s.openAudio();
   }

@@ -1,0 +1,67 @@
+// Reading the keyboard map's text.
+#include "host/keymap_text.h"
+
+#include <charconv>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "host/memory_map.h"
+#include "host/messages.h"
+
+namespace host {
+namespace {
+
+// A whole field as a number, decimal or 0x.. hex; nothing for anything else.
+std::optional<unsigned> number(const std::string& field) {
+  const bool hex = field.size() > 2 && field[0] == '0' && (field[1] == 'x' || field[1] == 'X');
+  const char* first = field.data() + (hex ? 2 : 0);
+  const char* last = field.data() + field.size();
+  unsigned value = 0;
+  const auto [end, fault] = std::from_chars(first, last, value, hex ? 16 : 10);
+  if (fault != std::errc() || end != last || first == last) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+std::optional<std::vector<uint8_t>> parseKeymap(std::string_view text, KeymapError& error) {
+  std::vector<uint8_t> table(handlerCapacity, 0);
+  std::istringstream in{std::string(text)};
+  std::string line;
+  int lineNumber = 0;
+  while (std::getline(in, line)) {
+    ++lineNumber;
+    if (const auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+    std::istringstream fields(line);
+    std::string usageText, codeText, extra;
+    if (!(fields >> usageText)) continue;
+    fields >> codeText >> extra;
+    const auto usage = number(usageText);
+    const auto code = number(codeText);
+    if (!usage || !code || *usage > 255 || *code > 127 || !extra.empty()) {
+      error = {lineNumber, tr("expected a usage 0-255 and a scan code 0-127")};
+      return std::nullopt;
+    }
+    table[*usage] = static_cast<uint8_t>(*code);
+  }
+  return table;
+}
+
+std::optional<std::string> loadKeymapFile(const std::filesystem::path& file, GraphicsBank& bank) {
+  std::ifstream in(file);
+  std::error_code ec;
+  if (!in || std::filesystem::is_directory(file, ec))
+    return formatMessage(tr("cannot read the keyboard map %s"), file.c_str());
+  std::stringstream text;
+  text << in.rdbuf();
+  KeymapError error;
+  const auto table = parseKeymap(text.str(), error);
+  if (!table) return formatMessage("%s:%d: %s", file.c_str(), error.line, error.message.c_str());
+  for (size_t i = 0; i < table->size(); ++i) {
+    bank.setByte(static_cast<uint16_t>(handlerOffset + i), (*table)[i]);
+  }
+  return std::nullopt;
+}
+
+}  // namespace host

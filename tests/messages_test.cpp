@@ -1,0 +1,89 @@
+// The program's own messages: English, or Spanish where the locale says Spanish, and a
+// --help whose columns hold in both.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/run_caza.h"
+
+using testing_support::runCazaInEnvironment;
+
+namespace {
+
+struct LocaleCase {
+  std::string environment;
+  bool spanish;
+};
+
+// Spanish locales need not be installed: their language is still the user's.
+const std::vector<LocaleCase> locales{
+    {"LANG=C", false},
+    {"LANG=en_US.UTF-8", false},
+    {"LANG=fr_FR.UTF-8", false},  // no French catalog: English
+    {"LANG=es_ES.UTF-8", true},
+    {"LANG=es_AR.UTF-8", true},
+    {"LANG=C.UTF-8 LC_MESSAGES=es_ES.UTF-8", true},
+    {"LC_ALL=C.UTF-8 LANGUAGE=es", true},
+    {"LANG=es_ES.UTF-8 LC_ALL=C", false},  // LC_ALL wins, and C ignores LANGUAGE
+    {"LC_ALL=C LANGUAGE=es", false},
+};
+
+TEST(Messages, FollowTheLocale) {
+  for (const auto& c : locales) {
+    const auto version = runCazaInEnvironment(c.environment, "--version");
+    EXPECT_EQ(version.exitStatus, 0) << c.environment;
+    EXPECT_EQ(version.output.rfind("caza 0.1.0\n", 0), 0u) << c.environment << version.output;
+    const char* copyright = c.spanish ? "Copyright (C) 2026 Los desarrolladores de caza\n"
+                                      : "Copyright (C) 2026 The caza developers\n";
+    EXPECT_NE(version.output.find(copyright), std::string::npos) << c.environment;
+    EXPECT_NE(version.output.find("GPL-3.0-or-later <https://gnu.org/licenses/gpl.html>"),
+              std::string::npos);
+
+    const auto error = runCazaInEnvironment(c.environment, "--headless --script /no/such");
+    EXPECT_EQ(error.exitStatus, 2) << c.environment;
+    EXPECT_EQ(error.errors, c.spanish ? "caza: no se puede leer el guion /no/such\n"
+                                      : "caza: cannot read the script /no/such\n")
+        << c.environment;
+
+    const auto range = runCazaInEnvironment(c.environment, "--scale 13");
+    EXPECT_EQ(range.exitStatus, 2) << c.environment;
+    EXPECT_NE(range.errors.find(c.spanish ? "13 no es un número entero de 1 a 12"
+                                          : "13 is not a whole number from 1 to 12"),
+              std::string::npos)
+        << c.environment << ": " << range.errors;
+  }
+}
+
+size_t characters(const std::string& utf8) {
+  size_t n = 0;
+  for (unsigned char c : utf8) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+TEST(Messages, HelpNamesTheArgumentsAndKeepsItsColumnsInEachLanguage) {
+  for (const char* environment : {"LANG=C", "LANG=es_ES.UTF-8"}) {
+    const auto run = runCazaInEnvironment(environment, "--help");
+    EXPECT_EQ(run.exitStatus, 0);
+    for (const char* option : {"--data DIR ", "--scale N ", "--round N ", "--script FILE ",
+                               "--out DIR ", "--wav FILE ", "--keymap FILE "}) {
+      EXPECT_NE(run.output.find(std::string("  ") + option), std::string::npos)
+          << environment << ": " << option;
+    }
+    int optionLines = 0;
+    std::istringstream lines(run.output);
+    for (std::string line; std::getline(lines, line);) {
+      EXPECT_LE(characters(line), 100u) << environment << ": " << line;
+      if (line.rfind("  -", 0) != 0) continue;
+      // Every option's description starts in the same column, on the option's own line.
+      ++optionLines;
+      ASSERT_GT(line.size(), 30u) << environment << ": " << line;
+      EXPECT_EQ(line.substr(28, 2), "  ") << environment << ": " << line;
+      EXPECT_NE(line[30], ' ') << environment << ": " << line;
+    }
+    EXPECT_GE(optionLines, 12) << environment;
+  }
+}
+
+}  // namespace
