@@ -14,3 +14,11 @@ caza_install_dependencies() {
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q &&
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
+
+# What the browser version needs besides: emscripten to build it, chromium to test it, and
+# npm for the test driver (a node that came with its own npm is kept as it is).
+caza_install_web_dependencies() {
+  local extra=(emscripten chromium)
+  command -v npm >/dev/null || extra+=(npm)
+  caza_install_dependencies "${extra[@]}"
+}

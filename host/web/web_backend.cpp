@@ -42,6 +42,8 @@ EM_JS(void, pageSound, (const int16_t* samples, int count), {
   Module.cazaPage.sound(HEAP16.subarray(samples >> 1, (samples >> 1) + count));
 });
 EM_JS(int, pageSoundRate, (), { return Module.cazaPage.soundRate(); });
+// The page's ?holdAt=UNIT: the clock stops at that unit (for tests), -1 for never.
+EM_JS(double, pageHoldAtUnit, (), { return Module.cazaPage.holdAtUnit(); });
 EM_JS(char*, pageLoadSaved, (), {
   const text = Module.cazaPage.loadSaved();
   const size = lengthBytesUTF8(text) + 1;
@@ -59,6 +61,7 @@ WebBackend::WebBackend() {
   currentBackend = this;
   // A key pressed while the program was still loading has started the sound already.
   soundStarted(pageSoundRate());
+  if (const double hold = pageHoldAtUnit(); hold >= 0) holdAtUnit_ = static_cast<uint64_t>(hold);
 }
 
 WebBackend::~WebBackend() {
@@ -77,9 +80,11 @@ void WebBackend::anchor(double now, uint64_t unit) {
 
 void WebBackend::idle(Machine& m) {
   unit_ = m.unit();
-  if (hidden_) {
-    // The clock stands still: the game cannot tell the tab was away.
-    while (hidden_ && !m.quitRequested()) emscripten_sleep(hiddenPollMilliseconds);
+  if (clockStopped()) {
+    // The clock stands still, the picture of this moment shown: the game cannot tell the tab
+    // was away.
+    refresh(m);
+    while (clockStopped() && !m.quitRequested()) emscripten_sleep(hiddenPollMilliseconds);
     anchored_ = false;
   }
   const double now = emscripten_get_now();

@@ -52,9 +52,11 @@ class WebBackend : public Backend {
   void present(Machine& m);
   void yieldToPage(Machine& m, double seconds);
   void anchor(double now, uint64_t unit);
+  bool clockStopped() const { return hidden_ || unit_ >= holdAtUnit_; }
 
   std::deque<PageKey> keys_;
   bool hidden_ = false;
+  uint64_t holdAtUnit_ = UINT64_MAX;  // the page's test hook: the clock stops here
 
   // Pace: unit anchorUnit_ was due at real time anchorReal_ (milliseconds of the page clock).
   bool anchored_ = false;

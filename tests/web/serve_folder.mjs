@@ -1,4 +1,4 @@
-// A static file server for the page's folder, on a free port of localhost.
+// A static file server for the page's folder on localhost (a free port unless one is asked).
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import { extname, join, normalize } from 'node:path';
@@ -11,7 +11,7 @@ const types = {
   '.png': 'image/png',
 };
 
-export async function serveFolder(folder) {
+export async function serveFolder(folder, port = 0) {
   const server = createServer(async (request, response) => {
     const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
     const file = join(folder, path === '/' ? 'index.html' : path);
@@ -24,6 +24,13 @@ export async function serveFolder(folder) {
       response.end();
     }
   });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  await new Promise((resolve) => server.listen(port, '127.0.0.1', resolve));
   return { url: `http://localhost:${server.address().port}/`, close: () => server.close() };
+}
+
+// node serve_folder.mjs FOLDER [PORT]: serves FOLDER until stopped, and says where.
+if (import.meta.url === `file://${process.argv[1]}`) {
+  const [folder, port] = process.argv.slice(2);
+  const { url } = await serveFolder(folder, Number(port || 0));
+  console.log(`The game is at ${url} (Ctrl+C stops the server)`);
 }

@@ -144,6 +144,11 @@
       context.putImageData(image, 0, 0);
       frames++;
     },
+    // ?holdAt=UNIT stops the game's clock at that unit, for a test to look at: -1 for none.
+    holdAtUnit() {
+      const unit = new URLSearchParams(location.search).get('holdAt');
+      return unit === null ? -1 : Number(unit);
+    },
     // The sample rate of sound started before the program was, 0 if none.
     soundRate() {
       return sound.context ? sound.context.sampleRate : 0;
