@@ -91,6 +91,7 @@ test('real key events: 1 starts a round, the fire key shoots, sound follows the 
   await untilState(page, "s.screen == 'roundLoop'");
   assert.equal(await page.textContent('#notice'), '', 'the notice goes once sound has started');
   assert.ok((await page.evaluate(() => window.caza.soundRate())) > 0);
+  await page.waitForFunction(() => window.caza.samplesMade() > 0);
   assert.equal((await state(page)).shotsFired, 0);
   await page.keyboard.down('Space');
   await untilState(page, 's.shotsFired > 0');

@@ -12,6 +12,7 @@
 
   let image = null;
   let frames = 0;
+  let samplesMade = 0;
   let ended = false;
   let running = false;
   const held = new Set(); // the codes of the keys held down, released if the page loses focus
@@ -154,6 +155,7 @@
       return sound.context ? sound.context.sampleRate : 0;
     },
     sound(samples) {
+      samplesMade += samples.length;
       if (sound.push) sound.push(samples);
     },
     loadSaved() {
@@ -200,10 +202,14 @@
     state: () => (running ? JSON.parse(Module.UTF8ToString(Module._caza_web_state()) || 'null') : null),
     frames: () => frames,
     soundRate: () => (sound.context ? sound.context.sampleRate : 0),
-    underruns: () => new Promise((resolve) => {
-      if (!sound.node || !sound.node.port) return resolve(0);
-      sound.node.port.onmessage = (e) => resolve(e.data);
-      sound.node.port.postMessage('underruns');
+    samplesMade: () => samplesMade,
+    // How the sound has fared: times the queue ran dry, samples waiting, the card's latency.
+    soundStats: () => new Promise((resolve) => {
+      if (!sound.node || !sound.node.port) return resolve(null);
+      sound.node.port.onmessage = (e) => resolve({ ...e.data,
+        rate: sound.context.sampleRate,
+        latency: (sound.context.baseLatency || 0) + (sound.context.outputLatency || 0) });
+      sound.node.port.postMessage('stats');
     }),
   };
 })();

@@ -4,8 +4,11 @@ class SpeakerProcessor extends AudioWorkletProcessor {
     super();
     this.queue = new SampleQueue(sampleRate);
     this.port.onmessage = (e) => {
-      if (e.data === 'underruns') this.port.postMessage(this.queue.underruns);
-      else this.queue.push(e.data);
+      if (e.data === 'stats') {
+        this.port.postMessage({ underruns: this.queue.underruns, queued: this.queue.queued });
+      } else {
+        this.queue.push(e.data);
+      }
     };
   }
 
