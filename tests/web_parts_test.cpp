@@ -93,11 +93,11 @@ TEST(WebParts, KeyNamesReachTheScanCodesThroughTheKeyboardMap) {
     int scanCode;  // -1: the page has no usage for it
   };
   const Case cases[] = {
-      {"KeyQ", scan::q},   {"KeyA", scan::a},  {"KeyZ", 44},           {"Digit1", 2},
-      {"Digit0", 11},      {"Space", scan::space}, {"F1", scan::f1},   {"F10", 68},
-      {"Escape", 1},       {"Enter", 28},      {"Semicolon", 39},      {"ArrowUp", 72},
-      {"NumpadEnter", 28}, {"ShiftRight", 54}, {"IntlBackslash", 86},  {"F13", -1},
-      {"Key", -1},         {"KeyAB", -1},      {"Digit", -1},          {"", -1},
+      {"KeyQ", scan::q},   {"KeyA", scan::a},      {"KeyZ", 44},          {"Digit1", 2},
+      {"Digit0", 11},      {"Space", scan::space}, {"F1", scan::f1},      {"F10", 68},
+      {"Escape", 1},       {"Enter", 28},          {"Semicolon", 39},     {"ArrowUp", 72},
+      {"NumpadEnter", 28}, {"ShiftRight", 54},     {"IntlBackslash", 86}, {"F13", -1},
+      {"Key", -1},         {"KeyAB", -1},          {"Digit", -1},         {"", -1},
       {"Fn", -1},
   };
   for (const Case& c : cases) EXPECT_EQ(scanCode(c.code), c.scanCode) << c.code;

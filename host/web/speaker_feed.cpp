@@ -11,12 +11,13 @@ SpeakerFeed::SpeakerFeed(int sampleRate, uint64_t unit) : synth_(sampleRate), fi
 
 uint64_t SpeakerFeed::sampleAt(uint64_t unit) const {
   if (unit <= firstUnit_) return 0;
-  return static_cast<uint64_t>(static_cast<double>(unit - firstUnit_) * unitSeconds *
-                                   synth_.sampleRate() +
-                               0.5);
+  return static_cast<uint64_t>(
+      static_cast<double>(unit - firstUnit_) * unitSeconds * synth_.sampleRate() + 0.5);
 }
 
-void SpeakerFeed::push(uint64_t unit, uint16_t divisor) { pending_.push_back({unit, divisor}); }
+void SpeakerFeed::push(uint64_t unit, uint16_t divisor) {
+  pending_.push_back({unit, divisor});
+}
 
 void SpeakerFeed::renderUpTo(uint64_t unit, std::vector<int16_t>& out) {
   const uint64_t first = samplesDone_;
@@ -25,7 +26,8 @@ void SpeakerFeed::renderUpTo(uint64_t unit, std::vector<int16_t>& out) {
   out.resize(start + static_cast<size_t>(end - first));
   // Renders on to sample `to`, into its place in `out`.
   const auto renderTo = [&](uint64_t to) {
-    synth_.render(out.data() + start + (samplesDone_ - first), static_cast<size_t>(to - samplesDone_));
+    synth_.render(out.data() + start + (samplesDone_ - first),
+                  static_cast<size_t>(to - samplesDone_));
     samplesDone_ = to;
   };
   size_t taken = 0;

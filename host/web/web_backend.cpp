@@ -29,8 +29,8 @@ constexpr int hiddenPollMilliseconds = 100;
 constexpr uint64_t heldFrameUnits = 10;
 
 // The usage codes of the line input's editing keys.
-constexpr uint8_t usageEnter = 0x28, usageEscape = 0x29, usageBackspace = 0x2A,
-                  usageLeft = 0x50, usageKeypadEnter = 0x58;
+constexpr uint8_t usageEnter = 0x28, usageEscape = 0x29, usageBackspace = 0x2A, usageLeft = 0x50,
+                  usageKeypadEnter = 0x58;
 
 WebBackend* currentBackend = nullptr;
 
@@ -38,9 +38,8 @@ WebBackend* currentBackend = nullptr;
 EM_JS(void, pagePresent, (const uint8_t* rgba, int width, int height), {
   Module.cazaPage.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
 });
-EM_JS(void, pageSound, (const int16_t* samples, int count), {
-  Module.cazaPage.sound(HEAP16.subarray(samples >> 1, (samples >> 1) + count));
-});
+EM_JS(void, pageSound, (const int16_t* samples, int count),
+      { Module.cazaPage.sound(HEAP16.subarray(samples >> 1, (samples >> 1) + count)); });
 EM_JS(int, pageSoundRate, (), { return Module.cazaPage.soundRate(); });
 // The page's ?holdAt=UNIT: the clock stops at that unit (for tests), -1 for never.
 EM_JS(double, pageHoldAtUnit, (), { return Module.cazaPage.holdAtUnit(); });
@@ -51,9 +50,8 @@ EM_JS(char*, pageLoadSaved, (), {
   stringToUTF8(text, copy, size);
   return copy;
 });
-EM_JS(void, pageStoreSaved, (const char* text), {
-  Module.cazaPage.storeSaved(UTF8ToString(text));
-});
+EM_JS(void, pageStoreSaved, (const char* text),
+      { Module.cazaPage.storeSaved(UTF8ToString(text)); });
 
 }  // namespace
 
@@ -68,7 +66,9 @@ WebBackend::~WebBackend() {
   if (currentBackend == this) currentBackend = nullptr;
 }
 
-WebBackend* WebBackend::current() { return currentBackend; }
+WebBackend* WebBackend::current() {
+  return currentBackend;
+}
 
 // ---- pace -------------------------------------------------------------------------------
 
@@ -207,7 +207,9 @@ std::string loadSavedText() {
   return copy;
 }
 
-void storeSavedText(const std::string& text) { pageStoreSaved(text.c_str()); }
+void storeSavedText(const std::string& text) {
+  pageStoreSaved(text.c_str());
+}
 
 }  // namespace host
 
@@ -217,8 +219,8 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void caza_web_key(const char* code, int pressed, int repeat, int typed) {
   if (auto* backend = host::WebBackend::current()) {
-    backend->keyEvent({host::usageForKeyCode(code), pressed != 0, repeat != 0,
-                       static_cast<char32_t>(typed)});
+    backend->keyEvent(
+        {host::usageForKeyCode(code), pressed != 0, repeat != 0, static_cast<char32_t>(typed)});
   }
 }
 

@@ -60,9 +60,7 @@ void restoreSaved(game::Game& game, const std::string& text) {
   game.controls = controls;
 }
 
-EM_JS(void, pageFailed, (const char* message), {
-  Module.cazaPage.failed(UTF8ToString(message));
-});
+EM_JS(void, pageFailed, (const char* message), { Module.cazaPage.failed(UTF8ToString(message)); });
 EM_JS(void, pageEnded, (), { Module.cazaPage.ended(); });
 
 // The screen loop of runGame, with the browser's keeping around it: what was kept is put
