@@ -64,8 +64,8 @@ test('the canvas of the main menu equals the headless snapshot, pixel for pixel'
   await page.waitForTimeout(300);
   const png = 'data:image/png;base64,' + readFileSync(menuPng).toString('base64');
   const result = await page.evaluate(async (source) => {
-    const canvas = document.getElementById('canvas');
-    const shown = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const drawn = window.caza.picture();
+    const shown = drawn.data;
     const picture = await createImageBitmap(await (await fetch(source)).blob(),
       { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
     const scratch = new OffscreenCanvas(picture.width, picture.height).getContext('2d');
@@ -76,7 +76,7 @@ test('the canvas of the main menu equals the headless snapshot, pixel for pixel'
     for (let i = 0; i < wanted.length; i++) {
       if (shown[i] !== wanted[i]) { differing++; if (first < 0) first = i >> 2; }
     }
-    return { shown: [canvas.width, canvas.height], wanted: [picture.width, picture.height], differing, first };
+    return { shown: [drawn.width, drawn.height], wanted: [picture.width, picture.height], differing, first };
   }, png);
   assert.deepEqual(result.shown, [320, 200]);
   assert.deepEqual(result.wanted, result.shown);

@@ -11,6 +11,9 @@
   const dataFiles = ['DEDO.BIN', 'teclaint.bin'];
 
   let image = null;
+  // The game's picture at its native size; the canvas shows it enlarged (fitShown).
+  const native = document.createElement('canvas');
+  const nativeContext = native.getContext('2d', { alpha: false });
   let frames = 0;
   let samplesMade = 0;
   let ended = false;
@@ -20,9 +23,19 @@
   // ---- sound: the samples the game makes, through an audio worklet ------------------------
   const sound = { context: null, node: null, push: null, starting: null };
 
-  async function startSound() {
-    if (sound.starting) return sound.starting;
-    sound.starting = (async () => {
+  // Starts the sound once; a start that fails (no sound device) is tried again at the next key.
+  function startSound() {
+    if (!sound.starting) {
+      sound.starting = setUpSound().catch((error) => {
+        console.warn('no sound: ' + error.message);
+        sound.starting = null;
+      });
+    }
+    return sound.starting;
+  }
+
+  function setUpSound() {
+    return (async () => {
       const ctx = new AudioContext({ latencyHint: 'interactive' });
       if (ctx.audioWorklet) {
         await ctx.audioWorklet.addModule('sample_queue.js');
@@ -51,8 +64,26 @@
       notice.textContent = '';
       if (running) Module._caza_web_sound_started(ctx.sampleRate);
     })();
-    return sound.starting;
   }
+
+  // ---- the picture ----------------------------------------------------------------------------
+  // Sharp pixels at any size without the uneven widths of plain nearest-neighbour scaling: the
+  // canvas holds the picture enlarged by whole factors, pixel for pixel, to at least the size
+  // it is shown at, and the browser shrinks that the rest of the way with its smooth scaling,
+  // which only softens the edges between pixels.
+  function fitShown() {
+    const shown = canvas.getBoundingClientRect();
+    const ratio = window.devicePixelRatio || 1;
+    const fx = Math.max(1, Math.ceil((shown.width * ratio) / native.width));
+    const fy = Math.max(1, Math.ceil((shown.height * ratio) / native.height));
+    if (canvas.width !== native.width * fx || canvas.height !== native.height * fy) {
+      canvas.width = native.width * fx;
+      canvas.height = native.height * fy;
+    }
+    context.imageSmoothingEnabled = false;
+    context.drawImage(native, 0, 0, canvas.width, canvas.height);
+  }
+  new ResizeObserver(fitShown).observe(canvas);
 
   // ---- keys ---------------------------------------------------------------------------------
   function toggleFullscreen() {
@@ -81,7 +112,7 @@
   }
 
   function onKey(e, pressed) {
-    if (pressed) startSound().catch((error) => console.warn('no sound:', error.message));
+    if (pressed) startSound();
     if (ended) {
       if (pressed) location.reload();
       return;
@@ -108,7 +139,7 @@
     held.clear();
   });
   canvas.addEventListener('pointerdown', () => {
-    startSound().catch(() => {});
+    startSound();
     canvas.focus();
   });
 
@@ -122,7 +153,7 @@
 
   document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
   document.getElementById('instructions').addEventListener('click', () => {
-    startSound().catch(() => {});
+    startSound();
     sendKey('Digit3', true, false, 0x33);
     setTimeout(() => sendKey('Digit3', false, false, 0), 100);
     canvas.focus();
@@ -135,14 +166,15 @@
   // ---- what the program calls ---------------------------------------------------------------
   const page = {
     present(rgba, width, height) {
-      if (canvas.width !== width || canvas.height !== height) {
-        canvas.width = width;
-        canvas.height = height;
+      if (native.width !== width || native.height !== height) {
+        native.width = width;
+        native.height = height;
         image = null;
       }
-      if (!image) image = context.createImageData(width, height);
+      if (!image) image = nativeContext.createImageData(width, height);
       image.data.set(rgba);
-      context.putImageData(image, 0, 0);
+      nativeContext.putImageData(image, 0, 0);
+      fitShown();
       frames++;
     },
     // ?holdAt=UNIT stops the game's clock at that unit, for a test to look at: -1 for none.
@@ -201,6 +233,8 @@
   window.caza = {
     state: () => (running ? JSON.parse(Module.UTF8ToString(Module._caza_web_state()) || 'null') : null),
     frames: () => frames,
+    // The picture as the game drew it, at its native size.
+    picture: () => nativeContext.getImageData(0, 0, native.width, native.height),
     soundRate: () => (sound.context ? sound.context.sampleRate : 0),
     samplesMade: () => samplesMade,
     // How the sound has fared: times the queue ran dry, samples waiting, the card's latency.
