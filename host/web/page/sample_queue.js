@@ -6,7 +6,7 @@
 // Loaded both by the page (for the ScriptProcessor fallback) and by the audio worklet.
 globalThis.SampleQueue = class SampleQueue {
   constructor(sampleRate) {
-    this.reserve = Math.round(sampleRate * 0.04);
+    this.reserve = Math.round(sampleRate * 0.025);
     this.longest = Math.round(sampleRate * 0.15);
     this.chunks = [];
     this.offset = 0; // samples already taken from chunks[0]
