@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test twice: in a normal build and in a
-# build with AddressSanitizer and UndefinedBehaviorSanitizer; then the fuzz targets briefly.
+# build with AddressSanitizer and UndefinedBehaviorSanitizer; then the browser version's tests
+# and the fuzz targets briefly.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/dependencies.sh
@@ -9,6 +10,8 @@ jobs=$(nproc)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
 (cd build && ctest --output-on-failure -j"$jobs")
+# The browser version, built and driven in headless Chromium.
+scripts/web_tests.sh build build-web
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCAZA_SANITIZE=ON >/dev/null
 cmake --build build-sanitize -j"$jobs"
 # System libraries' own lasting allocations are left out of the leak check (tests/lsan.supp).

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <version>
 
 #include "frame/field_list.h"
 #include "frame/game.h"
@@ -32,14 +33,18 @@ static_assert(field_list::listsEveryMember<MusicState>());
 static_assert(field_list::listsEveryMember<Championship>());
 static_assert(field_list::listsEveryMember<Sight>());
 static_assert(field_list::listsEveryMember<ShotFlash>());
-static_assert(field_list::listsEveryMember<RoundClock>());
 static_assert(field_list::listsEveryMember<RoundTally>());
 static_assert(field_list::listsEveryMember<Plate>());
 static_assert(field_list::listsEveryMember<Runner>());
 static_assert(field_list::listsEveryMember<Fragment>());
 static_assert(field_list::listsEveryMember<RoundResults>());
-static_assert(field_list::listsEveryMember<Records>());
 static_assert(field_list::listsEveryMember<SavedVector>());
+// The structs that hold strings are counted only where the standard library builds strings
+// at compile time: every native build does; the browser build's older library does not.
+#if __cpp_lib_constexpr_string >= 201907L
+static_assert(field_list::listsEveryMember<RoundClock>());
+static_assert(field_list::listsEveryMember<Records>());
+#endif
 // The targets list each of their four fragments under its own name.
 static_assert(field_list::visitedCount<Targets>() ==
               field_list::memberCount<Targets>() - 1 +

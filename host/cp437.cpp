@@ -2,6 +2,7 @@
 #include "host/cp437.h"
 
 #include <array>
+#include <cstddef>
 
 namespace host {
 namespace {
@@ -27,6 +28,14 @@ char32_t cp437ToUnicode(uint8_t code) {
   if (code >= 0x80) return upperHalf[code - 0x80];
   if (code < 0x20 || code == 0x7F) return U' ';
   return code;
+}
+
+uint8_t unicodeToCp437(char32_t c) {
+  if (c >= 0x20 && c < 0x7F) return static_cast<uint8_t>(c);
+  for (size_t i = 0; i < upperHalf.size(); ++i) {
+    if (upperHalf[i] == c) return static_cast<uint8_t>(0x80 + i);
+  }
+  return 0;
 }
 
 void appendUtf8(std::string& out, char32_t c) {

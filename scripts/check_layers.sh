@@ -4,16 +4,19 @@
 #   no backend and no JSON or PNG library;
 #   the machine model (host/*) includes no game folder, no backend and none of those
 #   libraries either;
-#   a backend (host/headless/, host/sdl/) includes no game folder and not the other backend;
-#   the files both backends write (host/files/) include no game, no backend, no SDL or JSON;
-#   only the program entry, host/main.cpp, sees every layer.
+#   a backend (host/headless/, host/sdl/, host/web/) includes no game folder and no other
+#   backend;
+#   the files both desktop backends write (host/files/) include no game, no backend, no SDL
+#   or JSON;
+#   only the program entries, host/main.cpp and the page's host/web/web_main.cpp, see every
+#   layer.
 # Usage: scripts/check_layers.sh [SOURCE_DIR]. Prints each offending line; fails if any.
 set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"
 
 os_headers='unistd\.h|sys/|windows\.h|winsock|fcntl\.h|dirent\.h|dlfcn\.h|pthread\.h|termios\.h|emscripten'
 libraries='SDL|nlohmann/|png\.h'
-backends='host/(sdl|headless|files)/'
+backends='host/(sdl|headless|files|web)/'
 game='(frame|video|round|targets|championship)/'
 
 status=0
@@ -34,17 +37,20 @@ mapfile -t machine_files < <(find host -maxdepth 1 \( -name '*.cpp' -o -name '*.
 mapfile -t headless_files < <(find host/headless -name '*.cpp' -o -name '*.h')
 mapfile -t sdl_files < <(find host/sdl -name '*.cpp' -o -name '*.h')
 mapfile -t files_files < <(find host/files -name '*.cpp' -o -name '*.h')
+mapfile -t web_files < <(find host/web \( -name '*.cpp' -o -name '*.h' \) ! -name web_main.cpp)
 
 check "the game includes a platform header, a library or a backend" \
   "$os_headers|$libraries|$backends" "${game_files[@]}"
 check "the machine model includes the game, a backend or a library" \
   "$game|$backends|$libraries" "${machine_files[@]}"
-check "the headless backend includes the game or the window backend" \
-  "$game|host/sdl/|SDL" "${headless_files[@]}"
-check "the window backend includes the game or the headless backend" \
-  "$game|host/headless/|nlohmann/|png\.h" "${sdl_files[@]}"
+check "the headless backend includes the game or another backend" \
+  "$game|host/(sdl|web)/|SDL|emscripten" "${headless_files[@]}"
+check "the window backend includes the game or another backend" \
+  "$game|host/(headless|web)/|nlohmann/|png\.h|emscripten" "${sdl_files[@]}"
 check "the files library includes the game, a backend, SDL or JSON" \
-  "$game|host/(sdl|headless)/|SDL|nlohmann/" "${files_files[@]}"
+  "$game|host/(sdl|headless|web)/|SDL|nlohmann/" "${files_files[@]}"
+check "the page backend includes the game or another backend" \
+  "$game|host/(headless|sdl|files)/|SDL|nlohmann/|png\.h" "${web_files[@]}"
 
 if [ "$status" -eq 0 ]; then echo "layers: every include goes downward"; fi
 exit "$status"

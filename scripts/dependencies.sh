@@ -93,3 +93,11 @@ caza_check_dependencies() {
   echo "  Arch:           pacman -S ${arch[*]}" >&2
   return 1
 }
+
+# What the browser version needs besides: emscripten to build it, chromium to test it, and
+# npm for the test driver (a node that came with its own npm is kept as it is).
+caza_install_web_dependencies() {
+  local extra=(emscripten chromium)
+  command -v npm >/dev/null || extra+=(npm)
+  caza_install_dependencies "${extra[@]}"
+}

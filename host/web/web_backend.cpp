@@ -1,0 +1,235 @@
+// The page backend: canvas, keys, sound samples for the audio worklet, and the pace of real
+// time, with every wait handed back to the browser.
+#include "host/web/web_backend.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "host/cp437.h"
+#include "host/web/key_codes.h"
+
+namespace host {
+namespace {
+
+constexpr double unitMilliseconds = unitSeconds * 1000.0;
+// Pace, as in the window: the game may run this far ahead of real time before it sleeps,
+// so that a busy poll sleeps in slices of about 7 ms instead of once per unit.
+constexpr double sleepAheadMilliseconds = 4 * unitMilliseconds;
+// Behind real time by more than this (a long stall of the page), the clock starts afresh.
+constexpr double stallMilliseconds = 250;
+// A game that is behind real time still hands the page its thread this often, so that the
+// picture, the sound and the key events keep flowing.
+constexpr double longestBusyMilliseconds = 16;
+// While the tab is hidden the clock stands still and the game looks again this often.
+constexpr int hiddenPollMilliseconds = 100;
+// A flash drawn and erased within one step is shown for at least this long: one frame of a
+// 60 Hz display.
+constexpr uint64_t heldFrameUnits = 10;
+
+// The usage codes of the line input's editing keys.
+constexpr uint8_t usageEnter = 0x28, usageEscape = 0x29, usageBackspace = 0x2A, usageLeft = 0x50,
+                  usageKeypadEnter = 0x58;
+
+WebBackend* currentBackend = nullptr;
+
+// The page's side, in caza.js: Module.cazaPage.
+EM_JS(void, pagePresent, (const uint8_t* rgba, int width, int height), {
+  Module.cazaPage.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+});
+EM_JS(void, pageSound, (const int16_t* samples, int count),
+      { Module.cazaPage.sound(HEAP16.subarray(samples >> 1, (samples >> 1) + count)); });
+EM_JS(int, pageSoundRate, (), { return Module.cazaPage.soundRate(); });
+// The page's ?holdAt=UNIT: the clock stops at that unit (for tests), -1 for never.
+EM_JS(double, pageHoldAtUnit, (), { return Module.cazaPage.holdAtUnit(); });
+EM_JS(char*, pageLoadSaved, (), {
+  const text = Module.cazaPage.loadSaved();
+  const size = lengthBytesUTF8(text) + 1;
+  const copy = _malloc(size);
+  stringToUTF8(text, copy, size);
+  return copy;
+});
+EM_JS(void, pageStoreSaved, (const char* text),
+      { Module.cazaPage.storeSaved(UTF8ToString(text)); });
+
+}  // namespace
+
+WebBackend::WebBackend() {
+  currentBackend = this;
+  // A key pressed while the program was still loading has started the sound already.
+  soundStarted(pageSoundRate());
+  if (const double hold = pageHoldAtUnit(); hold >= 0) holdAtUnit_ = static_cast<uint64_t>(hold);
+}
+
+WebBackend::~WebBackend() {
+  if (currentBackend == this) currentBackend = nullptr;
+}
+
+WebBackend* WebBackend::current() {
+  return currentBackend;
+}
+
+// ---- pace -------------------------------------------------------------------------------
+
+void WebBackend::anchor(double now, uint64_t unit) {
+  anchored_ = true;
+  anchorReal_ = now;
+  anchorUnit_ = unit;
+}
+
+void WebBackend::idle(Machine& m) {
+  unit_ = m.unit();
+  if (clockStopped()) {
+    // The clock stands still, the picture of this moment shown: the game cannot tell the tab
+    // was away.
+    refresh(m);
+    while (clockStopped() && !m.quitRequested()) emscripten_sleep(hiddenPollMilliseconds);
+    anchored_ = false;
+  }
+  const double now = emscripten_get_now();
+  if (!anchored_) anchor(now, unit_);
+  double due = anchorReal_ + double(int64_t(unit_ - anchorUnit_)) * unitMilliseconds;
+  if (now - due > stallMilliseconds) {
+    anchor(now, unit_);
+    due = now;
+  }
+  applyKeys(m);
+  if (due - now > sleepAheadMilliseconds) {
+    yieldToPage(m, due - now);
+  } else if (now - lastYield_ > longestBusyMilliseconds) {
+    yieldToPage(m, 0);
+  }
+}
+
+// The picture and the sound made so far go to the page, which then has the thread until the
+// sleep ends; the keys pressed meanwhile apply at this unit.
+void WebBackend::yieldToPage(Machine& m, double milliseconds) {
+  refresh(m);
+  if (speaker_) {
+    samples_.clear();
+    speaker_->renderUpTo(unit_, samples_);
+    if (!samples_.empty()) pageSound(samples_.data(), static_cast<int>(samples_.size()));
+  }
+  emscripten_sleep(static_cast<unsigned>(std::max(0.0, milliseconds)));
+  lastYield_ = emscripten_get_now();
+  applyKeys(m);
+}
+
+// ---- keys -------------------------------------------------------------------------------
+
+void WebBackend::applyKeys(Machine& m) {
+  for (; !keys_.empty(); keys_.pop_front()) {
+    const PageKey& k = keys_.front();
+    // The game's handler sees presses and releases, never the browser's auto-repeat.
+    if (!k.repeat && k.usage != 0) m.keyboard.usageEvent(k.usage, k.pressed);
+    if (!k.pressed || m.keyboard.gameHandlerInstalled()) continue;
+    // The system's line input takes typed characters and the editing keys, auto-repeat
+    // included, as the PC's typematic keyboard gave them.
+    switch (k.usage) {
+      case usageBackspace:
+        m.keyboard.typedEvent(static_cast<uint16_t>(OsKey::Backspace));
+        break;
+      case usageLeft:
+        m.keyboard.typedEvent(static_cast<uint16_t>(OsKey::Left));
+        break;
+      case usageEscape:
+        m.keyboard.typedEvent(static_cast<uint16_t>(OsKey::Escape));
+        break;
+      case usageEnter:
+      case usageKeypadEnter:
+        m.keyboard.typedEvent(static_cast<uint16_t>(OsKey::Enter));
+        break;
+      default:
+        // A letter the code page has (the eñe among them) reaches the buffer as its code,
+        // as a Spanish keyboard's driver put it there; what the line input accepts is its
+        // own rule.
+        if (const uint8_t c = unicodeToCp437(k.typed)) m.keyboard.typedEvent(c);
+        break;
+    }
+  }
+}
+
+// ---- pictures ---------------------------------------------------------------------------
+
+void WebBackend::refresh(Machine& m) {
+  const bool blink = blinkVisible(m.unit());
+  if (blink != blinkPhase_) {
+    blinkPhase_ = blink;
+    if (m.display.anyBlinking()) mustPresent_ = true;
+  }
+  // A frame shown on purpose stays up for a display frame before the next replaces it.
+  if (m.unit() < heldUntilUnit_) return;
+  if (mustPresent_ || m.display.changed()) present(m);
+}
+
+void WebBackend::present(Machine& m) {
+  renderScreen(m.display, blinkVisible(m.unit()), image_);
+  rgba_.resize(image_.pixels.size() * 4);
+  for (size_t i = 0; i < image_.pixels.size(); ++i) {
+    const uint32_t p = image_.pixels[i];
+    rgba_[i * 4 + 0] = static_cast<uint8_t>(p >> 16);
+    rgba_[i * 4 + 1] = static_cast<uint8_t>(p >> 8);
+    rgba_[i * 4 + 2] = static_cast<uint8_t>(p);
+    rgba_[i * 4 + 3] = 0xFF;
+  }
+  pagePresent(rgba_.data(), image_.width, image_.height);
+  m.display.clearChanged();
+  mustPresent_ = false;
+}
+
+void WebBackend::presentNow(Machine& m) {
+  present(m);
+  heldUntilUnit_ = m.unit() + heldFrameUnits;
+  mustPresent_ = true;  // what replaces it comes after the hold
+}
+
+// ---- sound ------------------------------------------------------------------------------
+
+void WebBackend::speakerChanged(uint64_t unit, uint16_t divisor) {
+  divisor_ = divisor;
+  if (speaker_) speaker_->push(unit, divisor);
+}
+
+void WebBackend::soundStarted(int sampleRate) {
+  if (speaker_ || sampleRate <= 0) return;
+  speaker_ = std::make_unique<SpeakerFeed>(sampleRate, unit_);
+  // The note sounding at this moment, if any, is heard from here on.
+  speaker_->push(unit_, divisor_);
+}
+
+// ---- local storage ----------------------------------------------------------------------
+
+std::string loadSavedText() {
+  char* text = pageLoadSaved();
+  std::string copy = text ? text : "";
+  std::free(text);
+  return copy;
+}
+
+void storeSavedText(const std::string& text) {
+  pageStoreSaved(text.c_str());
+}
+
+}  // namespace host
+
+// ---- the functions the page calls -------------------------------------------------------
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void caza_web_key(const char* code, int pressed, int repeat, int typed) {
+  if (auto* backend = host::WebBackend::current()) {
+    backend->keyEvent(
+        {host::usageForKeyCode(code), pressed != 0, repeat != 0, static_cast<char32_t>(typed)});
+  }
+}
+
+EMSCRIPTEN_KEEPALIVE void caza_web_sound_started(int sampleRate) {
+  if (auto* backend = host::WebBackend::current()) backend->soundStarted(sampleRate);
+}
+
+EMSCRIPTEN_KEEPALIVE void caza_web_set_hidden(int hidden) {
+  if (auto* backend = host::WebBackend::current()) backend->setHidden(hidden != 0);
+}
+
+}  // extern "C"

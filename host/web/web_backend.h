@@ -1,0 +1,85 @@
+// The page backend: the machine's screen drawn into a <canvas> at its native size (the page
+// scales it to 4:3 with sharp pixels), the browser's key events turned into key-down events
+// through teclaint.bin's table, the speaker as samples for the page's audio worklet, and the
+// pace of real time. The game's waits become sleeps that hand the thread back to the browser
+// (ASYNCIFY), so its screens stay the blocking functions they are on the desktop.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/machine.h"
+#include "host/render.h"
+#include "host/web/speaker_feed.h"
+
+namespace host {
+
+// A key event as the page reports it: the key's usage code (0 for a key the map does not
+// know), and for a press the character it types (a Unicode code point, 0 for none).
+struct PageKey {
+  uint8_t usage = 0;
+  bool pressed = false;
+  bool repeat = false;
+  char32_t typed = 0;
+};
+
+class WebBackend : public Backend {
+ public:
+  WebBackend();
+  ~WebBackend() override;
+
+  // The one backend the page's exported functions talk to, while it exists.
+  static WebBackend* current();
+
+  void idle(Machine& machine) override;
+  void presentNow(Machine& machine) override;
+  void speakerChanged(uint64_t unit, uint16_t divisor) override;
+
+  // --- from the page (between two of the game's steps, while it sleeps) -------------------
+  void keyEvent(const PageKey& key) { keys_.push_back(key); }
+  // The page's audio runs at `sampleRate`: sound is made from now on.
+  void soundStarted(int sampleRate);
+  // The tab was hidden or shown again: while hidden, the virtual clock stands still.
+  void setHidden(bool hidden) { hidden_ = hidden; }
+
+ private:
+  void applyKeys(Machine& m);
+  void refresh(Machine& m);
+  void present(Machine& m);
+  void yieldToPage(Machine& m, double seconds);
+  void anchor(double now, uint64_t unit);
+  bool clockStopped() const { return hidden_ || unit_ >= holdAtUnit_; }
+
+  std::deque<PageKey> keys_;
+  bool hidden_ = false;
+  uint64_t holdAtUnit_ = UINT64_MAX;  // the page's test hook: the clock stops here
+
+  // Pace: unit anchorUnit_ was due at real time anchorReal_ (milliseconds of the page clock).
+  bool anchored_ = false;
+  double anchorReal_ = 0;
+  uint64_t anchorUnit_ = 0;
+  double lastYield_ = 0;
+
+  // Pictures.
+  Image image_;
+  std::vector<uint8_t> rgba_;
+  bool mustPresent_ = true;
+  bool blinkPhase_ = true;
+  uint64_t heldUntilUnit_ = 0;
+
+  // Sound.
+  uint64_t unit_ = 0;  // the unit the machine last reached
+  uint16_t divisor_ = 0;
+  std::unique_ptr<SpeakerFeed> speaker_;
+  std::vector<int16_t> samples_;
+};
+
+// The text the page keeps in the browser's local storage across visits ("" for none).
+std::string loadSavedText();
+void storeSavedText(const std::string& text);
+
+}  // namespace host

@@ -1,0 +1,88 @@
+// Measures the built page in headless Chromium (not a test): time from load to the menu, the
+// CPU of Chromium's processes in the menu and in a round, the round's pace and frame
+// intervals, and how the sound fares. Run it on one core to compare with the window:
+//   taskset -c 3 node tests/web/measure_page.mjs build-web/site [screenshot.png]
+import { execFileSync } from 'node:child_process';
+import { readFileSync, readdirSync } from 'node:fs';
+import { chromium } from 'playwright-core';
+import { serveFolder } from './serve_folder.mjs';
+
+const [siteFolder, screenshot] = process.argv.slice(2);
+const clockTicks = 100; // of /proc/PID/stat
+
+// CPU seconds of this process's Chromium descendants so far.
+function chromiumCpuSeconds() {
+  const children = {};
+  const cpu = {};
+  for (const pid of readdirSync('/proc').filter((d) => /^\d+$/.test(d))) {
+    try {
+      const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
+      const name = stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')'));
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      (children[fields[1]] ||= []).push(pid);
+      cpu[pid] = /chrom/i.test(name) ? Number(fields[11]) + Number(fields[12]) : 0;
+    } catch { /* gone meanwhile */ }
+  }
+  let total = 0;
+  for (const stack = [String(process.pid)]; stack.length;) {
+    const pid = stack.pop();
+    total += cpu[pid] || 0;
+    stack.push(...(children[pid] || []));
+  }
+  return total / clockTicks;
+}
+
+async function cpuShare(page, seconds) {
+  const cpu = chromiumCpuSeconds();
+  const start = Date.now();
+  await page.waitForTimeout(seconds * 1000);
+  return (chromiumCpuSeconds() - cpu) / ((Date.now() - start) / 1000);
+}
+
+const site = await serveFolder(siteFolder);
+const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+  '--disable-background-networking', '--disable-component-update', '--disable-sync',
+  '--autoplay-policy=no-user-gesture-required'];
+if (process.getuid() === 0) args.push('--no-sandbox');
+const executablePath = execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
+const browser = await chromium.launch({ executablePath, args });
+const page = await browser.newPage({ viewport: { width: 1280, height: 800 } });
+page.on('console', (m) => { if (m.type() === 'error') console.log('console error:', m.text()); });
+
+const loadStart = Date.now();
+await page.goto(site.url);
+await page.waitForFunction(() => window.caza?.state()?.screen === 'mainMenu' && window.caza.frames() > 0,
+  null, { polling: 5 });
+console.log(`load to menu: ${Date.now() - loadStart} ms`);
+
+await page.keyboard.press('Shift', { delay: 50 }); // sound on, the menu untouched
+await page.waitForTimeout(2000);
+console.log(`menu: ${(await cpuShare(page, 10)).toFixed(3)} CPU seconds a second`);
+
+await page.keyboard.press('1', { delay: 120 });
+await page.waitForFunction(() => window.caza.state().screen === 'roundLoop');
+await page.evaluate(() => {
+  const proto = CanvasRenderingContext2D.prototype;
+  const put = proto.putImageData;
+  window.presents = [];
+  proto.putImageData = function (...a) { window.presents.push(performance.now()); return put.apply(this, a); };
+});
+await page.keyboard.down('Space'); // firing all the while: flashes and tones
+const unitsBefore = (await page.evaluate(() => window.caza.state().unit));
+const roundStart = Date.now();
+const roundCpu = await cpuShare(page, 10);
+const unitsPerSecond = ((await page.evaluate(() => window.caza.state().unit)) - unitsBefore) /
+  ((Date.now() - roundStart) / 1000);
+await page.keyboard.up('Space');
+console.log(`round: ${roundCpu.toFixed(3)} CPU seconds a second; ${unitsPerSecond.toFixed(1)} units a second (582.6 is real time)`);
+
+const times = await page.evaluate(() => window.presents);
+const gaps = times.slice(1).map((t, i) => t - times[i]).sort((a, b) => a - b);
+const at = (q) => gaps[Math.floor(q * (gaps.length - 1))].toFixed(1);
+console.log(`round frames: ${times.length}, ms between them p5 ${at(0.05)} p50 ${at(0.5)} p95 ${at(0.95)} max ${at(1)}`);
+const sound = await page.evaluate(() => window.caza.soundStats());
+console.log(`sound: ${sound.underruns} underruns, ${(sound.queued / sound.rate * 1000).toFixed(0)} ms queued, ` +
+  `card latency ${(sound.latency * 1000).toFixed(0)} ms, ${sound.rate} Hz`);
+if (screenshot) await page.screenshot({ path: screenshot });
+await browser.close();
+site.close();

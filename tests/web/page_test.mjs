@@ -1,0 +1,149 @@
+// The page in headless Chromium, driven by real key events: the menu's picture against the
+// headless snapshot, a round started and a shot fired, the kept records and keys, the clock
+// stopped while the tab is hidden, and never an error in the console.
+//
+// Usage: node page_test.mjs SITE_FOLDER MENU_PNG MENU_UNIT
+//   SITE_FOLDER  the built page (build-web/site)
+//   MENU_PNG     the headless snapshot of the main menu taken at MENU_UNIT
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { readFileSync } from 'node:fs';
+import { test, after, before } from 'node:test';
+import { chromium } from 'playwright-core';
+import { serveFolder } from './serve_folder.mjs';
+
+const [siteFolder, menuPng, menuUnit] = process.argv.slice(2);
+assert.ok(siteFolder && menuPng && menuUnit, 'usage: page_test.mjs SITE_FOLDER MENU_PNG MENU_UNIT');
+
+// Debian's chromium, as the system has it; as root it runs only without its sandbox.
+function chromiumArguments() {
+  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    '--autoplay-policy=no-user-gesture-required'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return args;
+}
+
+let site;
+let browser;
+const consoleErrors = [];
+
+before(async () => {
+  site = await serveFolder(siteFolder);
+  const executablePath = execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
+  browser = await chromium.launch({ executablePath, args: chromiumArguments() });
+});
+
+after(async () => {
+  await browser?.close();
+  site?.close();
+});
+
+// A fresh page (its own local storage) that reports every console error and uncaught fault.
+async function openPage(query = '', context = null) {
+  const owner = context || (await browser.newContext());
+  const page = await owner.newPage();
+  page.on('console', (m) => { if (m.type() === 'error') consoleErrors.push(m.text()); });
+  page.on('pageerror', (e) => consoleErrors.push(e.message));
+  await page.goto(site.url + query);
+  await page.waitForFunction(() => window.caza?.state()?.screen === 'mainMenu');
+  return page;
+}
+
+const state = (page) => page.evaluate(() => window.caza.state());
+const untilState = (page, test, arg) => page.waitForFunction(
+  ([source, a]) => new Function('s', 'a', 'return ' + source)(window.caza.state(), a),
+  [test, arg]);
+// A key as a player presses it: held for a moment, so the game's next look sees it.
+const tap = (page, key) => page.keyboard.press(key, { delay: 120 });
+
+test('the canvas of the main menu equals the headless snapshot, pixel for pixel', async () => {
+  const page = await openPage(`?holdAt=${menuUnit}`);
+  await untilState(page, 's.unit == a', Number(menuUnit));
+  // The picture of the held moment is on the canvas once the game is waiting there.
+  await page.waitForTimeout(300);
+  const png = 'data:image/png;base64,' + readFileSync(menuPng).toString('base64');
+  const result = await page.evaluate(async (source) => {
+    const drawn = window.caza.picture();
+    const shown = drawn.data;
+    const picture = await createImageBitmap(await (await fetch(source)).blob(),
+      { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
+    const scratch = new OffscreenCanvas(picture.width, picture.height).getContext('2d');
+    scratch.drawImage(picture, 0, 0);
+    const wanted = scratch.getImageData(0, 0, picture.width, picture.height).data;
+    let differing = 0;
+    let first = -1;
+    for (let i = 0; i < wanted.length; i++) {
+      if (shown[i] !== wanted[i]) { differing++; if (first < 0) first = i >> 2; }
+    }
+    return { shown: [drawn.width, drawn.height], wanted: [picture.width, picture.height], differing, first };
+  }, png);
+  assert.deepEqual(result.shown, [320, 200]);
+  assert.deepEqual(result.wanted, result.shown);
+  assert.equal(result.differing, 0, `first differing pixel: ${result.first}`);
+  await page.context().close();
+});
+
+test('real key events: 1 starts a round, the fire key shoots, sound follows the first key', async () => {
+  const page = await openPage();
+  assert.notEqual(await page.textContent('#notice'), '', 'the page asks for a key before sound');
+  await tap(page, '1');
+  await untilState(page, "s.screen == 'roundLoop'");
+  assert.equal(await page.textContent('#notice'), '', 'the notice goes once sound has started');
+  assert.ok((await page.evaluate(() => window.caza.soundRate())) > 0);
+  await page.waitForFunction(() => window.caza.samplesMade() > 0);
+  assert.equal((await state(page)).shotsFired, 0);
+  await page.keyboard.down('Space');
+  await untilState(page, 's.shotsFired > 0');
+  await page.keyboard.up('Space');
+  // The game moved on at the pace of real time: a second of the round is about 18 ticks.
+  const before = (await state(page)).tickCount;
+  await page.waitForTimeout(1000);
+  const ticks = (await state(page)).tickCount - before;
+  assert.ok(ticks >= 14 && ticks <= 22, `${ticks} ticks in a second`);
+  await page.context().close();
+});
+
+test('the redefined keys are kept across visits until forgotten', async () => {
+  const context = await browser.newContext();
+  let page = await openPage('', context);
+  const defaults = (await state(page)).keyAddresses;
+  await tap(page, '2');
+  await untilState(page, "s.screen == 'redefineKeys'");
+  await page.waitForTimeout(700); // the screen waits half a second before it asks
+  for (const key of ['KeyW', 'KeyS', 'KeyK', 'KeyL', 'KeyM', 'F2']) {
+    await tap(page, key);
+    await page.waitForTimeout(150);
+  }
+  await untilState(page, "s.screen == 'mainMenu'");
+  const chosen = (await state(page)).keyAddresses;
+  assert.notDeepEqual(chosen, defaults);
+  await page.close();
+
+  page = await openPage('', context);
+  assert.deepEqual((await state(page)).keyAddresses, chosen);
+  await Promise.all([page.waitForNavigation(), page.click('#forget')]);
+  await page.waitForFunction(() => window.caza?.state()?.screen === 'mainMenu');
+  assert.deepEqual((await state(page)).keyAddresses, defaults);
+  await context.close();
+});
+
+test('the clock stands still while the tab is hidden', async () => {
+  const page = await openPage();
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await setHidden(true);
+  await page.waitForTimeout(200);
+  const stopped = (await state(page)).unit;
+  await page.waitForTimeout(500);
+  assert.equal((await state(page)).unit, stopped);
+  await setHidden(false);
+  await untilState(page, 's.unit > a + 100', stopped);
+  await page.context().close();
+});
+
+test('no error in the console', () => {
+  assert.deepEqual(consoleErrors, []);
+});

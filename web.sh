@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the browser version into one static folder
+# (build-web/site) and serves it on localhost. Usage: ./web.sh [PORT]   (default 8080)
+set -euo pipefail
+cd "$(dirname "$0")"
+source scripts/dependencies.sh
+source scripts/web_build.sh
+caza_install_web_dependencies
+caza_build_site build build-web
+exec node tests/web/serve_folder.mjs build-web/site "${1:-8080}"
