@@ -10,6 +10,8 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <utility>
 
 #include "host/graphics_bank.h"
 #include "host/memory_map.h"
@@ -50,11 +52,24 @@ class Keyboard {
   void typedEvent(uint16_t typed);
 
   std::deque<uint16_t>& systemBuffer() { return systemBuffer_; }
+  const std::deque<uint16_t>& systemBuffer() const { return systemBuffer_; }
+
+  // Every event as it took effect, for a recording: a key (scan code 1..127, pressed or
+  // released) and what went into the system's buffer with it (0 for nothing), or a typed
+  // character alone (scan code 0).
+  struct Event {
+    uint8_t scanCode = 0;
+    bool pressed = false;
+    uint16_t buffered = 0;
+  };
+  using Listener = std::function<void(const Event&)>;
+  void setListener(Listener listener) { listener_ = std::move(listener); }
 
  private:
   GraphicsBank& bank_;
   InterruptVector vector_ = systemHandler;
   std::deque<uint16_t> systemBuffer_;
+  Listener listener_;
 };
 
 }  // namespace host

@@ -1,6 +1,8 @@
 // The system's line input: a prompt, echoed typing and backspace until Enter.
 #include "host/line_input.h"
 
+#include "host/cp437.h"
+
 namespace host {
 namespace {
 
@@ -38,7 +40,8 @@ std::string readLine(Machine& machine, std::string_view prompt) {
       }
     } else if (key == static_cast<uint16_t>(OsKey::Escape)) {
       for (; !line.empty(); line.pop_back()) eraseLast(d);
-    } else if (key >= 32 && key <= 126 && line.size() < lineInputMaxLength) {
+    } else if (key <= 0xFF && isTypeable(static_cast<uint8_t>(key)) &&
+               line.size() < lineInputMaxLength) {
       const char c = static_cast<char>(key);
       line += c;
       d.print(std::string_view(&c, 1));
