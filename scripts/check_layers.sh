@@ -5,6 +5,7 @@
 #   the machine model (host/*) includes no game folder, no backend and none of those
 #   libraries either;
 #   a backend (host/headless/, host/sdl/) includes no game folder and not the other backend;
+#   the recorder (host/recording/) includes no game folder and not the window backend;
 #   only the program entry, host/main.cpp, sees every layer.
 # Usage: scripts/check_layers.sh [SOURCE_DIR]. Prints each offending line; fails if any.
 set -euo pipefail
@@ -32,6 +33,7 @@ mapfile -t game_files < <(find frame video round targets championship -name '*.c
 mapfile -t machine_files < <(find host -maxdepth 1 \( -name '*.cpp' -o -name '*.h' \) ! -name main.cpp)
 mapfile -t headless_files < <(find host/headless -name '*.cpp' -o -name '*.h')
 mapfile -t sdl_files < <(find host/sdl -name '*.cpp' -o -name '*.h')
+mapfile -t recording_files < <(find host/recording -name '*.cpp' -o -name '*.h')
 
 check "the game includes a platform header, a library or a backend" \
   "$os_headers|$libraries|$backends" "${game_files[@]}"
@@ -40,7 +42,9 @@ check "the machine model includes the game, a backend or a library" \
 check "the headless backend includes the game or the window backend" \
   "$game|host/sdl/|SDL" "${headless_files[@]}"
 check "the window backend includes the game or the headless backend" \
-  "$game|host/headless/|nlohmann/|png\.h" "${sdl_files[@]}"
+  "$game|host/headless/|host/recording/|nlohmann/|png\.h" "${sdl_files[@]}"
+check "the recorder includes the game or the window backend" \
+  "$game|host/sdl/|SDL" "${recording_files[@]}"
 
 if [ "$status" -eq 0 ]; then echo "layers: every include goes downward"; fi
 exit "$status"

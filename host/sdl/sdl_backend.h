@@ -15,6 +15,10 @@ struct SdlOptions {
   bool fullscreen = false;
   int scale = 3;  // window size: 320 x 240 times this, a 4:3 picture
   bool mute = false;
+  // A replay: the keyboard reaches the game no more (Esc ends the program, the window's own
+  // keys still work), and the clock runs `speed` times faster than real time.
+  bool replay = false;
+  int speed = 1;
 };
 
 class SdlBackend : public Backend {
