@@ -81,7 +81,7 @@ std::unique_ptr<std::istream> openScript(const std::filesystem::path& file) {
 }
 
 // Reads and checks the script; on a fault, the status to end with.
-std::optional<int> loadScript(const std::filesystem::path& file, const host::Machine& machine,
+std::optional<int> loadScript(const std::filesystem::path& file,
                               const std::filesystem::path& dataDir, ScriptSource& source) {
   auto in = openScript(file);
   if (!in) return fail(ExitStatus::badRequest, host::tr("cannot read the script ") + file.string());
@@ -91,9 +91,8 @@ std::optional<int> loadScript(const std::filesystem::path& file, const host::Mac
   while (check.next()) {
   }
   if (check.failed()) {
-    return fail(ExitStatus::badRequest,
-                file.string() + ":" + std::to_string(check.error().line) + ": " +
-                    check.error().message);
+    return fail(ExitStatus::badRequest, file.string() + ":" + std::to_string(check.error().line) +
+                                            ": " + check.error().message);
   }
   if (source.recording) {
     for (const auto& [name, hash] : source.recording->dataFiles) {
@@ -105,7 +104,6 @@ std::optional<int> loadScript(const std::filesystem::path& file, const host::Mac
       }
     }
   }
-  (void)machine;
   source.reader = std::make_shared<host::ScriptReader>(openScript(file));
   return std::nullopt;
 }
@@ -174,17 +172,33 @@ int playOn(const Options& o, host::Machine& machine, game::Game& game, host::Bac
   return static_cast<int>(ExitStatus::ok);
 }
 
-int runHeadless(const Options& o, host::Machine& machine, game::Game& game,
-                const std::filesystem::path& dataDir) {
-  ScriptSource source;
-  if (auto status = loadScript(*o.script, machine, dataDir, source)) return *status;
-  if (source.recording) game.settings.firstRound = static_cast<int16_t>(source.recording->firstRound);
+// Reads and checks a script or recording, takes the recording's options, and makes the
+// output folder; on a fault, the status to end with.
+std::optional<int> prepareScript(const Options& o, const std::filesystem::path& file,
+                                 game::Game& game, const std::filesystem::path& dataDir,
+                                 ScriptSource& source) {
+  if (auto status = loadScript(file, dataDir, source)) return status;
+  if (source.recording) {
+    game.settings.firstRound = static_cast<int16_t>(source.recording->firstRound);
+  }
   if (!usableOutputFolder(o.out)) {
     return fail(ExitStatus::badRequest, "cannot use the output folder " + o.out.string());
   }
-  host::HeadlessBackend backend(source.feed(), o.out);
+  return std::nullopt;
+}
+
+// What the script's snapshots and checks see of the game.
+void wireState(host::HeadlessBackend& backend, game::Game& game) {
   backend.setStateFields([&game](host::JsonFields& out) { game::visitState(game, out); });
   backend.setStateProbe(stateProbe(game));
+}
+
+int runHeadless(const Options& o, host::Machine& machine, game::Game& game,
+                const std::filesystem::path& dataDir) {
+  ScriptSource source;
+  if (auto status = prepareScript(o, *o.script, game, dataDir, source)) return *status;
+  host::HeadlessBackend backend(source.feed(), o.out);
+  wireState(backend, game);
   backend.setKeepSpeaker(o.wav.has_value());
   const int status = playOn(o, machine, game, backend, dataDir, &source);
   if (status != static_cast<int>(ExitStatus::ok) || !o.wav) return status;
@@ -201,20 +215,14 @@ int runWindow(const Options& o, host::Machine& machine, game::Game& game,
               const std::filesystem::path& dataDir) {
   ScriptSource source;
   if (o.replay) {
-    if (auto status = loadScript(*o.replay, machine, dataDir, source)) return *status;
-    if (source.recording)
-      game.settings.firstRound = static_cast<int16_t>(source.recording->firstRound);
-    if (!usableOutputFolder(o.out)) {
-      return fail(ExitStatus::badRequest, "cannot use the output folder " + o.out.string());
-    }
+    if (auto status = prepareScript(o, *o.replay, game, dataDir, source)) return *status;
   }
   host::SdlBackend window({o.fullscreen, o.scale, o.mute, o.replay.has_value(), o.speed});
   std::string error;
   if (!window.open(machine, error)) return fail(ExitStatus::runFailed, error);
   if (!o.replay) return playOn(o, machine, game, window, dataDir, nullptr);
   host::HeadlessBackend player(source.feed(), o.out);
-  player.setStateFields([&game](host::JsonFields& out) { game::visitState(game, out); });
-  player.setStateProbe(stateProbe(game));
+  wireState(player, game);
   player.setKeepSpeaker(false);
   host::ReplayBackend replay(player, window);
   return playOn(o, machine, game, replay, dataDir, &source);
@@ -249,8 +257,8 @@ int main(int argc, char** argv) {
                  "Record the session into FILE, a script that replays it exactly");
   auto* replay =
       app.add_option("--replay", o.replay, "Play a recording in the window (Esc ends it)");
-  auto* speed = app.add_option("--speed", o.speed, "Replay N times faster (1 to 8)")
-                    ->check(CLI::Range(1, 8));
+  auto* speed =
+      app.add_option("--speed", o.speed, "Replay N times faster (1 to 8)")->check(CLI::Range(1, 8));
   app.footer(
       host::keyHelp() + "\n\n" + host::exitStatusHelp +
       (CAZA_WINDOW ? "" : "\n\nThis build has no window (CAZA_WINDOW=OFF): only --headless runs."));

@@ -33,7 +33,8 @@ void hashMachine(const Machine& machine, StateHash& hash) {
   hash("systemBuffer", machine.keyboard.systemBuffer());
   std::string keysDown;
   for (int code = 0; code < 128; ++code) {
-    keysDown += static_cast<char>(machine.bank.byte(static_cast<uint16_t>(Keyboard::keyDownTable + code)));
+    keysDown +=
+        static_cast<char>(machine.bank.byte(static_cast<uint16_t>(Keyboard::keyDownTable + code)));
   }
   hash("keyDownTable", keysDown);
 }

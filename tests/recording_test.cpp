@@ -19,13 +19,6 @@ using testing_support::runCazaWithArgs;
 
 namespace {
 
-std::string slurp(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 void writeText(const std::filesystem::path& file, const std::string& text) {
   std::ofstream(file, std::ios::binary) << text;
 }
@@ -73,7 +66,8 @@ struct BadRecording {
 TEST(Recording, BadInputIsRefusedWithItsLineAndNothingIsWritten) {
   const BadRecording cases[] = {
       {"unknown command", std::string(header) + "at 5\nhop 3\nend\n", 5, "unknown command 'hop'"},
-      {"malformed line", std::string(header) + "at five\nend\n", 4, "'at' needs a unit, not 'five'"},
+      {"malformed line", std::string(header) + "at five\nend\n", 4,
+       "'at' needs a unit, not 'five'"},
       {"time going back", std::string(header) + "at 50\nat 49\nend\n", 5,
        "'at 49' is earlier than unit 50"},
       {"truncated file", std::string(header) + "at 5\ndown 02\nat 9\nup 0", 7,
@@ -117,7 +111,8 @@ TEST(Recording, MadeWithOtherDataFilesIsRefused) {
 TEST(Recording, ReplaysWithEveryCheckAndStopsAtTheFirstThatDiffers) {
   const auto recorded = runCaza(nameEntry("Peña").text(), "--record rec.caza");
   ASSERT_EQ(recorded.exitStatus, 0) << recorded.errors;
-  const std::string recording = slurp(recorded.out / "rec.caza");
+  const auto bytes = recorded.bytes("rec.caza");
+  const std::string recording(bytes.begin(), bytes.end());
   ASSERT_EQ(recording.rfind("# caza recording 1\n# program caza ", 0), 0u);
   EXPECT_NE(recording.find("\ntext ñ\n"), std::string::npos) << "the ñ typed without a key";
   EXPECT_NE(recording.find("\nchar enter\n"), std::string::npos);
@@ -133,7 +128,8 @@ TEST(Recording, ReplaysWithEveryCheckAndStopsAtTheFirstThatDiffers) {
   for (int i = 0; i < 10; ++i) at = edited.find("\ncheck ", at + 1);
   ASSERT_NE(at, std::string::npos);
   const std::string original = edited.substr(at + 7, 16);
-  const std::string other = original == "0123456789abcdef" ? "fedcba9876543210" : "0123456789abcdef";
+  const std::string other =
+      original == "0123456789abcdef" ? "fedcba9876543210" : "0123456789abcdef";
   edited.replace(at + 7, 16, other);
   const int line = 1 + static_cast<int>(std::count(edited.begin(), edited.begin() + at + 1, '\n'));
   const size_t atLine = edited.rfind("\nat ", at);
@@ -143,8 +139,8 @@ TEST(Recording, ReplaysWithEveryCheckAndStopsAtTheFirstThatDiffers) {
   EXPECT_EQ(diverged.exitStatus, 3);
   const std::regex report("caza: .*script\\.txt:" + std::to_string(line) +
                           ": the replay differs from the recording at unit " + unit +
-                          " \\(screen [a-zA-Z]+\\): recorded " + other + ", replayed " +
-                          original + "; the state of that moment is in \\./divergence\\.json\n");
+                          " \\(screen [a-zA-Z]+\\): recorded " + other + ", replayed " + original +
+                          "; the state of that moment is in \\./divergence\\.json\n");
   EXPECT_TRUE(std::regex_match(diverged.errors, report)) << diverged.errors;
   EXPECT_EQ(diverged.state("divergence")["unit"], std::stoi(unit));
 }

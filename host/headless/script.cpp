@@ -151,7 +151,6 @@ std::string trim(std::string_view s) {
   return std::string(s.substr(first, last - first + 1));
 }
 
-
 // The characters `char` names; any other character of the buffer is written as itself.
 struct NamedChar {
   std::string_view name;
@@ -206,7 +205,6 @@ std::string keyHelp() {
 uint8_t scanCodeForKey(const std::string& key) {
   return resolveKey(key).scanCode;
 }
-
 
 std::string charName(uint16_t typed) {
   for (const NamedChar& c : namedChars) {
@@ -263,11 +261,13 @@ std::optional<ScriptError> ScriptReader::Impl::readHeader() {
   RecordingHeader h;
   const std::string version = trim(std::string_view(first).substr(magic.size()));
   const auto v = parseCount(version);
-  if (!v || *v == 0) return fault("a recording's format version is a whole number, not '" +
-                                  printableExcerpt(version) + "'");
+  if (!v || *v == 0)
+    return fault("a recording's format version is a whole number, not '" +
+                 printableExcerpt(version) + "'");
   if (*v > static_cast<uint64_t>(recordingFormatVersion)) {
-    return fault("the recording has format version " + version + ", newer than this program reads (" +
-                 std::to_string(recordingFormatVersion) + ")");
+    return fault("the recording has format version " + version +
+                 ", newer than this program reads (" + std::to_string(recordingFormatVersion) +
+                 ")");
   }
   h.version = static_cast<int>(*v);
   header = std::move(h);
@@ -291,12 +291,13 @@ std::optional<ScriptError> ScriptReader::Impl::parseHeaderLine(const std::string
     h.program = trim(std::string_view(line).substr(line.find("program") + 7));
   } else if (key == "round" && b.empty()) {
     const auto n = parseCount(a);
-    if (!n || *n < 1 || *n > 5) return fault("'# round' needs a round from 1 to 5, not '" +
-                                             printableExcerpt(a) + "'");
+    if (!n || *n < 1 || *n > 5)
+      return fault("'# round' needs a round from 1 to 5, not '" + printableExcerpt(a) + "'");
     h.firstRound = static_cast<int>(*n);
   } else if (key == "data" && !b.empty() && extra.empty()) {
     const auto hash = parseHash(b);
-    if (!hash) return fault("a data file's hash is 16 hex digits, not '" + printableExcerpt(b) + "'");
+    if (!hash)
+      return fault("a data file's hash is 16 hex digits, not '" + printableExcerpt(b) + "'");
     h.dataFiles.emplace_back(a, *hash);
   } else {
     return fault("not a line of a recording's header: '" + printableExcerpt(line) + "'");
@@ -387,7 +388,8 @@ std::optional<ScriptError> ScriptReader::Impl::parseLine(const std::string& raw)
     add(ScriptAction::Kind::Typed, 0, *code);
   } else if (command == "check") {
     const auto hash = parseHash(argument);
-    if (!hash) return fault("a state hash is 16 hex digits, not '" + printableExcerpt(argument) + "'");
+    if (!hash)
+      return fault("a state hash is 16 hex digits, not '" + printableExcerpt(argument) + "'");
     add(ScriptAction::Kind::Check, 0, 0, {}, *hash);
   } else if (command == "snap" || command == "state") {
     if (!validSnapshotName(argument)) {

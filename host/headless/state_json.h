@@ -48,7 +48,9 @@ class JsonFields {
   static nlohmann::json jsonValue(const T& value) {
     if constexpr (std::is_convertible_v<const T&, std::string_view>) {
       return utf8(value);
-    } else if constexpr (requires { requires std::is_same_v<typename T::value_type, std::string>; }) {
+    } else if constexpr (requires {
+                           requires std::is_same_v<typename T::value_type, std::string>;
+                         }) {
       nlohmann::json list = nlohmann::json::array();
       for (const std::string& s : value) list.push_back(utf8(s));
       return list;

@@ -4,10 +4,10 @@
 // up to unit T + H, for record_in_window.sh to send as real key presses:
 //   plan_keys DATA_DIR RECORDING_SO_FAR T H  ->  "screen NAME" then "UNIT down|up KEYSYM"...
 // The recording gets only what the window received; nothing here writes into it.
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <sstream>
-#include <fstream>
 #include <string>
 
 #include "frame/game_state.h"
@@ -18,8 +18,8 @@
 namespace {
 
 // The X key names of the keys the bot presses, by scan code.
-const std::map<int, std::string> keysyms{{2, "1"},     {5, "4"},      {16, "q"},
-                                         {30, "a"},    {24, "o"},     {25, "p"},
+const std::map<int, std::string> keysyms{{2, "1"},      {5, "4"},       {16, "q"},
+                                         {30, "a"},     {24, "o"},      {25, "p"},
                                          {57, "space"}, {28, "Return"}, {1, "Escape"}};
 
 struct Takeover : host::Backend {
