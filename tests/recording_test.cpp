@@ -118,7 +118,12 @@ TEST(Recording, ReplaysWithEveryCheckAndStopsAtTheFirstThatDiffers) {
   EXPECT_NE(recording.find("\nchar enter\n"), std::string::npos);
   EXPECT_EQ(recording.substr(recording.size() - 4), "end\n");
 
-  EXPECT_GT(std::count(recording.begin(), recording.end(), 'k'), 20) << "checks all the way";
+  int checks = 0;
+  for (size_t at = recording.find("\ncheck "); at != std::string::npos;
+       at = recording.find("\ncheck ", at + 1)) {
+    ++checks;
+  }
+  EXPECT_GT(checks, 60) << "a check a second and at every change of screen";
   const auto replayed = runCaza(recording);
   ASSERT_EQ(replayed.exitStatus, 0) << replayed.errors;
 

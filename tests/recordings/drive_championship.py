@@ -17,7 +17,7 @@ import time
 UNIT = 2048 / 1193182  # seconds of one clock unit
 PASS = 32  # units of a pass of the round
 CYCLE = 512  # units planned at a time
-LEAD = 200  # units ahead of the game that a cycle is planned
+LEAD = 192  # units ahead of the game that a cycle is planned (whole passes)
 EARLY = 16  # keys arrive half a pass before the pass that reads them
 SCAN = {"1": 2, "4": 5, "q": 16, "a": 30, "o": 24, "p": 25, "space": 57, "Return": 28,
         "Escape": 1}
@@ -40,14 +40,20 @@ clock = {"unit": 0, "time": time.time()}  # the last line's unit and when it was
 lock = threading.Lock()
 
 
-def read_recording():
+def read_recording(whole=True):
+    """The recording so far (whole lines), and the clock set from its last line: the unit
+    it was written at, and when (the file's time of last change)."""
     with open(recording, "rb") as f:
+        if not whole:
+            f.seek(max(0, os.fstat(f.fileno()).st_size - 400))
         data = f.read()
+        written = os.fstat(f.fileno()).st_mtime_ns / 1e9
     text = data[: data.rfind(b"\n") + 1].decode("utf-8", "replace")
     units = re.findall(r"^at (\d+)$", text, re.M)
-    with lock:
-        clock["unit"] = int(units[-1]) if units else 0
-        clock["time"] = os.stat(recording).st_mtime_ns / 1e9
+    if units:
+        with lock:
+            clock["unit"] = int(units[-1])
+            clock["time"] = written
     return text
 
 
@@ -64,18 +70,27 @@ def time_of(unit):
 def send(events):
     for unit, kind, key in events:
         delay = time_of(unit - EARLY) - time.time()
+        if delay > 0.02:
+            # Near the time, the clock is taken afresh from the newest line.
+            time.sleep(delay - 0.02)
+            read_recording(whole=False)
+            delay = time_of(unit - EARLY) - time.time()
         if delay > 0:
             time.sleep(delay)
+        log.write(f"{unit} {kind} {key} sent {time.time():.4f}\n")
         xtst.XTestFakeKeyEvent(display, keycodes[key], 1 if kind == "down" else 0, 0)
         x11.XFlush(display)
 
 
+log = open(recording + ".log", "w", buffering=1)  # what was planned and when it was sent
 planned = []  # every event planned so far: (unit, kind, key)
 sender = None
 start = None
 while True:
     text = read_recording()
     if start is None:
+        # The bot takes over on a pass's boundary: a key let go there, sent a little early,
+        # must still fall after the pass before it.
         start = (int(unit_now()) // PASS + 1) * PASS + LEAD
         target = start
     # Plan the cycle that starts at `target` a little before the game gets there.

@@ -10,7 +10,7 @@ e2e=${E2E:-/work/shared/tools/e2e.sh}
 
 session() {  # session NAME: starts caza recording into NAME.caza
   D=$(mktemp -d "/tmp/caza-record-$1-XXXX")
-  "$e2e" start "$D" -- "$build/caza" --record "$here/$1.caza" >/dev/null
+  "$e2e" start "$D" -- "$build/caza" ${E2E_SCALE:-} --record "$here/$1.caza" >/dev/null
 }
 key() { "$e2e" key "$D" "$@"; }
 hold() { "$e2e" hold "$D" "$@"; }
@@ -71,7 +71,7 @@ fail_round1() {
 # A whole championship passed: the keys the test bot would press (drive_championship.py
 # asks plan_keys for them as the game goes), then a name with a Backspace, the table, 5.
 championship() {
-  session championship; sleep 1
+  E2E_SCALE="--scale 1" session championship; sleep 1
   DISPLAY=":$(cat "$D/display")" "$here/drive_championship.py" "$build" "$here/championship.caza"
   sleep 2; "$e2e" type "$D" "CAMPEOM"; key BackSpace; "$e2e" type "$D" "N"; sleep 0.5
   key Return; sleep 3; key space; sleep 2; key 4; sleep 2; key space; sleep 1; key 5
