@@ -217,7 +217,11 @@ int runWindow(const Options& o, host::Machine& machine, game::Game& game,
   if (o.replay) {
     if (auto status = prepareScript(o, *o.replay, game, dataDir, source)) return *status;
   }
-  host::SdlBackend window({o.fullscreen, o.scale, o.mute, o.replay.has_value(), o.speed});
+  host::SdlBackend window({.fullscreen = o.fullscreen,
+                           .scale = o.scale,
+                           .mute = o.mute,
+                           .replay = o.replay.has_value(),
+                           .speed = o.speed});
   std::string error;
   if (!window.open(machine, error)) return fail(ExitStatus::runFailed, error);
   if (!o.replay) return playOn(o, machine, game, window, dataDir, nullptr);

@@ -46,7 +46,11 @@ struct Takeover : host::Backend {
                     << "\n";
       });
     }
-    if (m.unit() >= until || game.screen == "recordEntry") m.requestQuit();
+    // The name is typed by record_in_window.sh itself, with a Backspace among its keys.
+    if (m.unit() >= until || game.screen == "recordEntry") {
+      m.requestQuit();
+      return;
+    }
     bot.idle(m);
   }
   void presentNow(host::Machine&) override {}
