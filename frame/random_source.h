@@ -18,6 +18,10 @@ class RandomSource {
   // How many numbers have been drawn since the program started.
   uint32_t draws() const { return draws_; }
 
+  // The generator's own state: the state hash checks it, so a replay that drew out of step
+  // is caught at once.
+  uint32_t rawState() const { return state_; }
+
   // The state shows the count of draws; the generator's state follows from it.
   template <class Visitor>
   constexpr void visitFields(Visitor&& visit) const {

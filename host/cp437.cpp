@@ -1,8 +1,9 @@
-// Code page 437 to Unicode and UTF-8, for the text dumps of the screen.
+// Code page 437 to Unicode and UTF-8 and back: the text dumps of the screen, and typed text.
 #include "host/cp437.h"
 
 #include <array>
-#include <cstddef>
+
+#include "host/font8x8.h"
 
 namespace host {
 namespace {
@@ -30,12 +31,47 @@ char32_t cp437ToUnicode(uint8_t code) {
   return code;
 }
 
-uint8_t unicodeToCp437(char32_t c) {
+std::optional<uint8_t> unicodeToCp437(char32_t c) {
   if (c >= 0x20 && c < 0x7F) return static_cast<uint8_t>(c);
   for (size_t i = 0; i < upperHalf.size(); ++i) {
     if (upperHalf[i] == c) return static_cast<uint8_t>(0x80 + i);
   }
-  return 0;
+  return std::nullopt;
+}
+
+std::vector<char32_t> decodeUtf8(std::string_view text) {
+  std::vector<char32_t> out;
+  for (size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const int length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    bool whole = length > 0 && i + length <= text.size();
+    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+    for (int k = 1; whole && k < length; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      whole = (next & 0xC0) == 0x80;
+      c = (c << 6) | (next & 0x3F);
+    }
+    if (!whole) {
+      out.push_back(replacementCharacter);
+      ++i;
+      continue;
+    }
+    out.push_back(c);
+    i += length;
+  }
+  return out;
+}
+
+std::string typeableCp437(std::string_view utf8) {
+  std::string out;
+  for (char32_t c : decodeUtf8(utf8)) {
+    if (auto code = unicodeToCp437(c); code && isTypeable(*code)) out += static_cast<char>(*code);
+  }
+  return out;
+}
+
+bool isTypeable(uint8_t code) {
+  return (code >= 0x20 && code < 0x7F) || (code >= 0x80 && fontHasGlyph(code));
 }
 
 void appendUtf8(std::string& out, char32_t c) {

@@ -16,18 +16,24 @@ void Keyboard::scanCodeEvent(uint8_t scanCode, bool pressed, uint16_t typed) {
     if (!pressed) repeatsIgnored_[scanCode] = false;
   }
   if (pressed) lastPressIgnored_ = ignoredRepeat;
+  uint16_t buffered = 0;
   if (gameHandlerInstalled()) {
     // Codes above 127 cannot be represented in the table, and entry 0 stays zero.
     if (scanCode >= 1 && scanCode <= 127) {
       bank_.setByte(static_cast<uint16_t>(keyDownTable + scanCode), pressed ? 1 : 0);
     }
-    return;  // keys never reach the system's buffer while our handler is in force
+    // Keys never reach the system's buffer while our handler is in force.
+  } else if (pressed && typed != 0 && !ignoredRepeat) {
+    systemBuffer_.push_back(typed);
+    buffered = typed;
   }
-  if (pressed && typed != 0 && !ignoredRepeat) systemBuffer_.push_back(typed);
+  if (listener_ && scanCode >= 1 && scanCode <= 127) listener_({scanCode, pressed, buffered});
 }
 
 void Keyboard::typedEvent(uint16_t typed) {
-  if (!gameHandlerInstalled()) systemBuffer_.push_back(typed);
+  if (gameHandlerInstalled()) return;
+  systemBuffer_.push_back(typed);
+  if (listener_) listener_({0, false, typed});
 }
 
 }  // namespace host

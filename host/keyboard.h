@@ -11,6 +11,8 @@
 #include <bitset>
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <utility>
 
 #include "host/graphics_bank.h"
 #include "host/memory_map.h"
@@ -59,6 +61,18 @@ class Keyboard {
   void typedEvent(uint16_t typed);
 
   std::deque<uint16_t>& systemBuffer() { return systemBuffer_; }
+  const std::deque<uint16_t>& systemBuffer() const { return systemBuffer_; }
+
+  // Every event as it took effect, for a recording: a key (scan code 1..127, pressed or
+  // released) and what went into the system's buffer with it (0 for nothing), or a typed
+  // character alone (scan code 0).
+  struct Event {
+    uint8_t scanCode = 0;
+    bool pressed = false;
+    uint16_t buffered = 0;
+  };
+  using Listener = std::function<void(const Event&)>;
+  void setListener(Listener listener) { listener_ = std::move(listener); }
 
  private:
   GraphicsBank& bank_;
@@ -67,6 +81,7 @@ class Keyboard {
   std::bitset<128> held_;            // every key down now, whichever handler is in force
   std::bitset<128> repeatsIgnored_;  // held when a line input began, not yet released
   bool lastPressIgnored_ = false;
+  Listener listener_;
 };
 
 }  // namespace host

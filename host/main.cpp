@@ -21,7 +21,11 @@
 #include "host/messages.h"
 #include "host/pad_keys.h"
 #include "host/saved_game.h"
+#include "host/recording/data_checksum.h"
+#include "host/recording/recorder.h"
+#include "host/recording/replay_backend.h"
 #include "host/scan_codes.h"
+#include "host/state_hash.h"
 #include "video/sprite_picture.h"
 #if CAZA_WINDOW
 #include "host/sdl/sdl_backend.h"
@@ -45,8 +49,15 @@ struct Options {
   std::filesystem::path out = ".";
   std::optional<std::filesystem::path> wav;
   int firstRound = 1;
+  bool practice = false;  // --round given
   std::optional<std::filesystem::path> keymap;
+  std::optional<std::filesystem::path> record;
+  std::optional<std::filesystem::path> replay;
+  int speed = 1;
 };
+
+// The data files a recording names with their checksums, as the game loads them.
+constexpr const char* dataFileNames[] = {"DEDO.BIN", "teclaint.bin"};
 
 // The one way the program reports a failure: a line on standard error, then the status.
 int fail(ExitStatus status, const std::string& message) {
@@ -152,55 +163,184 @@ void play(game::Game& game, ScreenHooks& hooks) {
   }
 }
 
-int runHeadless(const Options& o, host::Machine& machine, game::Game& game, ScreenHooks& hooks) {
-  std::ifstream in(*o.script);
-  if (!in)
-    return fail(ExitStatus::badRequest,
-                host::formatMessage(host::tr("cannot read the script %s"), o.script->c_str()));
-  std::stringstream text;
-  text << in.rdbuf();
-  host::ScriptError error;
-  auto script = host::parseScript(text.str(), error);
-  if (!script) {
-    return fail(ExitStatus::badRequest,
-                o.script->string() + ":" + std::to_string(error.line) + ": " + error.message);
+// The script (or recording) to run, read once through to find any fault before anything
+// runs, then read again as the run goes: a recording of hours is never held in memory.
+struct ScriptSource {
+  std::filesystem::path file;
+  std::optional<host::RecordingHeader> recording;
+  std::shared_ptr<host::ScriptReader> reader;  // the second reading, for the run
+
+  host::HeadlessBackend::ActionFeed feed() const {
+    return [reader = reader] { return reader->next(); };
   }
+};
+
+std::unique_ptr<std::istream> openScript(const std::filesystem::path& file) {
+  auto in = std::make_unique<std::ifstream>(file, std::ios::binary);
+  if (!*in) return nullptr;
+  return in;
+}
+
+// Reads and checks the script; on a fault, the status to end with.
+std::optional<int> loadScript(const std::filesystem::path& file,
+                              const std::filesystem::path& dataDir, ScriptSource& source) {
+  auto in = openScript(file);
+  if (!in) return fail(ExitStatus::badRequest, host::tr("cannot read the script ") + file.string());
+  host::ScriptReader check(std::move(in));
+  source.file = file;
+  source.recording = check.recording();
+  while (check.next()) {
+  }
+  if (check.failed()) {
+    return fail(ExitStatus::badRequest, file.string() + ":" + std::to_string(check.error().line) +
+                                            ": " + check.error().message);
+  }
+  if (source.recording) {
+    for (const auto& [name, hash] : source.recording->dataFiles) {
+      const auto have = host::dataFileChecksum(dataDir / name);
+      if (have != hash) {
+        return fail(ExitStatus::runFailed,
+                    file.string() + host::tr(": the recording was made with other data files (") +
+                        name + host::tr(" differs); it cannot be replayed with these"));
+      }
+    }
+  }
+  source.reader = std::make_shared<host::ScriptReader>(openScript(file));
+  return std::nullopt;
+}
+
+host::StateProbe stateProbe(game::Game& game) {
+  return {[&game] {
+            host::StateHash hash;
+            game::visitState(game, hash);
+            hash("randomState", game.random.rawState());
+            host::hashMachine(game.machine, hash);
+            return hash.value();
+          },
+          [&game] { return std::string(game.screen); }};
+}
+
+host::RecordingHeader recordingHeader(const Options& o, const std::filesystem::path& dataDir) {
+  host::RecordingHeader header;
+  header.version = host::recordingFormatVersion;
+  header.program = std::string("caza ") + CAZA_VERSION;
+  header.firstRound = o.firstRound;
+  header.practice = o.practice;
+  for (const char* name : dataFileNames) {
+    header.dataFiles.emplace_back(name, host::dataFileChecksum(dataDir / name).value_or(0));
+  }
+  return header;
+}
+
+int reportDivergence(const ScriptSource& source, const std::filesystem::path& out,
+                     const host::ReplayDiverged& d) {
+  return fail(ExitStatus::diverged,
+              source.file.string() + ":" + std::to_string(d.line) +
+                  host::tr(": the replay differs from the recording at unit ") +
+                  std::to_string(d.unit) + " (" + host::tr("screen ") +
+                  (d.screen.empty() ? "-" : d.screen) + "): " + host::tr("recorded ") +
+                  host::hashText(d.recorded) + ", " + host::tr("replayed ") +
+                  host::hashText(d.replayed) + host::tr("; the state of that moment is in ") +
+                  (out / "divergence.json").string());
+}
+
+bool usableOutputFolder(const std::filesystem::path& out) {
   std::error_code ec;
-  std::filesystem::create_directories(o.out, ec);
-  if (!std::filesystem::is_directory(o.out)) {
-    return fail(ExitStatus::badRequest,
-                host::formatMessage(host::tr("cannot use the output folder %s"), o.out.c_str()));
-  }
-  host::HeadlessBackend backend(std::move(*script), o.out);
-  backend.setStateFields([&game](host::JsonFields& out) { game::visitState(game, out); });
-  machine.setBackend(&backend);
+  std::filesystem::create_directories(out, ec);
+  return std::filesystem::is_directory(out);
+}
+
+// Runs the game with `top` as the machine's backend, recording it if asked.
+int playOn(const Options& o, host::Machine& machine, game::Game& game, ScreenHooks& hooks,
+           host::Backend& top, const std::filesystem::path& dataDir, const ScriptSource* source) {
+  std::unique_ptr<host::Recorder> recorder;
   try {
+    if (o.record) {
+      recorder = std::make_unique<host::Recorder>(top, stateProbe(game), *o.record,
+                                                  recordingHeader(o, dataDir));
+      recorder->attach(machine);
+    }
+    machine.setBackend(recorder ? static_cast<host::Backend*>(recorder.get()) : &top);
     play(game, hooks);
-    if (o.wav) backend.writeWav(*o.wav, machine.unit());
+    if (recorder) recorder->finish(machine);
+  } catch (const host::ReplayDiverged& d) {
+    machine.setBackend(nullptr);
+    return reportDivergence(*source, o.out, d);
   } catch (const std::runtime_error& e) {
+    machine.setBackend(nullptr);
     return fail(ExitStatus::runFailed, e.what());
   }
+  machine.setBackend(nullptr);
   return static_cast<int>(ExitStatus::ok);
 }
 
+// Reads and checks a script or recording, takes the recording's options, and makes the
+// output folder; on a fault, the status to end with.
+std::optional<int> prepareScript(const Options& o, const std::filesystem::path& file,
+                                 game::Game& game, const std::filesystem::path& dataDir,
+                                 ScriptSource& source) {
+  if (auto status = loadScript(file, dataDir, source)) return status;
+  if (source.recording) {
+    game.settings.firstRound = static_cast<int16_t>(source.recording->firstRound);
+    game.settings.practice = source.recording->practice;
+  }
+  if (!usableOutputFolder(o.out)) {
+    return fail(ExitStatus::badRequest, "cannot use the output folder " + o.out.string());
+  }
+  return std::nullopt;
+}
+
+// What the script's snapshots and checks see of the game.
+void wireState(host::HeadlessBackend& backend, game::Game& game) {
+  backend.setStateFields([&game](host::JsonFields& out) { game::visitState(game, out); });
+  backend.setStateProbe(stateProbe(game));
+}
+
+int runHeadless(const Options& o, host::Machine& machine, game::Game& game, ScreenHooks& hooks,
+                const std::filesystem::path& dataDir) {
+  ScriptSource source;
+  if (auto status = prepareScript(o, *o.script, game, dataDir, source)) return *status;
+  host::HeadlessBackend backend(source.feed(), o.out);
+  wireState(backend, game);
+  backend.setKeepSpeaker(o.wav.has_value());
+  const int status = playOn(o, machine, game, hooks, backend, dataDir, &source);
+  if (status != static_cast<int>(ExitStatus::ok) || !o.wav) return status;
+  try {
+    backend.writeWav(*o.wav, machine.unit());
+  } catch (const std::runtime_error& e) {
+    return fail(ExitStatus::runFailed, e.what());
+  }
+  return status;
+}
+
 #if CAZA_WINDOW
-int runWindow(const Options& o, host::Machine& machine, game::Game& game, ScreenHooks& hooks) {
-  host::SdlOptions window;
-  window.fullscreen = o.fullscreen;
-  window.scale = o.scale;
-  window.mute = o.mute;
-  window.volume = o.volume;
-  window.focusPause = !o.noFocusPause;
+int runWindow(const Options& o, host::Machine& machine, game::Game& game, ScreenHooks& hooks,
+              const std::filesystem::path& dataDir) {
+  ScriptSource source;
+  if (o.replay) {
+    if (auto status = prepareScript(o, *o.replay, game, dataDir, source)) return *status;
+  }
+  host::SdlOptions options;
+  options.fullscreen = o.fullscreen;
+  options.scale = o.scale;
+  options.mute = o.mute;
+  options.volume = o.volume;
+  options.focusPause = !o.noFocusPause;
   // The game's own mallard, from DEDO.BIN, as the window's icon.
-  window.icon = video::spritePicture(machine.bank, video::Sprite::DuckRight0);
-  host::SdlBackend backend(std::move(window));
+  options.icon = video::spritePicture(machine.bank, video::Sprite::DuckRight0);
+  options.replay = o.replay.has_value();
+  options.speed = o.speed;
+  host::SdlBackend window(std::move(options));
   std::string error;
-  if (!backend.open(machine, error)) return fail(ExitStatus::runFailed, error);
-  machine.setBackend(&backend);
-  hooks.padKeys = [&backend](const host::PadKeys& keys) { backend.setPadKeys(keys); };
-  play(game, hooks);
-  machine.setBackend(nullptr);
-  return static_cast<int>(ExitStatus::ok);
+  if (!window.open(machine, error)) return fail(ExitStatus::runFailed, error);
+  // A replay plays the recorded keys alone: no pad presses anything then.
+  if (!o.replay) hooks.padKeys = [&window](const host::PadKeys& keys) { window.setPadKeys(keys); };
+  if (!o.replay) return playOn(o, machine, game, hooks, window, dataDir, nullptr);
+  host::HeadlessBackend player(source.feed(), o.out);
+  wireState(player, game);
+  player.setKeepSpeaker(false);
+  host::ReplayBackend replay(player, window);
+  return playOn(o, machine, game, hooks, replay, dataDir, &source);
 }
 
 std::optional<std::filesystem::path> userDataFolder() {
@@ -212,7 +352,8 @@ std::optional<std::filesystem::path> userDataFolder() {
 }
 
 // Built with CAZA_WINDOW=OFF: there is no window to open, as on a machine without a display.
-int runWindow(const Options&, host::Machine&, game::Game&, ScreenHooks&) {
+int runWindow(const Options&, host::Machine&, game::Game&, ScreenHooks&,
+              const std::filesystem::path&) {
   return fail(ExitStatus::runFailed,
               host::tr("this caza is built without the window (CAZA_WINDOW=OFF): run it with "
                        "--headless --script FILE"));
@@ -265,6 +406,16 @@ int main(int argc, char** argv) {
   // Remapping the keyboard without a rebuild.
   app.add_option("--keymap", o.keymap, host::tr("Keyboard map to read in place of teclaint.bin"))
       ->type_name("FILE");
+  // Recorded games.
+  app.add_option("--record", o.record,
+                 host::tr("Record the session into FILE, a script that replays it exactly"))
+      ->type_name("FILE");
+  auto* replay = app.add_option("--replay", o.replay,
+                                host::tr("Play a recording in the window (Esc ends it)"))
+                     ->type_name("FILE");
+  auto* speed = app.add_option("--speed", o.speed, host::tr("Replay N times faster (1-8)"))
+                    ->check(host::wholeNumberFrom(1, 8))
+                    ->type_name("N");
   app.footer(
       std::string(host::tr("In the window: F11 or Alt+Enter full screen, F12 a screenshot into "
                            "the pictures folder,\nthe media keys the volume; a game pad presses "
@@ -276,8 +427,9 @@ int main(int argc, char** argv) {
                  host::tr("This build has no window (CAZA_WINDOW=OFF): only --headless runs.")));
   script->needs(headless);
   headless->needs(script);
-  out->needs(headless);
   wav->needs(headless);
+  replay->excludes(headless);
+  speed->needs(replay);
   try {
     app.parse(argc, argv);
   } catch (const CLI::Success& e) {
@@ -286,9 +438,13 @@ int main(int argc, char** argv) {
     app.exit(e);
     return static_cast<int>(ExitStatus::badRequest);
   }
+  if (out->count() > 0 && !o.headless && !o.replay) {
+    return fail(ExitStatus::badRequest, host::tr("--out is for --headless and --replay runs"));
+  }
 
   host::Machine machine;
-  machine.setDataDirectory(host::findDataDirectory(o.data));
+  const std::filesystem::path dataDir = host::findDataDirectory(o.data);
+  machine.setDataDirectory(dataDir);
   // The data files are loaded before any window opens.
   if (auto error = game::loadDataFiles(machine, o.keymap))
     return fail(ExitStatus::runFailed, *error);
@@ -313,6 +469,8 @@ int main(int argc, char** argv) {
 
   game::Game game(machine);
   game.settings.firstRound = static_cast<int16_t>(o.firstRound);
-  game.settings.practice = round->count() > 0;
-  return o.headless ? runHeadless(o, machine, game, hooks) : runWindow(o, machine, game, hooks);
+  o.practice = round->count() > 0;
+  game.settings.practice = o.practice;
+  return o.headless ? runHeadless(o, machine, game, hooks, dataDir)
+                    : runWindow(o, machine, game, hooks, dataDir);
 }

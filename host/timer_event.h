@@ -27,6 +27,15 @@ class TimerEvent {
     visit("countdown", countdown_);
   }
 
+  // What the state shows, and the counts behind it, for the state hash.
+  template <class Visitor>
+  void visitAllFields(Visitor&& visit) const {
+    visitFields(visit);
+    visit("reload", reload_);
+    visit("due", due_);
+    visit("running", running_);
+  }
+
   // One system tick has passed.
   void tick();
   // Runs the handler if the event is due.

@@ -19,6 +19,13 @@ struct ToneEntry {
   uint16_t divisor = silentDivisor;  // frequency = timerClockHz / divisor
   uint32_t soundingUnits = 0;
   uint16_t silentUnits = 0;  // the silent tail after the sounding time
+
+  template <class Visitor>
+  void visitFields(Visitor&& visit) const {
+    visit("divisor", divisor);
+    visit("soundingUnits", soundingUnits);
+    visit("silentUnits", silentUnits);
+  }
 };
 
 class ToneQueue {
@@ -43,6 +50,19 @@ class ToneQueue {
   void playUnit(uint64_t unit);
   // The speaker off and the player stopped, whatever was sounding (program end).
   void silence(uint64_t unit);
+
+  // Everything the player holds, for the state hash.
+  template <class Visitor>
+  void visitFields(Visitor&& visit) const {
+    visit("waiting", waiting_);
+    visit("sounding", current_.has_value());
+    if (current_) {
+      visit("entry", current_->entry);
+      visit("soundLeft", current_->soundLeft);
+      visit("tailLeft", current_->tailLeft);
+    }
+    visit("speakerDivisor", speakerDivisor_);
+  }
 
  private:
   struct Sounding {

@@ -8,6 +8,7 @@
 #   backend;
 #   the files both desktop backends write (host/files/) include no game, no backend, no SDL
 #   or JSON;
+#   the recorder (host/recording/) includes no game folder and not the window backend;
 #   only the program entries, host/main.cpp and the page's host/web/web_main.cpp, see every
 #   layer.
 # Usage: scripts/check_layers.sh [SOURCE_DIR]. Prints each offending line; fails if any.
@@ -16,7 +17,7 @@ cd "${1:-$(dirname "$0")/..}"
 
 os_headers='unistd\.h|sys/|windows\.h|winsock|fcntl\.h|dirent\.h|dlfcn\.h|pthread\.h|termios\.h|emscripten'
 libraries='SDL|nlohmann/|png\.h'
-backends='host/(sdl|headless|files|web)/'
+backends='host/(sdl|headless|files|web|recording)/'
 game='(frame|video|round|targets|championship)/'
 
 status=0
@@ -38,6 +39,7 @@ mapfile -t headless_files < <(find host/headless -name '*.cpp' -o -name '*.h')
 mapfile -t sdl_files < <(find host/sdl -name '*.cpp' -o -name '*.h')
 mapfile -t files_files < <(find host/files -name '*.cpp' -o -name '*.h')
 mapfile -t web_files < <(find host/web \( -name '*.cpp' -o -name '*.h' \) ! -name web_main.cpp)
+mapfile -t recording_files < <(find host/recording -name '*.cpp' -o -name '*.h')
 
 check "the game includes a platform header, a library or a backend" \
   "$os_headers|$libraries|$backends" "${game_files[@]}"
@@ -46,11 +48,13 @@ check "the machine model includes the game, a backend or a library" \
 check "the headless backend includes the game or another backend" \
   "$game|host/(sdl|web)/|SDL|emscripten" "${headless_files[@]}"
 check "the window backend includes the game or another backend" \
-  "$game|host/(headless|web)/|nlohmann/|png\.h|emscripten" "${sdl_files[@]}"
+  "$game|host/(headless|web|recording)/|nlohmann/|png\.h|emscripten" "${sdl_files[@]}"
 check "the files library includes the game, a backend, SDL or JSON" \
   "$game|host/(sdl|headless|web)/|SDL|nlohmann/" "${files_files[@]}"
 check "the page backend includes the game or another backend" \
   "$game|host/(headless|sdl|files)/|SDL|nlohmann/|png\.h" "${web_files[@]}"
+check "the recorder includes the game or the window backend" \
+  "$game|host/(sdl|web)/|SDL" "${recording_files[@]}"
 
 if [ "$status" -eq 0 ]; then echo "layers: every include goes downward"; fi
 exit "$status"

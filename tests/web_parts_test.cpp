@@ -109,9 +109,9 @@ TEST(WebParts, TypedCharactersBecomeTheirCodePageCodes) {
   EXPECT_EQ(host::unicodeToCp437(U'Ñ'), 0xA5);
   EXPECT_EQ(host::unicodeToCp437(U'ñ'), 0xA4);
   EXPECT_EQ(host::unicodeToCp437(U'¡'), 0xAD);
-  EXPECT_EQ(host::unicodeToCp437(U'€'), 0);
-  EXPECT_EQ(host::unicodeToCp437(U'\n'), 0);
-  EXPECT_EQ(host::unicodeToCp437(0x7F), 0);
+  EXPECT_EQ(host::unicodeToCp437(U'€'), std::nullopt);
+  EXPECT_EQ(host::unicodeToCp437(U'\n'), std::nullopt);
+  EXPECT_EQ(host::unicodeToCp437(0x7F), std::nullopt);
   for (int code = 0x80; code <= 0xFF; ++code)
     EXPECT_EQ(host::unicodeToCp437(host::cp437ToUnicode(static_cast<uint8_t>(code))), code);
 }

@@ -15,7 +15,23 @@ constexpr int wavSampleRate = 48000;
 }  // namespace
 
 HeadlessBackend::HeadlessBackend(Script script, std::filesystem::path outDir)
-    : script_(std::move(script)), outDir_(std::move(outDir)) {}
+    : outDir_(std::move(outDir)) {
+  // The actions, then the end of the script as a quit at its last unit.
+  feed_ = [script = std::move(script), at = size_t{0}]() mutable -> std::optional<ScriptAction> {
+    if (at < script.actions.size()) return script.actions[at++];
+    if (at++ == script.actions.size()) {
+      const uint64_t last = script.actions.empty() ? 0 : script.actions.back().unit;
+      ScriptAction quit;
+      quit.unit = std::max(last, script.endUnit);
+      return quit;
+    }
+    return std::nullopt;
+  };
+  next_ = feed_();
+}
+
+HeadlessBackend::HeadlessBackend(ActionFeed feed, std::filesystem::path outDir)
+    : feed_(std::move(feed)), next_(feed_()), outDir_(std::move(outDir)) {}
 
 void HeadlessBackend::idle(Machine& machine) {
   runDueActions(machine);
@@ -24,8 +40,9 @@ void HeadlessBackend::idle(Machine& machine) {
 
 void HeadlessBackend::runDueActions(Machine& machine) {
   const uint64_t now = machine.unit();
-  while (next_ < script_.actions.size() && script_.actions[next_].unit <= now) {
-    const ScriptAction& a = script_.actions[next_++];
+  while (next_ && next_->unit <= now) {
+    const ScriptAction a = std::move(*next_);
+    next_ = feed_();
     switch (a.kind) {
       case ScriptAction::Kind::KeyDown:
         machine.keyboard.scanCodeEvent(a.scanCode, true, a.typed);
@@ -37,21 +54,34 @@ void HeadlessBackend::runDueActions(Machine& machine) {
       case ScriptAction::Kind::UsageUp:
         machine.keyboard.usageEvent(a.scanCode, a.kind == ScriptAction::Kind::UsageDown);
         break;
+      case ScriptAction::Kind::Typed:
+        machine.keyboard.typedEvent(a.typed);
+        break;
       case ScriptAction::Kind::Snap:
       case ScriptAction::Kind::State:
         writeSnapshot(machine, stateFields_, outDir_, a.name, a.kind == ScriptAction::Kind::State);
+        break;
+      case ScriptAction::Kind::Check:
+        check(machine, a);
         break;
       case ScriptAction::Kind::Quit:
         machine.requestQuit();
         return;
     }
   }
-  // When the script has run out, the program ends as if the window were closed.
-  if (next_ >= script_.actions.size() && now >= script_.endUnit) machine.requestQuit();
+}
+
+void HeadlessBackend::check(Machine& machine, const ScriptAction& a) const {
+  if (!probe_.hash) return;
+  const uint64_t replayed = probe_.hash();
+  if (replayed == a.hash) return;
+  writeSnapshot(machine, stateFields_, outDir_, "divergence", false);
+  throw ReplayDiverged{a.line, machine.unit(), probe_.screen ? probe_.screen() : "", a.hash,
+                       replayed};
 }
 
 void HeadlessBackend::speakerChanged(uint64_t unit, uint16_t divisor) {
-  speaker_.push_back({unit, divisor});
+  if (keepSpeaker_) speaker_.push_back({unit, divisor});
 }
 
 void HeadlessBackend::writeWav(const std::filesystem::path& file, uint64_t endUnit) const {

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,32 +13,56 @@
 #include "host/headless/script.h"
 #include "host/headless/state_json.h"
 #include "host/machine.h"
+#include "host/state_hash.h"
 
 namespace host {
 
+// A recording's check that did not hold: the replay stops here.
+struct ReplayDiverged {
+  int line = 0;
+  uint64_t unit = 0;
+  std::string screen;
+  uint64_t recorded = 0;
+  uint64_t replayed = 0;
+};
+
 class HeadlessBackend : public Backend {
  public:
+  // The script's actions, one at a time, in time order; nothing once it has ended.
+  using ActionFeed = std::function<std::optional<ScriptAction>()>;
+
   HeadlessBackend(Script script, std::filesystem::path outDir);
+  HeadlessBackend(ActionFeed feed, std::filesystem::path outDir);
 
   // What snapshots write as the program's state; without it they hold the display's alone.
   void setStateFields(StateFields stateFields) { stateFields_ = std::move(stateFields); }
+  // What `check` compares the state hash against; without it checks are skipped.
+  void setStateProbe(StateProbe probe) { probe_ = std::move(probe); }
+  // Whether the speaker's changes are kept for writeWav (by default they are).
+  void setKeepSpeaker(bool keep) { keepSpeaker_ = keep; }
 
   void idle(Machine& machine) override;
   // Snapshots show the screen as it is when they are taken; there is nothing to present.
   void presentNow(Machine&) override {}
   void speakerChanged(uint64_t unit, uint16_t divisor) override;
 
+  // The script's actions due by now. A check that does not hold writes the snapshot
+  // "divergence" and throws ReplayDiverged.
+  void runDueActions(Machine& machine);
+
   // Everything the speaker did, rendered from unit 0 up to `endUnit`.
   void writeWav(const std::filesystem::path& file, uint64_t endUnit) const;
 
  private:
-  void runDueActions(Machine& machine);
   void snapshot(Machine& machine, const std::string& name, bool stateOnly) const;
+  void check(Machine& machine, const ScriptAction& a) const;
 
-  Script script_;
-  size_t next_ = 0;
+  ActionFeed feed_;
+  std::optional<ScriptAction> next_;
   std::filesystem::path outDir_;
   StateFields stateFields_;
+  StateProbe probe_;
+  bool keepSpeaker_ = true;
   struct SpeakerChange {
     uint64_t unit;
     uint16_t divisor;

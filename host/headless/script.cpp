@@ -3,11 +3,13 @@
 
 #include <array>
 #include <charconv>
+#include <deque>
 #include <sstream>
 #include <string_view>
 #include <system_error>
 #include <utility>
 
+#include "host/cp437.h"
 #include "host/headless/printable_excerpt.h"
 #include "host/keyboard.h"
 #include "host/machine.h"
@@ -122,10 +124,14 @@ ResolvedKey resolveKey(const std::string& key) {
   return {};
 }
 
+// A count of ticks or units, and an absolute unit: enough for days of play.
+constexpr uint64_t maxCount = 100'000'000;
+constexpr uint64_t maxUnit = uint64_t{1} << 40;
+
 std::optional<uint64_t> parseCount(std::string_view s) {
   uint64_t n = 0;
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
-  if (ec != std::errc() || p != s.data() + s.size() || n > 100'000'000) return std::nullopt;
+  if (ec != std::errc() || p != s.data() + s.size() || n > maxCount) return std::nullopt;
   return n;
 }
 
@@ -144,6 +150,36 @@ std::string trim(std::string_view s) {
   if (first == std::string_view::npos) return {};
   const auto last = s.find_last_not_of(" \t\r");
   return std::string(s.substr(first, last - first + 1));
+}
+
+// The characters `char` names; any other character of the buffer is written as itself.
+struct NamedChar {
+  std::string_view name;
+  uint16_t typed;
+};
+constexpr std::array<NamedChar, 5> namedChars{{
+    {"bs", osKey(OsKey::Backspace)},
+    {"enter", osKey(OsKey::Enter)},
+    {"esc", osKey(OsKey::Escape)},
+    {"left", osKey(OsKey::Left)},
+    {"space", ' '},
+}};
+
+std::optional<uint64_t> parseHash(std::string_view s) {
+  uint64_t h = 0;
+  if (s.size() != 16) return std::nullopt;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), h, 16);
+  if (ec != std::errc() || p != s.data() + s.size()) return std::nullopt;
+  return h;
+}
+
+// The text after a command and one blank, trailing blanks included: what `type` and
+// `text` take, where a '#' is text and not a comment.
+std::string_view restOfLine(std::string_view raw, std::string_view command) {
+  if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+  raw.remove_prefix(raw.find(command) + command.size());
+  if (!raw.empty()) raw.remove_prefix(1);
+  return raw;
 }
 
 }  // namespace
@@ -172,96 +208,278 @@ uint8_t scanCodeForKey(const std::string& key) {
   return resolveKey(key).scanCode;
 }
 
-std::optional<Script> parseScript(const std::string& text, ScriptError& error) {
-  Script script;
-  uint64_t now = 0;
-  auto add = [&](ScriptAction::Kind kind, uint8_t code = 0, uint16_t typed = 0,
-                 std::string name = {}) {
-    script.actions.push_back({now, kind, code, typed, std::move(name)});
-  };
-  std::istringstream in(text);
-  std::string raw;
-  int lineNumber = 0;
-  while (std::getline(in, raw)) {
-    ++lineNumber;
-    auto fail = [&](std::string message) {
-      error = {lineNumber, std::move(message)};
-      return std::nullopt;
-    };
-    std::string line = raw;
-    std::string command, argument;
-    {
-      const std::string t = trim(line);
-      if (t.empty() || t[0] == '#') continue;
-      const auto space = t.find_first_of(" \t");
-      command = t.substr(0, space);
-      if (space != std::string::npos) argument = t.substr(space + 1);
+std::string charName(uint16_t typed) {
+  for (const NamedChar& c : namedChars) {
+    if (c.typed == typed) return std::string(c.name);
+  }
+  return {};
+}
+
+struct ScriptReader::Impl {
+  explicit Impl(std::unique_ptr<std::istream> stream) : in(std::move(stream)) {}
+
+  // Reads the header if the script starts with one; the first line after it is kept.
+  std::optional<ScriptError> readHeader();
+  std::optional<ScriptError> parseHeaderLine(const std::string& line);
+  std::optional<ScriptError> parseLine(const std::string& raw);
+  bool nextLine(std::string& raw) {
+    if (held) {
+      raw = std::move(*held);
+      held.reset();
+      return true;
     }
-    if (command == "type") {
-      // The text is everything after "type" and one blank, trailing blanks included; a '#'
-      // in it is typed, not a comment.
-      std::string_view rest(raw);
-      if (!rest.empty() && rest.back() == '\r') rest.remove_suffix(1);
-      rest.remove_prefix(rest.find("type") + 4);
-      if (!rest.empty()) rest.remove_prefix(1);
-      for (char c : rest) {
-        const TypedKey k = keyForCharacter(c);
-        if (k.scanCode == 0)
-          return fail(formatMessage(tr("cannot type the character '%s'"),
-                                    printableExcerpt({&c, 1}).c_str()));
-        if (k.shift) add(ScriptAction::Kind::KeyDown, leftShift);
-        add(ScriptAction::Kind::KeyDown, k.scanCode, static_cast<uint8_t>(c));
-        now += unitsPerTick;
-        add(ScriptAction::Kind::KeyUp, k.scanCode);
-        if (k.shift) add(ScriptAction::Kind::KeyUp, leftShift);
-        now += unitsPerTick;
-      }
+    if (!std::getline(*in, raw)) return false;
+    ++lineNumber;
+    return true;
+  }
+  void add(ScriptAction::Kind kind, uint8_t code = 0, uint16_t typed = 0, std::string name = {},
+           uint64_t hash = 0) {
+    pending.push_back({now, kind, code, typed, std::move(name), hash, lineNumber});
+  }
+  // A character that has no key on a US keyboard goes into the buffer alone.
+  std::optional<ScriptError> typeText(std::string_view utf8, bool withKeys);
+  ScriptError fault(std::string message) const { return {lineNumber, std::move(message)}; }
+
+  std::unique_ptr<std::istream> in;
+  int lineNumber = 0;
+  uint64_t now = 0;
+  std::deque<ScriptAction> pending;
+  std::optional<std::string> held;
+  std::optional<RecordingHeader> header;
+  bool headerRead = false;
+  bool sawEnd = false;
+  bool finished = false;
+};
+
+std::optional<ScriptError> ScriptReader::Impl::readHeader() {
+  headerRead = true;
+  std::string first;
+  if (!nextLine(first)) return std::nullopt;
+  constexpr std::string_view magic = "# caza recording ";
+  if (first.rfind(magic, 0) != 0) {
+    held = std::move(first);
+    return std::nullopt;
+  }
+  RecordingHeader h;
+  const std::string version = trim(std::string_view(first).substr(magic.size()));
+  const auto v = parseCount(version);
+  if (!v || *v == 0)
+    return fault(formatMessage(tr("a recording's format version is a whole number, not '%s'"),
+                               printableExcerpt(version).c_str()));
+  if (*v > static_cast<uint64_t>(recordingFormatVersion)) {
+    return fault(formatMessage(
+        tr("the recording has format version %s, newer than this program reads (%d)"),
+        printableExcerpt(version).c_str(), recordingFormatVersion));
+  }
+  h.version = static_cast<int>(*v);
+  header = std::move(h);
+  for (std::string line; nextLine(line);) {
+    const std::string t = trim(line);
+    if (t.empty() || t[0] != '#') {
+      held = std::move(line);
+      break;
+    }
+    if (auto error = parseHeaderLine(t)) return error;
+  }
+  return std::nullopt;
+}
+
+std::optional<ScriptError> ScriptReader::Impl::parseHeaderLine(const std::string& line) {
+  std::istringstream words(line.substr(1));
+  std::string key, a, b, extra;
+  words >> key >> a >> b >> extra;
+  RecordingHeader& h = *header;
+  if (key == "program" && !a.empty()) {
+    h.program = trim(std::string_view(line).substr(line.find("program") + 7));
+  } else if (key == "round" && b.empty()) {
+    const auto n = parseCount(a);
+    if (!n || *n < 1 || *n > 5)
+      return fault(formatMessage(tr("'# round' needs a round from 1 to 5, not '%s'"),
+                                 printableExcerpt(a).c_str()));
+    h.firstRound = static_cast<int>(*n);
+  } else if (key == "practice" && a.empty()) {
+    h.practice = true;
+  } else if (key == "data" && !b.empty() && extra.empty()) {
+    const auto hash = parseHash(b);
+    if (!hash)
+      return fault(formatMessage(tr("a data file's hash is 16 hex digits, not '%s'"),
+                                 printableExcerpt(b).c_str()));
+    h.dataFiles.emplace_back(a, *hash);
+  } else {
+    return fault(formatMessage(tr("not a line of a recording's header: '%s'"),
+                               printableExcerpt(line).c_str()));
+  }
+  return std::nullopt;
+}
+
+std::optional<ScriptError> ScriptReader::Impl::typeText(std::string_view utf8, bool withKeys) {
+  for (char32_t c : decodeUtf8(utf8)) {
+    const TypedKey k = c < 0x80 ? keyForCharacter(static_cast<char>(c)) : TypedKey{};
+    const auto code = unicodeToCp437(c);
+    if (withKeys && k.scanCode != 0) {
+      if (k.shift) add(ScriptAction::Kind::KeyDown, leftShift);
+      add(ScriptAction::Kind::KeyDown, k.scanCode, static_cast<uint8_t>(c));
+      now += unitsPerTick;
+      add(ScriptAction::Kind::KeyUp, k.scanCode);
+      if (k.shift) add(ScriptAction::Kind::KeyUp, leftShift);
+      now += unitsPerTick;
       continue;
     }
-    if (auto hash = argument.find('#'); hash != std::string::npos) argument.resize(hash);
-    argument = trim(argument);
-    if (command == "wait" || command == "units") {
-      const auto n = parseCount(argument);
-      if (!n)
-        return fail(formatMessage(tr("'%s' needs a whole number, not '%s'"), command.c_str(),
-                                  printableExcerpt(argument).c_str()));
-      now += command == "wait" ? *n * unitsPerTick : *n;
-    } else if (command == "down" || command == "up" || command == "tap") {
-      const ResolvedKey k = resolveKey(argument);
-      if (k.scanCode == 0)
-        return fail(formatMessage(tr("unknown key '%s'"), printableExcerpt(argument).c_str()));
-      if (command == "up") {
-        add(ScriptAction::Kind::KeyUp, k.scanCode);
-      } else {
-        add(ScriptAction::Kind::KeyDown, k.scanCode, k.typed);
-        if (command == "tap") {
-          now += unitsPerTick;
-          add(ScriptAction::Kind::KeyUp, k.scanCode);
-        }
-      }
-    } else if (command == "snap" || command == "state") {
-      if (!validSnapshotName(argument)) {
-        return fail(
-            formatMessage(tr("snapshot names are letters, digits, '_', '-' and '.', not '%s'"),
-                          printableExcerpt(argument).c_str()));
-      }
-      add(command == "snap" ? ScriptAction::Kind::Snap : ScriptAction::Kind::State, 0, 0, argument);
-    } else if (command == "hid") {
-      const auto usage = parseCount(argument);
-      if (!usage || *usage > 255) {
-        return fail(formatMessage(tr("'hid' needs a USB usage code 0-255, not '%s'"),
-                                  printableExcerpt(argument).c_str()));
-      }
-      add(ScriptAction::Kind::UsageDown, static_cast<uint8_t>(*usage));
-      now += unitsPerTick;
-      add(ScriptAction::Kind::UsageUp, static_cast<uint8_t>(*usage));
-    } else if (command == "quit") {
-      add(ScriptAction::Kind::Quit);
+    if (!code || !isTypeable(*code)) {
+      std::string shown;
+      appendUtf8(shown, c);
+      return fault(formatMessage(tr("cannot type the character '%s'"),
+                                 printableExcerpt(shown).c_str()));
+    }
+    add(ScriptAction::Kind::Typed, 0, *code);
+    // `type` keeps its pace of a key press and a pause for a character with no key too.
+    if (withKeys) now += 2 * unitsPerTick;
+  }
+  return std::nullopt;
+}
+
+std::optional<ScriptError> ScriptReader::Impl::parseLine(const std::string& raw) {
+  std::string command, argument;
+  {
+    const std::string t = trim(raw);
+    if (t.empty() || t[0] == '#') return std::nullopt;
+    const auto space = t.find_first_of(" \t");
+    command = t.substr(0, space);
+    if (space != std::string::npos) argument = t.substr(space + 1);
+  }
+  if (sawEnd) return fault(tr("nothing may follow 'end'"));
+  if (command == "type" || command == "text") {
+    return typeText(restOfLine(raw, command), command == "type");
+  }
+  if (auto hash = argument.find('#'); hash != std::string::npos) argument.resize(hash);
+  argument = trim(argument);
+  if (command == "wait" || command == "units") {
+    const auto n = parseCount(argument);
+    if (!n)
+      return fault(formatMessage(tr("'%s' needs a whole number, not '%s'"), command.c_str(),
+                                 printableExcerpt(argument).c_str()));
+    now += command == "wait" ? *n * unitsPerTick : *n;
+  } else if (command == "at") {
+    uint64_t unit = 0;
+    auto [p, ec] = std::from_chars(argument.data(), argument.data() + argument.size(), unit);
+    if (ec != std::errc() || p != argument.data() + argument.size() || argument.empty() ||
+        unit > maxUnit)
+      return fault(formatMessage(tr("'at' needs a unit, not '%s'"),
+                                 printableExcerpt(argument).c_str()));
+    if (unit < now)
+      return fault(formatMessage(tr("'at %s' is earlier than unit %s, which the script has come to"),
+                                 printableExcerpt(argument).c_str(), std::to_string(now).c_str()));
+    now = unit;
+  } else if (command == "down" || command == "up" || command == "tap") {
+    const ResolvedKey k = resolveKey(argument);
+    if (k.scanCode == 0)
+      return fault(formatMessage(tr("unknown key '%s'"), printableExcerpt(argument).c_str()));
+    if (command == "up") {
+      add(ScriptAction::Kind::KeyUp, k.scanCode);
     } else {
-      return fail(formatMessage(tr("unknown command '%s'"), printableExcerpt(command).c_str()));
+      add(ScriptAction::Kind::KeyDown, k.scanCode, k.typed);
+      if (command == "tap") {
+        now += unitsPerTick;
+        add(ScriptAction::Kind::KeyUp, k.scanCode);
+      }
+    }
+  } else if (command == "char") {
+    for (const NamedChar& c : namedChars) {
+      if (c.name == argument) {
+        add(ScriptAction::Kind::Typed, 0, c.typed);
+        return std::nullopt;
+      }
+    }
+    const auto chars = decodeUtf8(argument);
+    const auto code = chars.size() == 1 ? unicodeToCp437(chars[0]) : std::nullopt;
+    if (!code || !isTypeable(*code))
+      return fault(
+          formatMessage(tr("'char' needs bs, enter, esc, left, space or one character, not '%s'"),
+                        printableExcerpt(argument).c_str()));
+    add(ScriptAction::Kind::Typed, 0, *code);
+  } else if (command == "check") {
+    const auto hash = parseHash(argument);
+    if (!hash)
+      return fault(formatMessage(tr("a state hash is 16 hex digits, not '%s'"),
+                                 printableExcerpt(argument).c_str()));
+    add(ScriptAction::Kind::Check, 0, 0, {}, *hash);
+  } else if (command == "snap" || command == "state") {
+    if (!validSnapshotName(argument)) {
+      return fault(
+          formatMessage(tr("snapshot names are letters, digits, '_', '-' and '.', not '%s'"),
+                        printableExcerpt(argument).c_str()));
+    }
+    add(command == "snap" ? ScriptAction::Kind::Snap : ScriptAction::Kind::State, 0, 0, argument);
+  } else if (command == "hid") {
+    const auto usage = parseCount(argument);
+    if (!usage || *usage > 255) {
+      return fault(formatMessage(tr("'hid' needs a USB usage code 0-255, not '%s'"),
+                                 printableExcerpt(argument).c_str()));
+    }
+    add(ScriptAction::Kind::UsageDown, static_cast<uint8_t>(*usage));
+    now += unitsPerTick;
+    add(ScriptAction::Kind::UsageUp, static_cast<uint8_t>(*usage));
+  } else if (command == "quit" || command == "end") {
+    if (!argument.empty())
+      return fault(formatMessage(tr("'%s' takes nothing, not '%s'"), command.c_str(),
+                                 printableExcerpt(argument).c_str()));
+    add(ScriptAction::Kind::Quit);
+    if (command == "end") sawEnd = true;
+  } else {
+    return fault(formatMessage(tr("unknown command '%s'"), printableExcerpt(command).c_str()));
+  }
+  return std::nullopt;
+}
+
+ScriptReader::ScriptReader(std::unique_ptr<std::istream> in)
+    : impl_(std::make_unique<Impl>(std::move(in))) {}
+
+ScriptReader::~ScriptReader() = default;
+
+const std::optional<RecordingHeader>& ScriptReader::recording() {
+  if (!impl_->headerRead && !error_) error_ = impl_->readHeader();
+  return impl_->header;
+}
+
+std::optional<ScriptAction> ScriptReader::next() {
+  Impl& s = *impl_;
+  recording();
+  while (s.pending.empty() && !error_) {
+    if (s.finished) return std::nullopt;
+    std::string raw;
+    if (!s.nextLine(raw)) {
+      if (s.header && !s.sawEnd) {
+        error_ = s.fault(tr("the recording is cut short: it has no 'end' line"));
+        break;
+      }
+      // The script has run out: the program ends as if the window were closed.
+      s.pending.push_back({s.now, ScriptAction::Kind::Quit, 0, 0, {}, 0, 0});
+      s.finished = true;
+      break;
+    }
+    error_ = s.parseLine(raw);
+  }
+  if (error_) return std::nullopt;
+  ScriptAction a = std::move(s.pending.front());
+  s.pending.pop_front();
+  return a;
+}
+
+std::optional<Script> parseScript(const std::string& text, ScriptError& error) {
+  ScriptReader reader(std::make_unique<std::istringstream>(text));
+  Script script;
+  script.recording = reader.recording();
+  while (auto a = reader.next()) {
+    if (a->kind == ScriptAction::Kind::Quit && a->line == 0) {
+      script.endUnit = a->unit;
+    } else {
+      script.actions.push_back(std::move(*a));
     }
   }
-  script.endUnit = now;
+  if (reader.failed()) {
+    error = reader.error();
+    return std::nullopt;
+  }
   return script;
 }
 

@@ -1,37 +1,62 @@
 // Scripts for headless runs: timed key events and snapshots, one command a line.
 //
 //   wait N      let N system ticks pass        units N    let N music clock units pass
+//   at UNIT     the clock at unit UNIT         (not earlier than the script has come to)
 //   down KEY    press a key                    up KEY     release it
 //   tap KEY     down, wait 1 tick, up          type TEXT  the rest of the line, typed
+//   char CHAR   one character into the system's buffer, no key pressed
+//   text TEXT   the rest of the line into the system's buffer, no key pressed
 //   snap NAME   picture, text, attributes, frame buffer and state into the output folder
 //   state NAME  the state alone                quit       as a player closing the window
+//   check HASH  the state hash must be HASH    end        a recording's end (as quit)
 //   hid N       tap the key a window reports as USB HID usage N (0-255), through the
 //               keyboard map, as a window's key goes (--keymap changes what it does)
 //
 // '#' starts a comment. KEY is a key's name (a-z, f1-f10, and the named keys of script.cpp's
 // table, which keyHelp() lists), a single digit 0-9 for that digit's key (not a scan code:
 // "1" is scan code 2), or a scan code written with two digits or more, 01..127.
+//
+// A recording is a script whose first line is "# caza recording VERSION", followed by
+// header lines "# program ...", "# round N" and "# data FILE HASH"; it must end with `end`.
 #pragma once
 
 #include <cstdint>
+#include <istream>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace host {
 
+// The newest recording format this program reads and writes.
+inline constexpr int recordingFormatVersion = 1;
+
 struct ScriptAction {
-  enum class Kind : uint8_t { KeyDown, KeyUp, Snap, State, Quit, UsageDown, UsageUp };
+  enum class Kind : uint8_t { KeyDown, KeyUp, Typed, Snap, State, Check, Quit, UsageDown, UsageUp };
   uint64_t unit = 0;  // when it happens on the virtual clock
   Kind kind = Kind::Quit;
   uint8_t scanCode = 0;  // the USB usage code for UsageDown and UsageUp
-  uint16_t typed = 0;    // what a press puts in the system's buffer when our handler is out
+  uint16_t typed = 0;    // what a press (or Typed alone) puts in the system's buffer
   std::string name;      // snapshot name
+  uint64_t hash = 0;     // Check: the hash the state must have
+  int line = 0;          // where the script says it
+};
+
+// What a recording's header says.
+struct RecordingHeader {
+  int version = 0;
+  std::string program;
+  int firstRound = 1;
+  bool practice = false;  // --round was given: the run stays out of the record table
+  std::vector<std::pair<std::string, uint64_t>> dataFiles;  // name, hash of its bytes
 };
 
 struct Script {
   std::vector<ScriptAction> actions;  // in time order
   uint64_t endUnit = 0;               // the run ends here, as if the window were closed
+  std::optional<RecordingHeader> recording;
 };
 
 struct ScriptError {
@@ -39,7 +64,30 @@ struct ScriptError {
   std::string message;
 };
 
-// Parses a script's text. On error, `error` names the line and the fault.
+// Reads a script one action at a time, so that a recording of hours costs no more memory
+// than a line of it.
+class ScriptReader {
+ public:
+  explicit ScriptReader(std::unique_ptr<std::istream> in);
+  ~ScriptReader();
+  ScriptReader(const ScriptReader&) = delete;
+  ScriptReader& operator=(const ScriptReader&) = delete;
+
+  // The header, read before the first action; empty for a plain script.
+  const std::optional<RecordingHeader>& recording();
+  // The next action in time order; at the script's end, a Quit at its last unit, then
+  // nothing. On a fault, nothing and `error` set (check failed()).
+  std::optional<ScriptAction> next();
+  bool failed() const { return error_.has_value(); }
+  const ScriptError& error() const { return *error_; }
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  std::optional<ScriptError> error_;
+};
+
+// Parses a whole script's text. On error, `error` names the line and the fault.
 std::optional<Script> parseScript(const std::string& text, ScriptError& error);
 
 // The scan code of a KEY as scripts write it, 0 if there is none.
@@ -48,5 +96,9 @@ uint8_t scanCodeForKey(const std::string& key);
 // What a KEY may be, for --help: every name the parser knows, the digits, the scan codes.
 // Lines of at most 90 characters.
 std::string keyHelp();
+
+// The name `char` uses for a character of the system's buffer, or "" where it writes the
+// character itself (a printable one other than the blank).
+std::string charName(uint16_t typed);
 
 }  // namespace host

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "host/messages.h"
+#include "host/cp437.h"
 #include "host/render.h"
 #include "host/sdl/display_check.h"
 #include "host/sdl/gamepads.h"
@@ -140,7 +141,7 @@ struct SdlBackend::Impl {
     if (!anchored) anchor(steadySeconds(), unit);
   }
   double dueAt(uint64_t unit) const {
-    return anchorReal + double(int64_t(unit - anchorUnit)) * unitSeconds;
+    return anchorReal + double(int64_t(unit - anchorUnit)) * unitSeconds / options.speed;
   }
   void sleepUntil(Machine& m, double due);
   void waitForEvents(Machine& m, int ms);
@@ -234,6 +235,7 @@ void SdlBackend::Impl::openAudio() {
   audioChannels = std::max<int>(1, have.channels);
   audioRate = have.freq;
   speaker = std::make_unique<SpeakerStream>(have.freq, have.samples);
+  speaker->setSpeed(options.speed);
   mono.resize(std::max<int>(1, have.samples));
   if (anchored) speaker->setAnchor(anchorReal, anchorUnit);
   SDL_PauseAudioDevice(audio, 0);
@@ -336,14 +338,13 @@ void SdlBackend::Impl::handle(Machine& m, const SDL_Event& e) {
       key(m, e.key);
       break;
     case SDL_TEXTINPUT:
-      // The text of a key's auto-repeat that the line input ignores goes with it.
-      if (!m.keyboard.gameHandlerInstalled() && !m.keyboard.lastPressWasIgnored()) {
-        // Only printable ASCII reaches the buffer; the bytes of other UTF-8 characters
-        // are all above 127 and drop out.
-        for (const char* p = e.text.text; *p; ++p) {
-          const auto c = static_cast<unsigned char>(*p);
-          if (c >= 32 && c <= 126) m.keyboard.typedEvent(c);
-        }
+      // The text of a key's auto-repeat that the line input ignores goes with it; a replay
+      // types only what was recorded.
+      if (!m.keyboard.gameHandlerInstalled() && !m.keyboard.lastPressWasIgnored() &&
+          !options.replay) {
+        // Typed text in code page 437: the characters the page has and the font draws
+        // (Ñ, á, ¿...); the rest drop out.
+        for (char c : typeableCp437(e.text.text)) m.keyboard.typedEvent(static_cast<uint8_t>(c));
       }
       break;
     case SDL_WINDOWEVENT:
@@ -398,6 +399,11 @@ void SdlBackend::Impl::key(Machine& m, const SDL_KeyboardEvent& k) {
   }
   if (!pressed && swallowedRelease[sc]) {
     swallowedRelease[sc] = false;
+    return;
+  }
+  // A replay plays the recorded keys alone; Esc ends it.
+  if (options.replay) {
+    if (pressed && sc == SDL_SCANCODE_ESCAPE) m.requestQuit();
     return;
   }
   // Every press, the host's auto-repeat included, and every release: the game's handler

@@ -24,6 +24,10 @@ struct SdlOptions {
   int volume = 100;        // 0 to 100; 100 is the speaker's full level
   bool focusPause = true;  // the virtual clock stops while the window has no focus
   Image icon;              // the window's icon; black is see-through; empty for none
+  // A replay: the keyboard reaches the game no more (Esc ends the program, the window's own
+  // keys still work), and the clock runs `speed` times faster than real time.
+  bool replay = false;
+  int speed = 1;
 };
 
 // The user's data folder for this program (SDL_GetPrefPath), made if it is missing;

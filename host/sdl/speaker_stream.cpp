@@ -84,7 +84,7 @@ void SpeakerStream::render(int16_t* out, size_t frames, double nowSeconds) {
       const Change& c = pending_[taken];
       // Units before the anchor (a stall re-anchored the pacing) land in the past.
       const double unitsAfterAnchor = double(int64_t(c.unit - anchorUnit));
-      const double heardAt = anchorReal + unitsAfterAnchor * unitSeconds + latency_;
+      const double heardAt = anchorReal + unitsAfterAnchor * unitSeconds_ + latency_;
       const double sample = (heardAt - sampleZeroReal_) * rate_ - double(samplesDone_);
       if (sample >= double(frames)) break;
       // A change whose time has already gone by is applied at once.

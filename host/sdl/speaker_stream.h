@@ -12,6 +12,7 @@
 #include <mutex>
 #include <vector>
 
+#include "host/machine.h"
 #include "host/speaker_synth.h"
 
 namespace host {
@@ -25,6 +26,9 @@ class SpeakerStream {
   SpeakerStream(int sampleRate, int bufferFrames);
 
   double latencySeconds() const { return latency_; }
+  // A replay played N times faster: every unit lasts 1/N of its time. Set before the
+  // device starts.
+  void setSpeed(int speed) { unitSeconds_ = unitSeconds / speed; }
 
   // Game thread. Unit `unit` is due at real time `realSeconds`, and every later unit
   // follows at the music clock's pace.
@@ -46,6 +50,7 @@ class SpeakerStream {
   const int rate_;
   const double bufferSeconds_;
   const double latency_;
+  double unitSeconds_ = unitSeconds;
 
   // Shared between the threads, under the lock.
   std::mutex lock_;

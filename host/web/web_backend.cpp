@@ -144,7 +144,7 @@ void WebBackend::applyKeys(Machine& m) {
         // A letter the code page has (the eñe among them) reaches the buffer as its code,
         // as a Spanish keyboard's driver put it there; what the line input accepts is its
         // own rule.
-        if (const uint8_t c = unicodeToCp437(k.typed)) m.keyboard.typedEvent(c);
+        if (const auto c = unicodeToCp437(k.typed); c && isTypeable(*c)) m.keyboard.typedEvent(*c);
         break;
     }
   }

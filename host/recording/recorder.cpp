@@ -1,0 +1,101 @@
+// The recorder: key events, typed characters and state checks, a line at a time.
+#include "host/recording/recorder.h"
+
+#include <csignal>
+#include <stdexcept>
+
+#include "host/cp437.h"
+
+namespace host {
+namespace {
+
+volatile std::sig_atomic_t stopSignal = 0;
+
+extern "C" void onStopSignal(int signal) {
+  stopSignal = signal;
+}
+
+}  // namespace
+
+std::string recordingHeaderText(const RecordingHeader& header) {
+  std::string text = "# caza recording " + std::to_string(recordingFormatVersion) + "\n";
+  text += "# program " + header.program + "\n";
+  text += "# round " + std::to_string(header.firstRound) + "\n";
+  if (header.practice) text += "# practice\n";
+  for (const auto& [name, hash] : header.dataFiles) {
+    text += "# data " + name + " " + hashText(hash) + "\n";
+  }
+  return text;
+}
+
+Recorder::Recorder(Backend& inner, StateProbe probe, const std::filesystem::path& file,
+                   const RecordingHeader& header)
+    : inner_(inner), probe_(std::move(probe)), out_(createForWriting(file)) {
+  const std::string text = recordingHeaderText(header);
+  if (std::fputs(text.c_str(), out_.get()) < 0 || std::fflush(out_.get()) != 0) cannotWrite(file);
+}
+
+Recorder::~Recorder() {
+  if (machine_) machine_->keyboard.setListener(nullptr);
+}
+
+void Recorder::attach(Machine& machine) {
+  machine_ = &machine;
+  machine.keyboard.setListener([this](const Keyboard::Event& e) { keyEvent(machine_->unit(), e); });
+  std::signal(SIGINT, onStopSignal);
+  std::signal(SIGTERM, onStopSignal);
+}
+
+void Recorder::line(uint64_t unit, const std::string& text) {
+  if (ended_) return;
+  std::string out;
+  if (unit != writtenUnit_) out = "at " + std::to_string(unit) + "\n";
+  writtenUnit_ = unit;
+  out += text + "\n";
+  // Written at once: a recording is whole up to its last line whatever happens next.
+  std::fputs(out.c_str(), out_.get());
+  std::fflush(out_.get());
+}
+
+void Recorder::keyEvent(uint64_t unit, const Keyboard::Event& e) {
+  if (e.scanCode != 0) {
+    // Scan codes with two digits, so that they are never read as a digit key's name, and a
+    // press adds nothing to the system's buffer by itself: its character follows as
+    // `char` or `text`.
+    const std::string code = (e.scanCode < 10 ? "0" : "") + std::to_string(e.scanCode);
+    line(unit, (e.pressed ? "down " : "up ") + code);
+  }
+  if (e.buffered == 0) return;
+  if (const std::string name = charName(e.buffered); !name.empty()) {
+    line(unit, "char " + name);
+  } else if (e.buffered <= 0xFF) {
+    std::string c;
+    appendUtf8(c, cp437ToUnicode(static_cast<uint8_t>(e.buffered)));
+    line(unit, "text " + c);
+  }
+}
+
+void Recorder::idle(Machine& machine) {
+  if (stopSignal != 0) machine.requestQuit();
+  inner_.idle(machine);
+  const uint64_t unit = machine.unit();
+  if (machine.quitRequested()) {
+    // The window was closed (or a signal came): the replay ends at this very unit.
+    finish(machine);
+    return;
+  }
+  const std::string screen = probe_.screen ? probe_.screen() : "";
+  if (screen != lastScreen_ || unit >= lastCheckUnit_ + unitsPerCheck) {
+    lastScreen_ = screen;
+    lastCheckUnit_ = unit;
+    line(unit, "check " + hashText(probe_.hash()));
+  }
+}
+
+void Recorder::finish(Machine& machine) {
+  if (ended_) return;
+  line(machine.unit(), "end");
+  ended_ = true;
+}
+
+}  // namespace host

@@ -1,0 +1,29 @@
+// A recording replayed in the window: the script's actions at their units, then the
+// window's own work (pictures, sound, real-time pace). The window's keyboard stays out of
+// the game (SdlOptions::replay).
+#pragma once
+
+#include "host/headless/headless_backend.h"
+#include "host/machine.h"
+
+namespace host {
+
+class ReplayBackend : public Backend {
+ public:
+  ReplayBackend(HeadlessBackend& player, Backend& window) : player_(player), window_(window) {}
+
+  void idle(Machine& machine) override {
+    player_.runDueActions(machine);
+    window_.idle(machine);
+  }
+  void presentNow(Machine& machine) override { window_.presentNow(machine); }
+  void speakerChanged(uint64_t unit, uint16_t divisor) override {
+    window_.speakerChanged(unit, divisor);
+  }
+
+ private:
+  HeadlessBackend& player_;
+  Backend& window_;
+};
+
+}  // namespace host
