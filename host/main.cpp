@@ -185,7 +185,9 @@ std::unique_ptr<std::istream> openScript(const std::filesystem::path& file) {
 std::optional<int> loadScript(const std::filesystem::path& file,
                               const std::filesystem::path& dataDir, ScriptSource& source) {
   auto in = openScript(file);
-  if (!in) return fail(ExitStatus::badRequest, host::tr("cannot read the script ") + file.string());
+  if (!in)
+    return fail(ExitStatus::badRequest,
+                host::formatMessage(host::tr("cannot read the script %s"), file.c_str()));
   host::ScriptReader check(std::move(in));
   source.file = file;
   source.recording = check.recording();
@@ -200,8 +202,10 @@ std::optional<int> loadScript(const std::filesystem::path& file,
       const auto have = host::dataFileChecksum(dataDir / name);
       if (have != hash) {
         return fail(ExitStatus::runFailed,
-                    file.string() + host::tr(": the recording was made with other data files (") +
-                        name + host::tr(" differs); it cannot be replayed with these"));
+                    host::formatMessage(host::tr("%s: the recording was made with other data "
+                                                 "files (%s differs); it cannot be replayed "
+                                                 "with these"),
+                                        file.c_str(), name.c_str()));
       }
     }
   }
@@ -234,14 +238,14 @@ host::RecordingHeader recordingHeader(const Options& o, const std::filesystem::p
 
 int reportDivergence(const ScriptSource& source, const std::filesystem::path& out,
                      const host::ReplayDiverged& d) {
+  const std::string where = source.file.string() + ":" + std::to_string(d.line);
   return fail(ExitStatus::diverged,
-              source.file.string() + ":" + std::to_string(d.line) +
-                  host::tr(": the replay differs from the recording at unit ") +
-                  std::to_string(d.unit) + " (" + host::tr("screen ") +
-                  (d.screen.empty() ? "-" : d.screen) + "): " + host::tr("recorded ") +
-                  host::hashText(d.recorded) + ", " + host::tr("replayed ") +
-                  host::hashText(d.replayed) + host::tr("; the state of that moment is in ") +
-                  (out / "divergence.json").string());
+              host::formatMessage(
+                  host::tr("%s: the replay differs from the recording at unit %s (screen %s): "
+                           "recorded %s, replayed %s; the state of that moment is in %s"),
+                  where.c_str(), std::to_string(d.unit).c_str(),
+                  d.screen.empty() ? "-" : d.screen.c_str(), host::hashText(d.recorded).c_str(),
+                  host::hashText(d.replayed).c_str(), (out / "divergence.json").c_str()));
 }
 
 bool usableOutputFolder(const std::filesystem::path& out) {
@@ -285,7 +289,8 @@ std::optional<int> prepareScript(const Options& o, const std::filesystem::path& 
     game.settings.practice = source.recording->practice;
   }
   if (!usableOutputFolder(o.out)) {
-    return fail(ExitStatus::badRequest, "cannot use the output folder " + o.out.string());
+    return fail(ExitStatus::badRequest,
+                host::formatMessage(host::tr("cannot use the output folder %s"), o.out.c_str()));
   }
   return std::nullopt;
 }
@@ -450,6 +455,10 @@ int main(int argc, char** argv) {
     return fail(ExitStatus::runFailed, *error);
 
   ScreenHooks hooks;
+  if ((o.save || o.saveDir) && (o.record || o.replay)) {
+    // A recording starts from the default records and keys, or it would not replay.
+    return fail(ExitStatus::badRequest, host::tr("--record and --replay run without --save"));
+  }
   if (o.save || o.saveDir) {
     // A headless run saves only where it is told to: a test or a replay must never touch
     // the player's own records.

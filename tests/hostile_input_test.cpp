@@ -131,7 +131,7 @@ TEST(HostileInput, AScriptErrorQuotesAShortPrintableExcerptOfTheLine) {
       {"down \x1b[2J\x1b]0;title\x07", "unknown key '\\x1B[2J\\x1B]0;title\\x07'"},
       {std::string("snap a\0b", 8), "not 'a\\x00b'"},
       {"frob\xff\xfe", "unknown command 'frob\\xFF\\xFE'"},
-      {"type caf\xc3\xa9", "cannot type the character '\\xC3'"},
+      {"type caf\xe2\x82\xac", "cannot type the character '\\xE2\\x82\\xAC'"},
       {"wait " + megabyte, "not '" + std::string(40, 'x') + "...'"},
       {megabyte, "unknown command '" + std::string(40, 'x') + "...'"},
   };

@@ -33,25 +33,26 @@ RoundScript nameEntry(const std::string& name) {
   return s;
 }
 
-TEST(TypedText, ANameWithAccentsAndÑGoesIntoTheRecordTable) {
-  // Ñ and ¿ have no key on a US keyboard: `type` puts them in the buffer without a press.
+TEST(TypedText, TheNameEntryKeepsPrintableAsciiAndDropsTheUpperHalf) {
+  // Ñ and ¿ have no key on a US keyboard: `type` puts them in the buffer without a press, in
+  // code page 437; the system's line input takes only the characters 32 to 126, so they drop
+  // out of the name as they did on the PC.
   const auto run = runCaza(nameEntry("PEÑA¿ÇçÜ").text());
   ASSERT_EQ(run.exitStatus, 0) << run.errors;
-  EXPECT_EQ(run.state("named")["playerName"], "PEÑA¿ÇçÜ");
-  EXPECT_NE(run.rows("table")[10].find(" 1 - PEÑA¿ÇçÜ  "), std::string::npos)
-      << run.rows("table")[10];
+  EXPECT_EQ(run.state("named")["playerName"], "PEA");
+  EXPECT_NE(run.rows("table")[10].find(" 1 - PEA  "), std::string::npos) << run.rows("table")[10];
 }
 
 TEST(TypedText, TextAndCharPutCharactersInTheBufferWithoutKeys) {
   RoundScript s;
   s.afterPass(1).down("space").afterPass(1700).up("space");
   s.wait(120).tap("space").wait(20);
-  s.line("text ñu #1").line("char bs").line("char á").wait(1).line("char enter");
+  s.line("text nu #1").line("char bs").line("char a").line("char ñ").wait(1).line("char enter");
   s.wait(5).snap("named");
   const auto run = runCaza(s.text());
   ASSERT_EQ(run.exitStatus, 0) << run.errors;
-  // A '#' in `text` is typed, not a comment; `char bs` takes back the "1".
-  EXPECT_EQ(run.state("named")["playerName"], "ñu #á");
+  // A '#' in `text` is typed, not a comment; `char bs` takes back the "1"; the ñ drops out.
+  EXPECT_EQ(run.state("named")["playerName"], "nu #a");
 }
 
 constexpr const char* header = "# caza recording 1\n# program caza test\n# round 1\n";
