@@ -3,7 +3,6 @@
 #include <CLI/CLI.hpp>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -14,17 +13,18 @@
 #include "frame/game_state.h"
 #include "frame/screens.h"
 #include "host/data_directory.h"
+#include "host/entry/saved_game_copy.h"
+#include "host/entry/screen_loop.h"
+#include "host/entry/state_probe.h"
 #include "host/exit_status.h"
 #include "host/files/save_file.h"
 #include "host/headless/headless_backend.h"
 #include "host/help_text.h"
 #include "host/messages.h"
-#include "host/pad_keys.h"
-#include "host/saved_game.h"
 #include "host/recording/data_checksum.h"
 #include "host/recording/recorder.h"
 #include "host/recording/replay_backend.h"
-#include "host/scan_codes.h"
+#include "host/saved_game.h"
 #include "host/state_hash.h"
 #include "video/sprite_picture.h"
 #if CAZA_WINDOW
@@ -48,6 +48,7 @@ struct Options {
   std::optional<std::filesystem::path> script;
   std::filesystem::path out = ".";
   std::optional<std::filesystem::path> wav;
+  bool printHash = false;
   int firstRound = 1;
   bool practice = false;  // --round given
   std::optional<std::filesystem::path> keymap;
@@ -66,101 +67,21 @@ int fail(ExitStatus status, const std::string& message) {
 }
 
 // --save: the records and keys read at start-up, and written again whenever a screen has
-// changed them. The game knows nothing of it: this copies between its state and the file.
-class SaveSession {
- public:
-  explicit SaveSession(std::filesystem::path file) : file_(std::move(file)) {
-    host::SaveLoad load = host::loadSaveFile(file_);
-    if (!load.problem.empty()) std::cerr << "caza: " << load.problem << "\n";
-    loaded_ = std::move(load.saved);
-    writable_ = load.writable;
-  }
-
-  // After each screen: start-up has just set the defaults, so the saved ones replace them;
-  // after any other, what changed is written.
-  void screenEnded(game::Game& game, game::Screen screen) {
-    if (screen == game::Screen::StartUp) {
-      if (loaded_) apply(*loaded_, game);
-      last_ = savedFrom(game);
-      return;
-    }
-    const host::SavedGame now = savedFrom(game);
-    if (now == last_ || !writable_) return;
-    try {
-      host::writeSaveFile(file_, now);
-      last_ = now;
-    } catch (const std::runtime_error& e) {
-      std::cerr << "caza: " << e.what() << "\n";
-    }
-  }
-
- private:
-  static host::SavedGame savedFrom(const game::Game& game) {
-    host::SavedGame saved;
-    saved.names = game.records.recordNames;
-    saved.scores = game.records.recordScores;
-    for (size_t k = 0; k < saved.keys.size(); ++k) {
-      saved.keys[k] =
-          static_cast<uint8_t>(game.controls.keyAddresses[k] - game.controls.keyTableBase);
-    }
-    return saved;
-  }
-  static void apply(const host::SavedGame& saved, game::Game& game) {
-    game.records.recordNames = saved.names;
-    game.records.recordScores = saved.scores;
-    for (size_t k = 0; k < saved.keys.size(); ++k) {
-      game.controls.keyAddresses[k] =
-          static_cast<uint16_t>(game.controls.keyTableBase + saved.keys[k]);
-    }
-  }
-
-  std::filesystem::path file_;
-  std::optional<host::SavedGame> loaded_;
-  host::SavedGame last_;
-  bool writable_ = true;
-};
-
-// The keys a pad presses on `screen`: the chosen control keys, or in the main menu its lines.
-host::PadKeys padKeysFor(const game::Game& game, game::Screen screen) {
-  const auto key = [&game](int k) {
-    return static_cast<uint8_t>(game.controls.keyAddresses[k] - game.controls.keyTableBase);
-  };
-  host::PadKeys pad{.up = key(game::keyUp),
-                    .down = key(game::keyDown),
-                    .left = key(game::keyLeft),
-                    .right = key(game::keyRight),
-                    .south = key(game::keyFire),
-                    .start = key(game::keyPause),
-                    .back = host::scan_code::escape};
-  if (screen == game::Screen::MainMenu) {
-    using host::scan_code::digit;
-    pad.south = digit(1);  // EMPEZAR A JUGAR
-    pad.west = digit(2);   // REDEFINIR TECLAS
-    pad.north = digit(3);  // INSTRUCCIONES
-    pad.east = digit(4);   // TABLA DE RECORDS
-  }
-  return pad;
-}
-
-// What the host does as each screen begins and ends.
-struct ScreenHooks {
-  std::function<void(const host::PadKeys&)> padKeys;  // the window's pads, if any
-  std::optional<SaveSession> save;
-};
-
-// Runs the game's screens on a machine whose backend is set; ends when the game ends or
-// the player quits.
-void play(game::Game& game, ScreenHooks& hooks) {
-  try {
-    for (game::Screen screen = game::Screen::StartUp; screen != game::Screen::Exit;) {
-      if (hooks.padKeys) hooks.padKeys(padKeysFor(game, screen));
-      const game::Screen next = game::runScreen(game, screen);
-      if (hooks.save) hooks.save->screenEnded(game, screen);
-      screen = next;
-    }
-  } catch (const host::QuitRequested&) {
-    // The window was closed: end at once.
-  }
+// changed them. The game knows nothing of it: the keeper copies between it and the file.
+entry::SavedGameKeeper saveFileKeeper(const std::filesystem::path& file) {
+  host::SaveLoad load = host::loadSaveFile(file);
+  if (!load.problem.empty()) std::cerr << "caza: " << load.problem << "\n";
+  return entry::SavedGameKeeper(std::move(load.saved),
+                                [file, writable = load.writable](const host::SavedGame& now) {
+                                  if (!writable) return false;
+                                  try {
+                                    host::writeSaveFile(file, now);
+                                    return true;
+                                  } catch (const std::runtime_error& e) {
+                                    std::cerr << "caza: " << e.what() << "\n";
+                                    return false;
+                                  }
+                                });
 }
 
 // The script (or recording) to run, read once through to find any fault before anything
@@ -213,17 +134,6 @@ std::optional<int> loadScript(const std::filesystem::path& file,
   return std::nullopt;
 }
 
-host::StateProbe stateProbe(game::Game& game) {
-  return {[&game] {
-            host::StateHash hash;
-            game::visitState(game, hash);
-            hash("randomState", game.random.rawState());
-            host::hashMachine(game.machine, hash);
-            return hash.value();
-          },
-          [&game] { return std::string(game.screen); }};
-}
-
 host::RecordingHeader recordingHeader(const Options& o, const std::filesystem::path& dataDir) {
   host::RecordingHeader header;
   header.version = host::recordingFormatVersion;
@@ -255,17 +165,17 @@ bool usableOutputFolder(const std::filesystem::path& out) {
 }
 
 // Runs the game with `top` as the machine's backend, recording it if asked.
-int playOn(const Options& o, host::Machine& machine, game::Game& game, ScreenHooks& hooks,
+int playOn(const Options& o, host::Machine& machine, game::Game& game, entry::ScreenHooks& hooks,
            host::Backend& top, const std::filesystem::path& dataDir, const ScriptSource* source) {
   std::unique_ptr<host::Recorder> recorder;
   try {
     if (o.record) {
-      recorder = std::make_unique<host::Recorder>(top, stateProbe(game), *o.record,
+      recorder = std::make_unique<host::Recorder>(top, entry::stateProbe(game), *o.record,
                                                   recordingHeader(o, dataDir));
       recorder->attach(machine);
     }
     machine.setBackend(recorder ? static_cast<host::Backend*>(recorder.get()) : &top);
-    play(game, hooks);
+    entry::play(game, hooks);
     if (recorder) recorder->finish(machine);
   } catch (const host::ReplayDiverged& d) {
     machine.setBackend(nullptr);
@@ -298,18 +208,22 @@ std::optional<int> prepareScript(const Options& o, const std::filesystem::path& 
 // What the script's snapshots and checks see of the game.
 void wireState(host::HeadlessBackend& backend, game::Game& game) {
   backend.setStateFields([&game](host::JsonFields& out) { game::visitState(game, out); });
-  backend.setStateProbe(stateProbe(game));
+  backend.setStateProbe(entry::stateProbe(game));
 }
 
-int runHeadless(const Options& o, host::Machine& machine, game::Game& game, ScreenHooks& hooks,
-                const std::filesystem::path& dataDir) {
+int runHeadless(const Options& o, host::Machine& machine, game::Game& game,
+                entry::ScreenHooks& hooks, const std::filesystem::path& dataDir) {
   ScriptSource source;
   if (auto status = prepareScript(o, *o.script, game, dataDir, source)) return *status;
   host::HeadlessBackend backend(source.feed(), o.out);
   wireState(backend, game);
   backend.setKeepSpeaker(o.wav.has_value());
   const int status = playOn(o, machine, game, hooks, backend, dataDir, &source);
-  if (status != static_cast<int>(ExitStatus::ok) || !o.wav) return status;
+  if (status != static_cast<int>(ExitStatus::ok)) return status;
+  // The state the run ended in, as a recording's checks write it: what the page's replay of
+  // the same script must end in too.
+  if (o.printHash) std::cout << host::hashText(entry::stateProbe(game).hash()) << "\n";
+  if (!o.wav) return status;
   try {
     backend.writeWav(*o.wav, machine.unit());
   } catch (const std::runtime_error& e) {
@@ -319,7 +233,7 @@ int runHeadless(const Options& o, host::Machine& machine, game::Game& game, Scre
 }
 
 #if CAZA_WINDOW
-int runWindow(const Options& o, host::Machine& machine, game::Game& game, ScreenHooks& hooks,
+int runWindow(const Options& o, host::Machine& machine, game::Game& game, entry::ScreenHooks& hooks,
               const std::filesystem::path& dataDir) {
   ScriptSource source;
   if (o.replay) {
@@ -344,7 +258,7 @@ int runWindow(const Options& o, host::Machine& machine, game::Game& game, Screen
   host::HeadlessBackend player(source.feed(), o.out);
   wireState(player, game);
   player.setKeepSpeaker(false);
-  host::ReplayBackend replay(player, window);
+  host::ReplayBackend replay(player.player(), window);
   return playOn(o, machine, game, hooks, replay, dataDir, &source);
 }
 
@@ -357,7 +271,7 @@ std::optional<std::filesystem::path> userDataFolder() {
 }
 
 // Built with CAZA_WINDOW=OFF: there is no window to open, as on a machine without a display.
-int runWindow(const Options&, host::Machine&, game::Game&, ScreenHooks&,
+int runWindow(const Options&, host::Machine&, game::Game&, entry::ScreenHooks&,
               const std::filesystem::path&) {
   return fail(ExitStatus::runFailed,
               host::tr("this caza is built without the window (CAZA_WINDOW=OFF): run it with "
@@ -388,15 +302,15 @@ int main(int argc, char** argv) {
       ->type_name("N");
   app.add_flag("--no-focus-pause", o.noFocusPause,
                host::tr("Keep the game running while the window is in the background"));
-  app.add_flag("--save", o.save,
-               host::tr("Keep the records and the control keys between runs"));
+  app.add_flag("--save", o.save, host::tr("Keep the records and the control keys between runs"));
   app.add_option("--save-dir", o.saveDir,
                  host::tr("Keep them in DIR (implies --save; headless runs save only there)"))
       ->type_name("DIR");
-  auto* round = app.add_option("--round", o.firstRound,
-                               host::tr("Practice from round N (1-5), kept out of the record table"))
-                    ->check(host::wholeNumberFrom(1, 5))
-                    ->type_name("N");
+  auto* round =
+      app.add_option("--round", o.firstRound,
+                     host::tr("Practice from round N (1-5), kept out of the record table"))
+          ->check(host::wholeNumberFrom(1, 5))
+          ->type_name("N");
   auto* headless =
       app.add_flag("--headless", o.headless, host::tr("Run without a window, from a script"));
   auto* script =
@@ -408,6 +322,9 @@ int main(int argc, char** argv) {
   auto* wav =
       app.add_option("--wav", o.wav, host::tr("Write the speaker's sound to a WAV file (headless)"))
           ->type_name("FILE");
+  auto* printHash =
+      app.add_flag("--print-hash", o.printHash,
+                   host::tr("Print the final state hash, as recordings check it (headless)"));
   // Remapping the keyboard without a rebuild.
   app.add_option("--keymap", o.keymap, host::tr("Keyboard map to read in place of teclaint.bin"))
       ->type_name("FILE");
@@ -415,9 +332,9 @@ int main(int argc, char** argv) {
   app.add_option("--record", o.record,
                  host::tr("Record the session into FILE, a script that replays it exactly"))
       ->type_name("FILE");
-  auto* replay = app.add_option("--replay", o.replay,
-                                host::tr("Play a recording in the window (Esc ends it)"))
-                     ->type_name("FILE");
+  auto* replay =
+      app.add_option("--replay", o.replay, host::tr("Play a recording in the window (Esc ends it)"))
+          ->type_name("FILE");
   auto* speed = app.add_option("--speed", o.speed, host::tr("Replay N times faster (1-8)"))
                     ->check(host::wholeNumberFrom(1, 8))
                     ->type_name("N");
@@ -433,6 +350,7 @@ int main(int argc, char** argv) {
   script->needs(headless);
   headless->needs(script);
   wav->needs(headless);
+  printHash->needs(headless);
   replay->excludes(headless);
   speed->needs(replay);
   try {
@@ -454,7 +372,7 @@ int main(int argc, char** argv) {
   if (auto error = game::loadDataFiles(machine, o.keymap))
     return fail(ExitStatus::runFailed, *error);
 
-  ScreenHooks hooks;
+  entry::ScreenHooks hooks;
   if ((o.save || o.saveDir) && (o.record || o.replay)) {
     // A recording starts from the default records and keys, or it would not replay.
     return fail(ExitStatus::badRequest, host::tr("--record and --replay run without --save"));
@@ -473,7 +391,10 @@ int main(int argc, char** argv) {
                   std::string(host::tr("cannot use the save folder ")) +
                       (folder ? folder->string() : std::string(host::tr("(none found)"))));
     }
-    hooks.save.emplace(*folder / host::saveFileName);
+    hooks.screenEnded = [keeper = saveFileKeeper(*folder / host::saveFileName)](
+                            game::Game& game, game::Screen screen) mutable {
+      keeper.screenEnded(game, screen);
+    };
   }
 
   game::Game game(machine);

@@ -9,6 +9,8 @@
 #   the files both desktop backends write (host/files/) include no game, no backend, no SDL
 #   or JSON;
 #   the recorder (host/recording/) includes no game folder and not the window backend;
+#   the entry layer (host/entry/), what both program entries do around the game, includes
+#   the game and the machine model, no backend and no library;
 #   only the program entries, host/main.cpp and the page's host/web/web_main.cpp, see every
 #   layer.
 # Usage: scripts/check_layers.sh [SOURCE_DIR]. Prints each offending line; fails if any.
@@ -17,8 +19,9 @@ cd "${1:-$(dirname "$0")/..}"
 
 os_headers='unistd\.h|sys/|windows\.h|winsock|fcntl\.h|dirent\.h|dlfcn\.h|pthread\.h|termios\.h|emscripten'
 libraries='SDL|nlohmann/|png\.h'
-backends='host/(sdl|headless|files|web|recording)/'
-game='(frame|video|round|targets|championship)/'
+backends='host/(sdl|headless|files|web|recording|entry)/'
+# The entry layer counts as the game for everything below it: it includes the game.
+game='(frame|video|round|targets|championship|host/entry)/'
 
 status=0
 # check DESCRIPTION PATTERN FILE...: each #include in FILE... that matches PATTERN is a fault.
@@ -40,6 +43,7 @@ mapfile -t sdl_files < <(find host/sdl -name '*.cpp' -o -name '*.h')
 mapfile -t files_files < <(find host/files -name '*.cpp' -o -name '*.h')
 mapfile -t web_files < <(find host/web \( -name '*.cpp' -o -name '*.h' \) ! -name web_main.cpp)
 mapfile -t recording_files < <(find host/recording -name '*.cpp' -o -name '*.h')
+mapfile -t entry_files < <(find host/entry -name '*.cpp' -o -name '*.h')
 
 check "the game includes a platform header, a library or a backend" \
   "$os_headers|$libraries|$backends" "${game_files[@]}"
@@ -55,6 +59,8 @@ check "the page backend includes the game or another backend" \
   "$game|host/(headless|sdl|files)/|SDL|nlohmann/|png\.h" "${web_files[@]}"
 check "the recorder includes the game or the window backend" \
   "$game|host/(sdl|web)/|SDL" "${recording_files[@]}"
+check "the entry layer includes a backend, a library or a platform header" \
+  "host/(sdl|headless|files|web|recording)/|$libraries|$os_headers" "${entry_files[@]}"
 
 if [ "$status" -eq 0 ]; then echo "layers: every include goes downward"; fi
 exit "$status"

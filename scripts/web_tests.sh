@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the page and drives it in headless Chromium (tests/web/page_test.mjs): the menu's
-# canvas against the headless snapshot, real key events, the kept keys, the hidden tab, and
-# no error in the console.
+# canvas against the headless snapshot, real key events, the kept keys, the hidden tab, the
+# library of recordings replayed against the native program's final state hashes, and no
+# error in the console.
 # Usage: scripts/web_tests.sh [NATIVE_BUILD] [WEB_BUILD]   (default: build build-web)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,4 +27,5 @@ printf 'wait %d\nsnap menu\n' "$menu_ticks" >"$snapshots/menu.caza"
 "$native/caza" --headless --script "$snapshots/menu.caza" --out "$snapshots"
 
 (cd tests/web && node --test-reporter=spec page_test.mjs "$(realpath "../../$web/site")" \
-   "$snapshots/menu.png" "$menu_unit")
+   "$snapshots/menu.png" "$menu_unit" "$(realpath "../../$native/caza")" \
+   "$(realpath ../recordings)")

@@ -12,12 +12,9 @@ namespace {
 
 constexpr int wavSampleRate = 48000;
 
-}  // namespace
-
-HeadlessBackend::HeadlessBackend(Script script, std::filesystem::path outDir)
-    : outDir_(std::move(outDir)) {
-  // The actions, then the end of the script as a quit at its last unit.
-  feed_ = [script = std::move(script), at = size_t{0}]() mutable -> std::optional<ScriptAction> {
+// The actions, then the end of the script as a quit at its last unit.
+ScriptPlayer::ActionFeed feedOf(Script script) {
+  return [script = std::move(script), at = size_t{0}]() mutable -> std::optional<ScriptAction> {
     if (at < script.actions.size()) return script.actions[at++];
     if (at++ == script.actions.size()) {
       const uint64_t last = script.actions.empty() ? 0 : script.actions.back().unit;
@@ -27,57 +24,23 @@ HeadlessBackend::HeadlessBackend(Script script, std::filesystem::path outDir)
     }
     return std::nullopt;
   };
-  next_ = feed_();
 }
 
+}  // namespace
+
+HeadlessBackend::HeadlessBackend(Script script, std::filesystem::path outDir)
+    : HeadlessBackend(feedOf(std::move(script)), std::move(outDir)) {}
+
 HeadlessBackend::HeadlessBackend(ActionFeed feed, std::filesystem::path outDir)
-    : feed_(std::move(feed)), next_(feed_()), outDir_(std::move(outDir)) {}
+    : outDir_(std::move(outDir)), player_(std::move(feed)) {
+  player_.setSnapshot([this](Machine& machine, const std::string& name, bool stateOnly) {
+    writeSnapshot(machine, stateFields_, outDir_, name, stateOnly);
+  });
+}
 
 void HeadlessBackend::idle(Machine& machine) {
   runDueActions(machine);
   machine.display.clearChanged();
-}
-
-void HeadlessBackend::runDueActions(Machine& machine) {
-  const uint64_t now = machine.unit();
-  while (next_ && next_->unit <= now) {
-    const ScriptAction a = std::move(*next_);
-    next_ = feed_();
-    switch (a.kind) {
-      case ScriptAction::Kind::KeyDown:
-        machine.keyboard.scanCodeEvent(a.scanCode, true, a.typed);
-        break;
-      case ScriptAction::Kind::KeyUp:
-        machine.keyboard.scanCodeEvent(a.scanCode, false);
-        break;
-      case ScriptAction::Kind::UsageDown:
-      case ScriptAction::Kind::UsageUp:
-        machine.keyboard.usageEvent(a.scanCode, a.kind == ScriptAction::Kind::UsageDown);
-        break;
-      case ScriptAction::Kind::Typed:
-        machine.keyboard.typedEvent(a.typed);
-        break;
-      case ScriptAction::Kind::Snap:
-      case ScriptAction::Kind::State:
-        writeSnapshot(machine, stateFields_, outDir_, a.name, a.kind == ScriptAction::Kind::State);
-        break;
-      case ScriptAction::Kind::Check:
-        check(machine, a);
-        break;
-      case ScriptAction::Kind::Quit:
-        machine.requestQuit();
-        return;
-    }
-  }
-}
-
-void HeadlessBackend::check(Machine& machine, const ScriptAction& a) const {
-  if (!probe_.hash) return;
-  const uint64_t replayed = probe_.hash();
-  if (replayed == a.hash) return;
-  writeSnapshot(machine, stateFields_, outDir_, "divergence", false);
-  throw ReplayDiverged{a.line, machine.unit(), probe_.screen ? probe_.screen() : "", a.hash,
-                       replayed};
 }
 
 void HeadlessBackend::speakerChanged(uint64_t unit, uint16_t divisor) {

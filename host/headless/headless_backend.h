@@ -11,33 +11,28 @@
 #include <vector>
 
 #include "host/headless/script.h"
+#include "host/headless/script_player.h"
 #include "host/headless/state_json.h"
 #include "host/machine.h"
 #include "host/state_hash.h"
 
 namespace host {
 
-// A recording's check that did not hold: the replay stops here.
-struct ReplayDiverged {
-  int line = 0;
-  uint64_t unit = 0;
-  std::string screen;
-  uint64_t recorded = 0;
-  uint64_t replayed = 0;
-};
-
 class HeadlessBackend : public Backend {
  public:
   // The script's actions, one at a time, in time order; nothing once it has ended.
-  using ActionFeed = std::function<std::optional<ScriptAction>()>;
+  using ActionFeed = ScriptPlayer::ActionFeed;
 
   HeadlessBackend(Script script, std::filesystem::path outDir);
   HeadlessBackend(ActionFeed feed, std::filesystem::path outDir);
+  // The player's snapshots write into this backend's folder: it stays where it was made.
+  HeadlessBackend(const HeadlessBackend&) = delete;
+  HeadlessBackend& operator=(const HeadlessBackend&) = delete;
 
   // What snapshots write as the program's state; without it they hold the display's alone.
   void setStateFields(StateFields stateFields) { stateFields_ = std::move(stateFields); }
   // What `check` compares the state hash against; without it checks are skipped.
-  void setStateProbe(StateProbe probe) { probe_ = std::move(probe); }
+  void setStateProbe(StateProbe probe) { player_.setStateProbe(std::move(probe)); }
   // Whether the speaker's changes are kept for writeWav (by default they are).
   void setKeepSpeaker(bool keep) { keepSpeaker_ = keep; }
 
@@ -48,20 +43,16 @@ class HeadlessBackend : public Backend {
 
   // The script's actions due by now. A check that does not hold writes the snapshot
   // "divergence" and throws ReplayDiverged.
-  void runDueActions(Machine& machine);
+  void runDueActions(Machine& machine) { player_.runDueActions(machine); }
+  ScriptPlayer& player() { return player_; }
 
   // Everything the speaker did, rendered from unit 0 up to `endUnit`.
   void writeWav(const std::filesystem::path& file, uint64_t endUnit) const;
 
  private:
-  void snapshot(Machine& machine, const std::string& name, bool stateOnly) const;
-  void check(Machine& machine, const ScriptAction& a) const;
-
-  ActionFeed feed_;
-  std::optional<ScriptAction> next_;
   std::filesystem::path outDir_;
   StateFields stateFields_;
-  StateProbe probe_;
+  ScriptPlayer player_;
   bool keepSpeaker_ = true;
   struct SpeakerChange {
     uint64_t unit;

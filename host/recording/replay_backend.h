@@ -1,16 +1,16 @@
-// A recording replayed in the window: the script's actions at their units, then the
-// window's own work (pictures, sound, real-time pace). The window's keyboard stays out of
-// the game (SdlOptions::replay).
+// A recording replayed in a window or a page: the script's actions at their units, then
+// the backend's own work (pictures, sound, real-time pace). The window's keyboard stays
+// out of the game (SdlOptions::replay).
 #pragma once
 
-#include "host/headless/headless_backend.h"
+#include "host/headless/script_player.h"
 #include "host/machine.h"
 
 namespace host {
 
 class ReplayBackend : public Backend {
  public:
-  ReplayBackend(HeadlessBackend& player, Backend& window) : player_(player), window_(window) {}
+  ReplayBackend(ScriptPlayer& player, Backend& window) : player_(player), window_(window) {}
 
   void idle(Machine& machine) override {
     player_.runDueActions(machine);
@@ -22,7 +22,7 @@ class ReplayBackend : public Backend {
   }
 
  private:
-  HeadlessBackend& player_;
+  ScriptPlayer& player_;
   Backend& window_;
 };
 

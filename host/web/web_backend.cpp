@@ -116,11 +116,23 @@ void WebBackend::yieldToPage(Machine& m, double milliseconds) {
   applyKeys(m);
 }
 
+void FullSpeedBackend::idle(Machine& m) {
+  if (const double now = emscripten_get_now(); now - lastYield_ > longestBusyMilliseconds) {
+    emscripten_sleep(0);
+    lastYield_ = emscripten_get_now();
+  }
+  m.display.clearChanged();
+}
+
 // ---- keys -------------------------------------------------------------------------------
 
 void WebBackend::applyKeys(Machine& m) {
   for (; !keys_.empty(); keys_.pop_front()) {
     const PageKey& k = keys_.front();
+    if (replay_) {
+      if (k.pressed && k.usage == usageEscape) m.requestQuit();
+      continue;
+    }
     // The game's handler sees presses and releases, never the browser's auto-repeat.
     if (!k.repeat && k.usage != 0) m.keyboard.usageEvent(k.usage, k.pressed);
     if (!k.pressed || m.keyboard.gameHandlerInstalled()) continue;

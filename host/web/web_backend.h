@@ -45,6 +45,8 @@ class WebBackend : public Backend {
   void soundStarted(int sampleRate);
   // The tab was hidden or shown again: while hidden, the virtual clock stands still.
   void setHidden(bool hidden) { hidden_ = hidden; }
+  // A recording plays: the page's keys stay out of the game, and Esc ends the replay.
+  void setReplay(bool replay) { replay_ = replay; }
 
  private:
   void applyKeys(Machine& m);
@@ -56,6 +58,7 @@ class WebBackend : public Backend {
 
   std::deque<PageKey> keys_;
   bool hidden_ = false;
+  bool replay_ = false;
   uint64_t holdAtUnit_ = UINT64_MAX;  // the page's test hook: the clock stops here
 
   // Pace: unit anchorUnit_ was due at real time anchorReal_ (milliseconds of the page clock).
@@ -76,6 +79,18 @@ class WebBackend : public Backend {
   uint16_t divisor_ = 0;
   std::unique_ptr<SpeakerFeed> speaker_;
   std::vector<int16_t> samples_;
+};
+
+// A recording played as fast as the machine goes: no picture, no sound, the thread handed
+// back to the page now and then so that it stays alive.
+class FullSpeedBackend : public Backend {
+ public:
+  void idle(Machine& machine) override;
+  void presentNow(Machine&) override {}
+  void speakerChanged(uint64_t, uint16_t) override {}
+
+ private:
+  double lastYield_ = 0;
 };
 
 // The text the page keeps in the browser's local storage across visits ("" for none).

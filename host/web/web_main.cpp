@@ -1,20 +1,28 @@
 // caza for the page: the program entry of the browser build. Loads the data files the page
 // fetched, runs the game's screens on the page backend, keeps the record table and the
-// control keys in the browser's local storage, and answers the page's test hooks.
-//
-// The desktop entry (host/main.cpp) does the same few steps around its command line; what
-// they share is small enough to be written twice rather than bent into a common shape.
+// control keys in the browser's local storage, plays the recordings the page opens, and
+// answers the page's test hooks.
 #include <emscripten.h>
 
-#include <charconv>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
-#include <string_view>
+#include <utility>
 
 #include "frame/game_state.h"
 #include "frame/screens.h"
+#include "host/entry/saved_game_copy.h"
+#include "host/entry/screen_loop.h"
+#include "host/entry/state_probe.h"
+#include "host/headless/script_player.h"
 #include "host/headless/state_json.h"
+#include "host/messages.h"
+#include "host/recording/data_checksum.h"
+#include "host/recording/replay_backend.h"
+#include "host/saved_game.h"
+#include "host/state_hash.h"
 #include "host/web/web_backend.h"
 
 namespace {
@@ -23,81 +31,153 @@ namespace {
 constexpr const char* dataDirectory = "/data";
 
 game::Game* activeGame = nullptr;
+host::Machine* activeMachine = nullptr;
 std::string lastText;  // the buffer handed to the page by caza_web_state
 
-// ---- what the browser keeps: the record table and the control keys ----------------------
-// One line for each record position, "score name", then one line of the six control keys'
-// scan codes.
-
-std::string savedText(const game::Game& game) {
-  std::ostringstream out;
-  const game::Records& r = game.records;
-  for (int i = 0; i < game::recordPositions; ++i)
-    out << r.recordScores[i] << ' ' << r.recordNames[i] << '\n';
-  for (uint16_t address : game.controls.keyAddresses)
-    out << address - game.controls.keyTableBase << ' ';
-  out << '\n';
-  return out.str();
-}
-
-// Takes back what savedText wrote; anything else leaves the game as it is.
-void restoreSaved(game::Game& game, const std::string& text) {
-  std::istringstream in(text);
-  game::Records records;
-  for (int i = 0; i < game::recordPositions; ++i) {
-    int score = -1;
-    if (!(in >> score) || score < 0 || score > 5000 || in.get() != ' ') return;
-    std::getline(in, records.recordNames[i]);
-    records.recordScores[i] = static_cast<int16_t>(score);
-  }
-  game::Controls controls = game.controls;
-  for (uint16_t& address : controls.keyAddresses) {
-    int scanCode = 0;
-    if (!(in >> scanCode) || scanCode < 1 || scanCode > 127) return;
-    address = static_cast<uint16_t>(controls.keyTableBase + scanCode);
-  }
-  game.records = records;
-  game.controls = controls;
-}
+// A recording the page asked to play: the game in progress ends, and a fresh one replays it.
+struct ReplayRequest {
+  std::string text;
+  bool fullSpeed = false;
+};
+std::optional<ReplayRequest> pendingReplay;
 
 EM_JS(void, pageFailed, (const char* message), { Module.cazaPage.failed(UTF8ToString(message)); });
+EM_JS(void, pageWarned, (const char* message), { Module.cazaPage.warned(UTF8ToString(message)); });
 EM_JS(void, pageEnded, (), { Module.cazaPage.ended(); });
+EM_JS(void, pageReplayStarted, (int fullSpeed), { Module.cazaPage.replayStarted(fullSpeed); });
+EM_JS(void, pageReplayEnded, (const char* result),
+      { Module.cazaPage.replayEnded(JSON.parse(UTF8ToString(result))); });
 
-// The screen loop of runGame, with the browser's keeping around it: what was kept is put
-// back once start-up has set the defaults, and kept again whenever a screen hands over.
-void runScreensKeeping(game::Game& game) {
-  game::Screen screen = game::runScreen(game, game::Screen::StartUp);
-  restoreSaved(game, host::loadSavedText());
-  std::string kept = savedText(game);
-  while (screen != game::Screen::Exit) {
-    screen = game::runScreen(game, screen);
-    if (std::string now = savedText(game); now != kept) {
-      kept = std::move(now);
-      host::storeSavedText(kept);
+// What the browser kept, through the same text as the desktop's save file; a damaged text
+// is left aside and the game starts with its defaults.
+std::optional<host::SavedGame> keptInBrowser() {
+  const std::string text = host::loadSavedText();
+  if (text.empty()) return std::nullopt;
+  std::string error;
+  auto saved = host::fromText(text, error);
+  if (!saved) {
+    pageWarned(
+        host::formatMessage(host::tr("the records and keys kept in this browser are damaged (%s): "
+                                     "the game starts with its own"),
+                            error.c_str())
+            .c_str());
+  }
+  return saved;
+}
+
+// The game's screens from start-up, with the records and keys the browser keeps.
+void playKeeping(game::Game& game) {
+  entry::SavedGameKeeper keeper(keptInBrowser(), [](const host::SavedGame& now) {
+    host::storeSavedText(host::toText(now));
+    return true;
+  });
+  entry::ScreenHooks hooks;
+  hooks.screenEnded = [&keeper](game::Game& g, game::Screen screen) {
+    keeper.screenEnded(g, screen);
+  };
+  entry::play(game, hooks);
+}
+
+// The recording read through once, to find any fault before anything runs: a reader that
+// fails half way would leave the replay waiting for keys that never come. "" if it is sound.
+std::string recordingFault(const std::string& text, host::RecordingHeader& header) {
+  host::ScriptReader check(std::make_unique<std::istringstream>(text));
+  if (!check.recording()) return host::tr("this is not a recording of caza (--record)");
+  header = *check.recording();
+  while (check.next()) {
+  }
+  if (check.failed()) {
+    return host::formatMessage(host::tr("line %s: %s"), std::to_string(check.error().line).c_str(),
+                               check.error().message.c_str());
+  }
+  for (const auto& [name, hash] : header.dataFiles) {
+    if (host::dataFileChecksum(std::string(dataDirectory) + "/" + name) != hash) {
+      return host::formatMessage(host::tr("the recording was made with other data files (%s "
+                                          "differs); it cannot be replayed with these"),
+                                 name.c_str());
     }
   }
+  return "";
+}
+
+// Plays a recording on a fresh game, as the desktop's --replay does, and tells the page how
+// it ended: the final state hash, the checks that held, where it differed if it did.
+void replay(host::Machine& machine, game::Game& game, const ReplayRequest& request) {
+  nlohmann::json result;
+  host::RecordingHeader header;
+  if (std::string fault = recordingFault(request.text, header); !fault.empty()) {
+    result["error"] = fault;
+    pageReplayEnded(result.dump().c_str());
+    return;
+  }
+  game.settings.firstRound = static_cast<int16_t>(header.firstRound);
+  game.settings.practice = header.practice;
+  auto reader =
+      std::make_shared<host::ScriptReader>(std::make_unique<std::istringstream>(request.text));
+  host::ScriptPlayer player([reader] { return reader->next(); });
+  player.setStateProbe(entry::stateProbe(game));
+  host::WebBackend page;
+  page.setReplay(true);
+  host::FullSpeedBackend fast;
+  host::ReplayBackend backend(player, request.fullSpeed ? static_cast<host::Backend&>(fast)
+                                                        : static_cast<host::Backend&>(page));
+  machine.setBackend(&backend);
+  pageReplayStarted(request.fullSpeed);
+  try {
+    entry::play(game, {});
+    result["ended"] = player.ended();  // false: ended early (Esc, or another recording)
+  } catch (const host::ReplayDiverged& d) {
+    result["ended"] = false;
+    result["diverged"] = {{"line", d.line},
+                          {"unit", d.unit},
+                          {"screen", d.screen},
+                          {"recorded", host::hashText(d.recorded)},
+                          {"replayed", host::hashText(d.replayed)}};
+  }
+  machine.setBackend(nullptr);
+  result["hash"] = host::hashText(entry::stateProbe(game).hash());
+  result["checksHeld"] = player.checksHeld();
+  result["unit"] = machine.unit();
+  result["seconds"] = static_cast<double>(machine.unit()) * host::unitSeconds;  // of game time
+  pageReplayEnded(result.dump().c_str());
+}
+
+enum class Session { failed, played, replayed };
+
+// One session on a fresh machine: the game as the player plays it, or a recording replayed.
+Session runSession() {
+  host::Machine machine;
+  machine.setDataDirectory(dataDirectory);
+  if (auto error = game::loadDataFiles(machine)) {
+    pageFailed(error->c_str());
+    return Session::failed;
+  }
+  game::Game game(machine);
+  activeGame = &game;
+  activeMachine = &machine;
+  const std::optional<ReplayRequest> request = std::exchange(pendingReplay, std::nullopt);
+  if (request) {
+    replay(machine, game, *request);
+  } else {
+    host::WebBackend backend;
+    machine.setBackend(&backend);
+    playKeeping(game);
+    machine.setBackend(nullptr);
+  }
+  activeGame = nullptr;
+  activeMachine = nullptr;
+  return request ? Session::replayed : Session::played;
 }
 
 }  // namespace
 
 int main() {
-  host::Machine machine;
-  machine.setDataDirectory(dataDirectory);
-  if (auto error = game::loadDataFiles(machine)) {
-    pageFailed(error->c_str());
-    return 1;
+  // After a replay the game starts afresh; the player ending the game ends the program.
+  for (;;) {
+    const Session session = runSession();
+    if (session == Session::failed) return 1;
+    if (session == Session::played && !pendingReplay) break;
   }
-  game::Game game(machine);
-  host::WebBackend backend;
-  machine.setBackend(&backend);
-  activeGame = &game;
-  try {
-    runScreensKeeping(game);
-  } catch (const host::QuitRequested&) {
-    // The page went away.
-  }
-  activeGame = nullptr;
-  machine.setBackend(nullptr);
   pageEnded();
   return 0;
 }
@@ -114,6 +194,14 @@ EMSCRIPTEN_KEEPALIVE const char* caza_web_state() {
   game::visitState(*activeGame, fields);
   lastText = state.dump();
   return lastText.c_str();
+}
+
+// Plays the recording `text` (a --record file) from the start of a fresh game, in real time
+// with picture and sound, or with `fullSpeed` as fast as it goes; the game in progress ends.
+// The page hears of its end through Module.cazaPage.replayEnded.
+EMSCRIPTEN_KEEPALIVE void caza_web_replay(const char* text, int fullSpeed) {
+  pendingReplay = ReplayRequest{text, fullSpeed != 0};
+  if (activeMachine) activeMachine->requestQuit();
 }
 
 }  // extern "C"

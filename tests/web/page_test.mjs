@@ -2,18 +2,26 @@
 // headless snapshot, a round started and a shot fired, the kept records and keys, the clock
 // stopped while the tab is hidden, and never an error in the console.
 //
-// Usage: node page_test.mjs SITE_FOLDER MENU_PNG MENU_UNIT
+// Every recording of the library replays in the page with each of its checks holding, and
+// ends in the state hash the native headless replay ends in.
+//
+// Usage: node page_test.mjs SITE_FOLDER MENU_PNG MENU_UNIT CAZA RECORDINGS
 //   SITE_FOLDER  the built page (build-web/site)
 //   MENU_PNG     the headless snapshot of the main menu taken at MENU_UNIT
+//   CAZA         the native program, whose --print-hash gives a replay's final state hash
+//   RECORDINGS   the folder of recorded games (tests/recordings)
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { readFileSync } from 'node:fs';
+import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { test, after, before } from 'node:test';
 import { chromium } from 'playwright-core';
 import { serveFolder } from './serve_folder.mjs';
 
-const [siteFolder, menuPng, menuUnit] = process.argv.slice(2);
-assert.ok(siteFolder && menuPng && menuUnit, 'usage: page_test.mjs SITE_FOLDER MENU_PNG MENU_UNIT');
+const [siteFolder, menuPng, menuUnit, nativeCaza, recordingsFolder] = process.argv.slice(2);
+assert.ok(siteFolder && menuPng && menuUnit && nativeCaza && recordingsFolder,
+  'usage: page_test.mjs SITE_FOLDER MENU_PNG MENU_UNIT CAZA RECORDINGS');
 
 // Debian's chromium, as the system has it; as root it runs only without its sandbox.
 function chromiumArguments() {
@@ -27,6 +35,7 @@ function chromiumArguments() {
 let site;
 let browser;
 const consoleErrors = [];
+const consoleWarnings = [];
 
 before(async () => {
   site = await serveFolder(siteFolder);
@@ -43,7 +52,10 @@ after(async () => {
 async function openPage(query = '', context = null) {
   const owner = context || (await browser.newContext());
   const page = await owner.newPage();
-  page.on('console', (m) => { if (m.type() === 'error') consoleErrors.push(m.text()); });
+  page.on('console', (m) => {
+    if (m.type() === 'error') consoleErrors.push(m.text());
+    if (m.type() === 'warning') consoleWarnings.push(m.text());
+  });
   page.on('pageerror', (e) => consoleErrors.push(e.message));
   await page.goto(site.url + query);
   await page.waitForFunction(() => window.caza?.state()?.screen === 'mainMenu');
@@ -118,6 +130,10 @@ test('the redefined keys are kept across visits until forgotten', async () => {
   await untilState(page, "s.screen == 'mainMenu'");
   const chosen = (await state(page)).keyAddresses;
   assert.notDeepEqual(chosen, defaults);
+  // Kept as the desktop's save file is written.
+  const kept = await page.evaluate(() => localStorage.getItem('caza.saved'));
+  assert.match(kept, /^caza-save 1$/m);
+  assert.match(kept, /^key fire 50$/m);
   await page.close();
 
   page = await openPage('', context);
@@ -141,6 +157,72 @@ test('the clock stands still while the tab is hidden', async () => {
   assert.equal((await state(page)).unit, stopped);
   await setHidden(false);
   await untilState(page, 's.unit > a + 100', stopped);
+  await page.context().close();
+});
+
+test('damaged records and keys in the local storage are left aside with a warning', async () => {
+  const context = await browser.newContext();
+  await context.addInitScript(() => localStorage.setItem('caza.saved', 'caza-save 1\nkey up 999\n'));
+  const warnings = consoleWarnings.length;
+  const page = await openPage('', context);
+  assert.ok(consoleWarnings.slice(warnings).some((w) => /damaged/.test(w)), 'a warning names it');
+  assert.deepEqual((await state(page)).recordScores.length, 6);
+  await context.close();
+});
+
+// The final state hash of a recording replayed natively, headless.
+function nativeFinalHash(file) {
+  const out = mkdtempSync(join(tmpdir(), 'caza-replay-'));
+  try {
+    const started = performance.now();
+    const hash = execFileSync(nativeCaza, ['--headless', '--script', file, '--out', out,
+      '--print-hash'], { encoding: 'utf8' }).trim();
+    return { hash, milliseconds: performance.now() - started };
+  } finally {
+    rmSync(out, { recursive: true, force: true });
+  }
+}
+
+test('every recording of the library replays in the page as it does natively', async (t) => {
+  const page = await openPage();
+  const recordings = readdirSync(recordingsFolder).filter((f) => f.endsWith('.caza')).sort();
+  assert.ok(recordings.length > 0);
+  for (const name of recordings) {
+    await t.test(name, async () => {
+      const file = join(recordingsFolder, name);
+      const text = readFileSync(file, 'utf8');
+      const native = nativeFinalHash(file);
+      const started = Date.now();
+      const result = await page.evaluate((source) => window.caza.replay(source), text);
+      const milliseconds = Date.now() - started;
+      assert.equal(result.error, undefined);
+      assert.equal(result.diverged, undefined, JSON.stringify(result.diverged));
+      assert.equal(result.ended, true);
+      assert.equal(result.checksHeld, (text.match(/^check /gm) || []).length);
+      assert.equal(result.hash, native.hash);
+      t.diagnostic(`${name}: ${result.seconds.toFixed(1)} s of play in ${milliseconds} ms in the ` +
+        `page (${(result.seconds * 1000 / milliseconds).toFixed(0)} times real time), ` +
+        `${native.milliseconds.toFixed(0)} ms natively`);
+    });
+  }
+  // Once a replay has ended the game starts afresh.
+  await untilState(page, "s.screen == 'mainMenu'");
+  await page.context().close();
+});
+
+test('a recording opened in the page plays in real time until Esc ends it', async () => {
+  const page = await openPage();
+  await page.setInputFiles('#recording', join(recordingsFolder, 'instructions.caza'));
+  await page.waitForFunction(() => /Esc ends it/.test(document.getElementById('notice').textContent));
+  await untilState(page, "s.screen == 'showInstructions'");
+  // Real time: about 580 units a second.
+  const before = (await state(page)).unit;
+  await page.waitForTimeout(1000);
+  const units = (await state(page)).unit - before;
+  assert.ok(units > 450 && units < 700, `${units} units in a second`);
+  await tap(page, 'Escape');
+  await page.waitForFunction(() => /replay was stopped/.test(document.getElementById('notice').textContent));
+  await untilState(page, "s.screen == 'mainMenu' && s.unit < 2000");
   await page.context().close();
 });
 

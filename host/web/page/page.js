@@ -7,6 +7,7 @@
   const context = canvas.getContext('2d', { alpha: false });
   const screen = document.getElementById('screen');
   const notice = document.getElementById('notice');
+  const soundNotice = notice.textContent; // until the first key starts the sound
   const savedKey = 'caza.saved';
   const dataFiles = ['DEDO.BIN', 'teclaint.bin'];
 
@@ -61,7 +62,7 @@
       }
       if (ctx.state !== 'running') await ctx.resume();
       sound.context = ctx;
-      notice.textContent = '';
+      if (notice.textContent === soundNotice) notice.textContent = '';
       if (running) Module._caza_web_sound_started(ctx.sampleRate);
     })();
   }
@@ -158,6 +159,49 @@
     setTimeout(() => sendKey('Digit3', false, false, 0), 100);
     canvas.focus();
   });
+  // ---- recordings ---------------------------------------------------------------------------
+  // Each replay asked for is answered, in order, when the program reports its end.
+  const replaysWaiting = [];
+
+  function replay(text, fullSpeed) {
+    if (!running) return Promise.reject(new Error('the program is not running yet'));
+    return new Promise((resolve) => {
+      replaysWaiting.push(resolve);
+      const size = Module.lengthBytesUTF8(text) + 1;
+      const copy = Module._malloc(size);
+      Module.stringToUTF8(text, copy, size);
+      Module._caza_web_replay(copy, fullSpeed ? 1 : 0);
+      Module._free(copy);
+    });
+  }
+
+  function describeReplay(result) {
+    if (result.error) return 'The recording cannot be replayed: ' + result.error;
+    if (result.diverged) {
+      const d = result.diverged;
+      return `The replay differs from the recording at line ${d.line} (unit ${d.unit}, screen ` +
+        `${d.screen || '-'}): recorded ${d.recorded}, replayed ${d.replayed}.`;
+    }
+    return (result.ended ? 'The replay has ended' : 'The replay was stopped') +
+      `: ${result.checksHeld} checks held, final state ${result.hash}.`;
+  }
+
+  const recordingInput = document.getElementById('recording');
+  document.getElementById('open-recording').addEventListener('click', () => {
+    startSound();
+    recordingInput.click();
+  });
+  recordingInput.addEventListener('change', async () => {
+    const file = recordingInput.files[0];
+    recordingInput.value = '';
+    canvas.focus();
+    if (!file) return;
+    const result = await replay(await file.text(), false);
+    const message = describeReplay(result);
+    notice.textContent = message;
+    if (result.error || result.diverged) console.warn('caza: ' + message);
+  });
+
   document.getElementById('forget').addEventListener('click', () => {
     try { localStorage.removeItem(savedKey); } catch (error) { /* storage not allowed */ }
     location.reload();
@@ -196,6 +240,17 @@
     storeSaved(text) {
       try { localStorage.setItem(savedKey, text); } catch (error) { /* storage not allowed */ }
     },
+    replayStarted(fullSpeed) {
+      notice.textContent = fullSpeed ? 'Replaying a recording at full speed...'
+        : 'Replaying a recording: Esc ends it.';
+    },
+    replayEnded(result) {
+      const resolve = replaysWaiting.shift();
+      if (resolve) resolve(result);
+    },
+    warned(message) {
+      console.warn('caza: ' + message);
+    },
     failed(message) {
       notice.textContent = 'caza: ' + message;
       console.error('caza: ' + message);
@@ -231,6 +286,10 @@
 
   // ---- for tests --------------------------------------------------------------------------
   window.caza = {
+    // Plays a recording (the text of a --record file) as fast as it goes, from a fresh game;
+    // a Promise of how it ended: { hash, checksHeld, ended, unit }, with `diverged` where a
+    // check did not hold, or `error` for a recording that cannot be played.
+    replay: (text) => replay(text, true),
     state: () => (running ? JSON.parse(Module.UTF8ToString(Module._caza_web_state()) || 'null') : null),
     frames: () => frames,
     // The picture as the game drew it, at its native size.

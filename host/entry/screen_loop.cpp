@@ -1,0 +1,42 @@
+#include "host/entry/screen_loop.h"
+
+#include "host/machine.h"
+#include "host/scan_codes.h"
+
+namespace entry {
+
+host::PadKeys padKeysFor(const game::Game& game, game::Screen screen) {
+  const auto key = [&game](int k) {
+    return static_cast<uint8_t>(game.controls.keyAddresses[k] - game.controls.keyTableBase);
+  };
+  host::PadKeys pad{.up = key(game::keyUp),
+                    .down = key(game::keyDown),
+                    .left = key(game::keyLeft),
+                    .right = key(game::keyRight),
+                    .south = key(game::keyFire),
+                    .start = key(game::keyPause),
+                    .back = host::scan_code::escape};
+  if (screen == game::Screen::MainMenu) {
+    using host::scan_code::digit;
+    pad.south = digit(1);  // EMPEZAR A JUGAR
+    pad.west = digit(2);   // REDEFINIR TECLAS
+    pad.north = digit(3);  // INSTRUCCIONES
+    pad.east = digit(4);   // TABLA DE RECORDS
+  }
+  return pad;
+}
+
+void play(game::Game& game, const ScreenHooks& hooks) {
+  try {
+    for (game::Screen screen = game::Screen::StartUp; screen != game::Screen::Exit;) {
+      if (hooks.padKeys) hooks.padKeys(padKeysFor(game, screen));
+      const game::Screen next = game::runScreen(game, screen);
+      if (hooks.screenEnded) hooks.screenEnded(game, screen);
+      screen = next;
+    }
+  } catch (const host::QuitRequested&) {
+    // The window was closed: end at once.
+  }
+}
+
+}  // namespace entry
