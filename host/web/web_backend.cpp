@@ -41,6 +41,7 @@ EM_JS(void, pagePresent, (const uint8_t* rgba, int width, int height), {
 EM_JS(void, pageSound, (const int16_t* samples, int count),
       { Module.cazaPage.sound(HEAP16.subarray(samples >> 1, (samples >> 1) + count)); });
 EM_JS(int, pageSoundRate, (), { return Module.cazaPage.soundRate(); });
+EM_JS(int, pageHidden, (), { return Module.cazaPage.hidden() ? 1 : 0; });
 // The page's ?holdAt=UNIT: the clock stops at that unit (for tests), -1 for never.
 EM_JS(double, pageHoldAtUnit, (), { return Module.cazaPage.holdAtUnit(); });
 EM_JS(char*, pageLoadSaved, (), {
@@ -59,6 +60,8 @@ WebBackend::WebBackend() {
   currentBackend = this;
   // A key pressed while the program was still loading has started the sound already.
   soundStarted(pageSoundRate());
+  // A game that starts afresh (after a replay) in a hidden tab waits until it is shown.
+  hidden_ = pageHidden() != 0;
   if (const double hold = pageHoldAtUnit(); hold >= 0) holdAtUnit_ = static_cast<uint64_t>(hold);
 }
 

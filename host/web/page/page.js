@@ -164,7 +164,7 @@
   const replaysWaiting = [];
 
   function replay(text, fullSpeed) {
-    if (!running) return Promise.reject(new Error('the program is not running yet'));
+    if (!running || ended) return Promise.reject(new Error('the program is not running'));
     return new Promise((resolve) => {
       replaysWaiting.push(resolve);
       const size = Module.lengthBytesUTF8(text) + 1;
@@ -225,6 +225,10 @@
     holdAtUnit() {
       const unit = new URLSearchParams(location.search).get('holdAt');
       return unit === null ? -1 : Number(unit);
+    },
+    // Whether the tab is hidden as a game starts (later changes come as visibilitychange).
+    hidden() {
+      return document.hidden;
     },
     // The sample rate of sound started before the program was, 0 if none.
     soundRate() {
