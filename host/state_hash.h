@@ -15,9 +15,9 @@
 // game's list (frame/game_state.h), then "randomState", then hashMachine's values.
 #pragma once
 
-#include <bit>
 #include <concepts>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <ranges>
 #include <string>
@@ -69,7 +69,11 @@ class StateHash {
     } else if constexpr (std::unsigned_integral<T>) {
       addWord(static_cast<uint64_t>(value));
     } else if constexpr (std::is_same_v<T, double>) {
-      addWord(std::bit_cast<uint64_t>(value));
+      // The double's IEEE-754 bits (std::bit_cast is missing from the browser's library).
+      uint64_t bits = 0;
+      static_assert(sizeof bits == sizeof value);
+      std::memcpy(&bits, &value, sizeof bits);
+      addWord(bits);
     } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
       const std::string_view s = value;
       addWord(s.size());
