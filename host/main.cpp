@@ -188,7 +188,7 @@ std::optional<int> loadScript(const std::filesystem::path& file,
   // also keeps a FIFO with no writer from holding the program up on opening it.
   std::error_code ec;
   const auto kind = std::filesystem::status(file, ec).type();
-  if (kind != std::filesystem::file_type::regular && kind != std::filesystem::file_type::not_found) {
+  if (!ec && kind != std::filesystem::file_type::regular) {
     return fail(ExitStatus::badRequest,
                 host::formatMessage(host::tr("the script %s is not a regular file"), file.c_str()));
   }
