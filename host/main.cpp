@@ -184,6 +184,14 @@ std::unique_ptr<std::istream> openScript(const std::filesystem::path& file) {
 // Reads and checks the script; on a fault, the status to end with.
 std::optional<int> loadScript(const std::filesystem::path& file,
                               const std::filesystem::path& dataDir, ScriptSource& source) {
+  // A script is read twice, first to check it: only a regular file can be. Asking first
+  // also keeps a FIFO with no writer from holding the program up on opening it.
+  std::error_code ec;
+  const auto kind = std::filesystem::status(file, ec).type();
+  if (!ec && kind != std::filesystem::file_type::regular) {
+    return fail(ExitStatus::badRequest,
+                host::formatMessage(host::tr("the script %s is not a regular file"), file.c_str()));
+  }
   auto in = openScript(file);
   if (!in)
     return fail(ExitStatus::badRequest,
@@ -307,11 +315,28 @@ int runHeadless(const Options& o, host::Machine& machine, game::Game& game, Scre
   if (auto status = prepareScript(o, *o.script, game, dataDir, source)) return *status;
   host::HeadlessBackend backend(source.feed(), o.out);
   wireState(backend, game);
-  backend.setKeepSpeaker(o.wav.has_value());
-  const int status = playOn(o, machine, game, hooks, backend, dataDir, &source);
-  if (status != static_cast<int>(ExitStatus::ok) || !o.wav) return status;
   try {
-    backend.writeWav(*o.wav, machine.unit());
+    if (o.wav) backend.streamWav(*o.wav);
+  } catch (const std::runtime_error& e) {
+    return fail(ExitStatus::runFailed, e.what());
+  }
+  const int status = playOn(o, machine, game, hooks, backend, dataDir, &source);
+  if (!o.wav) return status;
+  if (status != static_cast<int>(ExitStatus::ok)) {
+    // A run that failed leaves no sound behind, as it leaves no end to it.
+    std::error_code ignored;
+    std::filesystem::remove(*o.wav, ignored);
+    return status;
+  }
+  try {
+    if (!backend.finishWav(machine.unit())) {
+      std::cerr << "caza: "
+                << host::formatMessage(
+                       host::tr("the WAV file %s reached the format's limit of 4 GB: it holds "
+                                "the first 12.4 hours of sound, and nothing after them"),
+                       o.wav->c_str())
+                << "\n";
+    }
   } catch (const std::runtime_error& e) {
     return fail(ExitStatus::runFailed, e.what());
   }
@@ -343,7 +368,6 @@ int runWindow(const Options& o, host::Machine& machine, game::Game& game, Screen
   if (!o.replay) return playOn(o, machine, game, hooks, window, dataDir, nullptr);
   host::HeadlessBackend player(source.feed(), o.out);
   wireState(player, game);
-  player.setKeepSpeaker(false);
   host::ReplayBackend replay(player, window);
   return playOn(o, machine, game, hooks, replay, dataDir, &source);
 }

@@ -65,6 +65,7 @@ TEST(WebParts, ThePagesSoundIsTheHeadlessWavSampleForSample) {
   ASSERT_FALSE(game::loadDataFiles(m));
   game::Game g(m);
   host::HeadlessBackend headless(std::move(*script), dir);
+  headless.streamWav(dir / "sound.wav");
   FeedAlongside backend(headless);
   m.setBackend(&backend);
   try {
@@ -72,7 +73,7 @@ TEST(WebParts, ThePagesSoundIsTheHeadlessWavSampleForSample) {
   } catch (const host::QuitRequested&) {
   }
   backend.feed.renderUpTo(m.unit(), backend.samples);
-  headless.writeWav(dir / "sound.wav", m.unit());
+  ASSERT_TRUE(headless.finishWav(m.unit()));
   const auto wav = testing_support::parseWav(readBytes(dir / "sound.wav"));
   ASSERT_GT(wav.samples.size(), 48000u * 10);
   EXPECT_EQ(backend.samples, wav.samples);

@@ -1,10 +1,11 @@
 // The headless backend: no window and no sleeping. Key events come from a script at exact
-// virtual times; snapshots go to an output folder; the speaker can be written to a WAV.
+// virtual times; snapshots go to an output folder; the speaker can be streamed to a WAV.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -33,13 +34,19 @@ class HeadlessBackend : public Backend {
 
   HeadlessBackend(Script script, std::filesystem::path outDir);
   HeadlessBackend(ActionFeed feed, std::filesystem::path outDir);
+  ~HeadlessBackend() override;
 
   // What snapshots write as the program's state; without it they hold the display's alone.
   void setStateFields(StateFields stateFields) { stateFields_ = std::move(stateFields); }
   // What `check` compares the state hash against; without it checks are skipped.
   void setStateProbe(StateProbe probe) { probe_ = std::move(probe); }
-  // Whether the speaker's changes are kept for writeWav (by default they are).
-  void setKeepSpeaker(bool keep) { keepSpeaker_ = keep; }
+  // From now on the speaker's sound goes to `file` as it is made, from unit 0 on; throws
+  // std::runtime_error naming the file if it cannot be created. Without it the speaker is
+  // not heard at all.
+  void streamWav(const std::filesystem::path& file);
+  // The sound up to `endUnit` written and the WAV closed. Returns false if the sound was
+  // cut at the format's 4 GB limit (about 12.4 hours): the file holds what came before.
+  bool finishWav(uint64_t endUnit);
 
   void idle(Machine& machine) override;
   // Snapshots show the screen as it is when they are taken; there is nothing to present.
@@ -50,9 +57,6 @@ class HeadlessBackend : public Backend {
   // "divergence" and throws ReplayDiverged.
   void runDueActions(Machine& machine);
 
-  // Everything the speaker did, rendered from unit 0 up to `endUnit`.
-  void writeWav(const std::filesystem::path& file, uint64_t endUnit) const;
-
  private:
   void snapshot(Machine& machine, const std::string& name, bool stateOnly) const;
   void check(Machine& machine, const ScriptAction& a) const;
@@ -62,12 +66,9 @@ class HeadlessBackend : public Backend {
   std::filesystem::path outDir_;
   StateFields stateFields_;
   StateProbe probe_;
-  bool keepSpeaker_ = true;
-  struct SpeakerChange {
-    uint64_t unit;
-    uint16_t divisor;
-  };
-  std::vector<SpeakerChange> speaker_;
+  // The WAV being written, if any: the synth's samples up to the speaker's latest change.
+  struct WavStream;
+  std::unique_ptr<WavStream> wav_;
 };
 
 // Writes the snapshot files NAME.png, NAME.txt, NAME.attr, NAME.vram (graphics mode) and
