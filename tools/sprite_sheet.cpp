@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // sprite_sheet DEDO.BIN OUT.png: every sprite of the catalogue, enlarged and labelled with
 // its name, offset and size, on one sheet for reviewing the art as the game will draw it.
 #include <algorithm>

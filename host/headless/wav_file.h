@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sound written as a WAV file: mono, 16-bit samples.
 #pragma once
 

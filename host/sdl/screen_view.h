@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shows the machine's picture in the window: at 4:3 whatever the mode's pixel count (a
 // CRT filled its face in every mode), as large as the window allows, letterboxed on black.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window backend: SDL window, keyboard, sound device and the pace of real time.
 #include "host/sdl/sdl_backend.h"
 
