@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "host/data_files.h"
-#include "host/font8x8.h"
 #include "host/files/png_file.h"
+#include "host/font8x8.h"
 #include "host/memory_map.h"
 #include "host/render.h"
 #include "video/sprite_catalogue.h"

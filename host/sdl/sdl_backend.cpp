@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "host/messages.h"
 #include "host/cp437.h"
+#include "host/messages.h"
 #include "host/render.h"
 #include "host/sdl/display_check.h"
 #include "host/sdl/gamepads.h"
