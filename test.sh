@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds, and runs every test: in a normal build, the browser
 # version's tests and the fuzz targets briefly, then every test again in a build with
 # AddressSanitizer and UndefinedBehaviorSanitizer (last, so its summary closes the run).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The state hash that recordings check a replay against: 64-bit FNV-1a over every value
 // of a field list, in the order the list visits them, each written in one defined byte
 // order so that any build (or another backend) computes the same number.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The soak benchmark: HOURS of game time (default 10) played headless in-process, random
 # keys with the hunter bot's championships between them, every pass checking the state's
 # invariants. Reports the largest resident set at 1 h and at 10 h of game time; fails if

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The soak benchmark through the real program: caza --headless plays a generated script of
 # HOURS of random keys (default 10), streaming its sound as WAV to /dev/null, and writes its
 # state every ten minutes of game time. The same script's first hour is run alone too, so

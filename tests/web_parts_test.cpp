@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page's platform-free parts: its sound is the headless WAV sample for sample however
 // the game's sleeps cut it up, the browser's key names reach the game's scan codes through
 // teclaint.bin, and typed text reaches the code page.

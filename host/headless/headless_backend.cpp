@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless backend: a script's actions at their units, and the speaker's record as WAV.
 #include "host/headless/headless_backend.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless backend: no window and no sleeping. Key events come from a script at exact
 // virtual times; snapshots go to an output folder; the speaker can be streamed to a WAV.
 #pragma once

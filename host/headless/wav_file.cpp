@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sound written as a WAV file: a RIFF header for mono 16-bit PCM, then the samples, all
 // little-endian whatever the machine. The header is written first with empty sizes and
 // given the true ones at the end, so the samples go to disk as they come.

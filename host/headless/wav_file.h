@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sound written as a WAV file as it is made: mono, 16-bit samples, never more in memory than
 // the stream's buffer.
 #pragma once

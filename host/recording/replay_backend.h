@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A recording replayed in the window: the script's actions at their units, then the
 // window's own work (pictures, sound, real-time pace). The window's keyboard stays out of
 // the game (SdlOptions::replay).
