@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test twice: in a normal build and in a
-# build with AddressSanitizer and UndefinedBehaviorSanitizer; then the browser version's tests
-# and the fuzz targets briefly.
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Installs what is missing, builds, and runs every test: in a normal build, the browser
+# version's tests and the fuzz targets briefly, then every test again in a build with
+# AddressSanitizer and UndefinedBehaviorSanitizer (last, so its summary closes the run).
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/dependencies.sh
@@ -12,12 +13,6 @@ cmake --build build -j"$jobs"
 (cd build && ctest --output-on-failure -j"$jobs")
 # The browser version, built and driven in headless Chromium.
 scripts/web_tests.sh build build-web
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCAZA_SANITIZE=ON >/dev/null
-cmake --build build-sanitize -j"$jobs"
-# System libraries' own lasting allocations are left out of the leak check (tests/lsan.supp).
-(cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-   LSAN_OPTIONS=suppressions="$PWD/../tests/lsan.supp":print_suppressions=0 \
-   ctest --output-on-failure -j"$jobs")
 # The fuzz targets, a minute in all, where clang can build them.
 if echo 'extern "C" int LLVMFuzzerTestOneInput(const char*, long) { return 0; }' |
    clang++ -x c++ -fsanitize=fuzzer - -o /dev/null 2>/dev/null; then
@@ -25,3 +20,9 @@ if echo 'extern "C" int LLVMFuzzerTestOneInput(const char*, long) { return 0; }'
 else
   echo "Fuzz targets skipped: clang++ with -fsanitize=fuzzer (libFuzzer) is not available."
 fi
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCAZA_SANITIZE=ON >/dev/null
+cmake --build build-sanitize -j"$jobs"
+# System libraries' own lasting allocations are left out of the leak check (tests/lsan.supp).
+(cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+   LSAN_OPTIONS=suppressions="$PWD/../tests/lsan.supp":print_suppressions=0 \
+   ctest --output-on-failure -j"$jobs")

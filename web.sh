@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds the browser version into one static folder
 # (build-web/site) and serves it on localhost. Usage: ./web.sh [PORT]   (default 8080)
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The championship's screens after each round: the results, the verdict, the
 // congratulation, the end screen and the record entry.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The championship's state, from its start to its end.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The effectiveness percentages, rounded down and to the nearest, in exact integer arithmetic.
 #include "championship/percentages.h"
 

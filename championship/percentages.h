@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The effectiveness percentages of the results screen, computed as the machine's
 // floating point with a 64-bit significand would: the quotient hits / launched rounded to
 // 64 bits, then times 100 rounded again, then converted to an integer. Done here in exact

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The verdict after each round, the score, the step to the next round, the congratulation
 // after the fifth and the end screen.
 #include "championship/championship.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record step after the end screen: the name entry for a new record, and its insertion.
 #include <algorithm>
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The round results screen: shots, hits, misses and the effectiveness on each kind.
 #include <string>
 #include <utility>

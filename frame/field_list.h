@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checks that a struct's field list (its visitFields member) names every member, so that
 // a member added to the struct and not to the list fails to build instead of going missing
 // from the state.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's state: plain data owned by one Game object, each subsystem a small struct
 // holding the variables under their own names.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's state as one list of named values: every struct's own fields, and what the
 // state shows of the machine. A visitor called as visit(name, value) walks it; a value that
 // has fields of its own (a visitFields member) is a group of them. Snapshots write it as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The instructions screen: the championship's rules as centred lines, each paragraph in a
 // colour drawn at random, until a key is pressed.
 #include <array>

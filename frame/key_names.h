@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printable name of every scan code the key redefinition can accept, as the screens
 // show it (code page 437 text).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The key redefinition screen: the player gives a key to each of the six control keys in
 // turn. ESC is reserved (it ends a round), and no key can serve two control keys.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard state service TECLADO and the wait for a fresh key press.
 #include "frame/keyboard_service.h"
 

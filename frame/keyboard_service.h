@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard state service TECLADO and the wait for a fresh key press. Results are
 // left in the service bytes at the top of the graphics bank and read back from there.
 #pragma once

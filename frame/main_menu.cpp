@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main menu: the title picture, the five choices, the click and the title tune.
 #include <array>
 #include <string_view>

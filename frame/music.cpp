@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The music service: tones and music strings queued for the speaker, and the title tune.
 #include "frame/music.h"
 

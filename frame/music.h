@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The music service: single tones and music strings for the speaker's tone queue, and the
 // title tune that plays while the main menu waits.
 #pragma once

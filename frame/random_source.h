@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's one random source: uniform on [0, 1), never seeded, so every run draws
 // the same sequence. The instructions' colours and every target draw take from it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record table screen: the six best scores with their names.
 #include <string>
 

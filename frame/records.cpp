@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record table's insertion of a new score.
 #include "frame/records.h"
 

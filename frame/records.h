@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record table: the six best championship scores of this run, with their players'
 // names, best first. It lives in memory only.
 #pragma once

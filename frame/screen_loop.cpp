@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screen loop and its table: every screen's name, as snapshots show it, and the
 // function that runs it.
 #include <array>

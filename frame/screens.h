@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's screens. Each runs until it hands over, and returns the screen to enter next.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up (the data files loaded, the keyboard handler installed, the default keys set)
 // and shutdown.
 #include <array>

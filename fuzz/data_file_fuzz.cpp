@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data-file loader, on any file contents. The first byte picks the area: the graphics
 // (0xFE00 bytes at 0) or the keyboard handler's table (256 bytes at 0xFE00). Nothing may
 // land outside the area, whatever the load header says.

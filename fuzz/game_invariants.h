@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules a game's state keeps at every pass, whatever keys are pressed: no more hits
 // than launches, the sight inside the field, no block drawn outside the screen.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard map parser, on any text: it gives a full table of scan codes 0-127 or
 // names a line.
 #include <cstdlib>

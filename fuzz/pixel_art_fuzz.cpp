@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pixel-art reader and packer, on any text: a picture whose rows are all as wide as
 // the first, packed four pixels a byte, or a message.
 #include <cstdlib>

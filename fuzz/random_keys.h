@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A player that presses and releases keys at random moments, from a stream of numbers (a
 // fuzzer's input, or a pseudo-random generator), checking the game's invariants at every
 // pass. When the stream runs dry, it closes the window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless script parser, on any text: it parses or names a line and a fault, and
 // quotes at most a short printable excerpt of it.
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // caza_soak HOURS: plays the game headless for HOURS of game time, in-process: stretches
 // of random keys, and between them whole championships played by the hunter bot. Every
 // pass checks the state's invariants. It reports the largest resident set at 1 h, at 10 h

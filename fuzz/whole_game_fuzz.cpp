@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole games from the fuzzer's key events: the program from its start-up, every screen
 // reachable, until the input runs out. The state's invariants are checked at every pass.
 #include <cstdio>

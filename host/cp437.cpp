@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Code page 437 to Unicode and UTF-8 and back: the text dumps of the screen, and typed text.
 #include "host/cp437.h"
 

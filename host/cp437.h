@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Code page 437 and Unicode: the text dumps of the screen, and text typed in UTF-8.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finding the data folder: the command line's, then the program's, then the installed one.
 #include "host/data_directory.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the data files are: a folder given on the command line, else the program's own
 // folder (a build tree), else share/caza beside the program's bin folder (share/games/caza
 // beside games/ in the Debian layout), else the data folder of the configured install prefix.

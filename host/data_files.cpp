@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A data file checked against its load header and copied into the graphics bank.
 #include "host/data_files.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading the game's data files into the graphics bank. Each file starts with the load
 // header (host/memory_map.h). The data goes to the offset the caller gives, whatever the
 // header names.

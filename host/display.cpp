@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The display's modes, frame buffer and text output: cursor, wrapping, zones and numbers.
 #include "host/display.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The display adapter: the 320x200 four-colour graphics mode with its interleaved 16 KB
 // frame buffer, and the 40- and 80-column colour text modes, with the text output rules
 // of the machine's BASIC-style print: a cursor, wrapping, print zones, tabs and numbers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's exit statuses, named for what they mean. Every failure at the host boundary
 // ends the program the same way: one line "caza: ..." on standard error and one of these.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 8x8 shapes of all 256 code page 437 characters, row by row, bit 7 leftmost.
 #include "host/font8x8.h"
 

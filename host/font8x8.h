@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Our own 8x8 character shapes for code page 437: the glyphs the display draws into its
 // text cells, in text and graphics modes alike. Bit 7 of each row byte is the leftmost pixel.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The graphics bank: one 64 KB block addressed by 16-bit offsets; what lives where is in
 // host/memory_map.h. Every access wraps at 64 KB, as a 16-bit offset does, so no offset
 // can reach outside it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CLI11's words in the help, through the messages' catalog.
 #include "host/help_text.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line's help in the user's language: CLI11's own headings and flags.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Key events turned into the key-down table (our handler in) or the system's typed buffer.
 #include "host/keyboard.h"
 

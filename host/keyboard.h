@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard as the game's machine sees it: an interrupt on every key press and
 // release, a vector saying which handler takes it, and the operating system's own
 // keyboard buffer for typed characters.

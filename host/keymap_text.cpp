@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the keyboard map's text.
 #include "host/keymap_text.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard map as text (assets/keymap.txt): "usage scancode" pairs, one a line, a USB
 // HID usage code 0-255 and the PC scan code set 1 make code 0-127 the game sees for that
 // key; '#' starts a comment, numbers are decimal or 0x.. hex, keys not listed are ignored.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The system's line input: a prompt, echoed typing and backspace until Enter.
 #include "host/line_input.h"
 

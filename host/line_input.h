@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The operating system's line input: a prompt, then typed characters echoed at the
 // cursor until Enter. It reads the system's keyboard buffer, so it works only while the
 // game's own keyboard handler is out.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The machine's virtual clock and waits, the tone queue's feeding, and its data-file loads.
 #include "host/machine.h"
 

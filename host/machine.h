@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The PC the game runs on: graphics bank, display, keyboard, speaker and clock, with one
 // virtual clock that moves only while the game waits. A backend (a real window, or a
 // scripted headless run) turns the machine into pixels, samples and key events.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // caza: the program entry. Reads the command line, loads the data files, opens the
 // window (or runs a headless script) and runs the game's screens until the program ends.
 #include <CLI/CLI.hpp>
@@ -105,6 +106,14 @@ std::unique_ptr<std::istream> openScript(const std::filesystem::path& file) {
 // Reads and checks the script; on a fault, the status to end with.
 std::optional<int> loadScript(const std::filesystem::path& file,
                               const std::filesystem::path& dataDir, ScriptSource& source) {
+  // A script is read twice, first to check it: only a regular file can be. Asking first
+  // also keeps a FIFO with no writer from holding the program up on opening it.
+  std::error_code ec;
+  const auto kind = std::filesystem::status(file, ec).type();
+  if (!ec && kind != std::filesystem::file_type::regular) {
+    return fail(ExitStatus::badRequest,
+                host::formatMessage(host::tr("the script %s is not a regular file"), file.c_str()));
+  }
   auto in = openScript(file);
   if (!in)
     return fail(ExitStatus::badRequest,
@@ -217,15 +226,33 @@ int runHeadless(const Options& o, host::Machine& machine, game::Game& game,
   if (auto status = prepareScript(o, *o.script, game, dataDir, source)) return *status;
   host::HeadlessBackend backend(source.feed(), o.out);
   wireState(backend, game);
-  backend.setKeepSpeaker(o.wav.has_value());
+  try {
+    if (o.wav) backend.streamWav(*o.wav);
+  } catch (const std::runtime_error& e) {
+    return fail(ExitStatus::runFailed, e.what());
+  }
   const int status = playOn(o, machine, game, hooks, backend, dataDir, &source);
-  if (status != static_cast<int>(ExitStatus::ok)) return status;
   // The state the run ended in, as a recording's checks write it: what the page's replay of
   // the same script must end in too.
-  if (o.printHash) std::cout << host::hashText(entry::stateProbe(game).hash()) << "\n";
+  if (status == static_cast<int>(ExitStatus::ok) && o.printHash) {
+    std::cout << host::hashText(entry::stateProbe(game).hash()) << "\n";
+  }
   if (!o.wav) return status;
+  if (status != static_cast<int>(ExitStatus::ok)) {
+    // A run that failed leaves no sound behind, as it leaves no end to it.
+    std::error_code ignored;
+    std::filesystem::remove(*o.wav, ignored);
+    return status;
+  }
   try {
-    backend.writeWav(*o.wav, machine.unit());
+    if (!backend.finishWav(machine.unit())) {
+      std::cerr << "caza: "
+                << host::formatMessage(
+                       host::tr("the WAV file %s reached the format's limit of 4 GB: it holds "
+                                "the first 12.4 hours of sound, and nothing after them"),
+                       o.wav->c_str())
+                << "\n";
+    }
   } catch (const std::runtime_error& e) {
     return fail(ExitStatus::runFailed, e.what());
   }
@@ -257,7 +284,6 @@ int runWindow(const Options& o, host::Machine& machine, game::Game& game, entry:
   if (!o.replay) return playOn(o, machine, game, hooks, window, dataDir, nullptr);
   host::HeadlessBackend player(source.feed(), o.out);
   wireState(player, game);
-  player.setKeepSpeaker(false);
   host::ReplayBackend replay(player.player(), window);
   return playOn(o, machine, game, hooks, replay, dataDir, &source);
 }

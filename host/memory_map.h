@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The graphics bank's map: one 64 KB block that DEDO.BIN fills from the bottom, with the
 // keyboard handler's area, the key-down table and the keyboard service's result bytes at
 // the top; and the layout both data files share, and the frame buffer's interleaved rows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The messages' language and catalogs, through glibc's gettext.
 #include "host/messages.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's own messages (help, errors, notices; not the game's screens) are written
 // in English in the code and shown in the user's language where a translation exists:
 // GNU gettext's catalog "caza", po/<language>.po in the sources, built into

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a game pad presses: the keys the game answers to on the screen in progress, as PC
 // scan codes (0: nothing). The program entry fills it from the game's chosen control keys
 // whenever a screen begins, so a redefinition moves the pad with it; a backend only turns

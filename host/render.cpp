@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The display turned into an RGB picture: graphics pixels, or text cells with blink and cursor.
 #include "host/render.h"
 

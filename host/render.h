@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turns the display into an RGB picture at the mode's native size: 320x200 for the
 // graphics mode and 40 columns, 640x200 for 80 columns. Backends scale it for show.
 #pragma once

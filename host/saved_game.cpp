@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The saved records and keys as text, and back.
 #include "host/saved_game.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What --save keeps between runs: the record table and the six control keys, as a short
 // readable text. No files here: the window keeps the text in a file, a browser in its
 // local storage; the program entry copies it to and from the game.

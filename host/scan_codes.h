@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The PC keyboard's scan codes (set 1) that the game and the host name: what a key's entry
 // in the key-down table is indexed by.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The speaker's square wave rendered into samples, with band-limited edges and a gentle filter.
 #include "host/speaker_synth.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The PC speaker as sound: a square wave at 1,193,182 / divisor Hz, switched at the exact
 // times the tone player switches it. Each edge is band-limited (a polynomial step), so
 // high notes do not fold back into whistles; a pitch above what the sample rate carries

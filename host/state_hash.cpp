@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The machine's share of the state hash, and the hash as text.
 #include "host/state_hash.h"
 

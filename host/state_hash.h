@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The state hash that recordings check a replay against: 64-bit FNV-1a over every value
 // of a field list, in the order the list visits them, each written in one defined byte
 // order so that any build (or another backend) computes the same number.
@@ -69,7 +70,7 @@ class StateHash {
     } else if constexpr (std::unsigned_integral<T>) {
       addWord(static_cast<uint64_t>(value));
     } else if constexpr (std::is_same_v<T, double>) {
-      // The bits copied, as std::bit_cast would (the browser build's library lacks it).
+      // The double's IEEE-754 bits (std::bit_cast is missing from the browser's library).
       uint64_t bits = 0;
       static_assert(sizeof bits == sizeof value);
       std::memcpy(&bits, &value, sizeof bits);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The timer event's countdown, reload and delivery between two steps of the game.
 #include "host/timer_event.h"
 

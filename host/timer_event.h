@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The timer event: a handler run every n system ticks while switched on. It is delivered
 // only when the game waits, that is between two steps of the game's code, never in the
 // middle of a blit, a tone call or a print.

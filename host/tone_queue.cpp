@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tone queue and the player that sounds its entries one music clock unit at a time.
 #include "host/tone_queue.h"
 

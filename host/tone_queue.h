@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The speaker's tone queue and its player. Producers append entries; the player, stepped
 // once per music clock unit (2048 timer periods, 1/32 of the system tick), sounds them
 // in order and reports every change of the speaker.

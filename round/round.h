@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hunting round: its start and scenery, its loop, its clock and the shot's effects.
 #pragma once
 

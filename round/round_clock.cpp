@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The round clock: armed at a round's start, one second less at every tick of its event.
 #include <string>
 

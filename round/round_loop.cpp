@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The round loop: a pass a tick moving the sight, turning the hunter, shooting, updating
 // the targets, and testing ESC, the pause key and the end of the round.
 #include <algorithm>

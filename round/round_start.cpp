@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The championship's and each round's start: the variables reset and the play-field drawn.
 #include <array>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hunting round's own variables: the sight, the hunter, the shot and the round clock.
 #pragma once
 

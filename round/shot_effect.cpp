@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shot's muzzle flash and falling tones, and the hit's sweep.
 #include <array>
 

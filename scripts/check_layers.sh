@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks that includes go only downward through the layers:
 #   the game (frame/ video/ round/ targets/ championship/) includes no SDL, no OS header,
 #   no backend and no JSON or PNG library;

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz targets with clang's libFuzzer (in build-fuzz/) and runs each for a
 # fixed time, about a minute in all, from the seed corpus in fuzz/corpus/<target>/. New
 # inputs worth keeping go to build-fuzz/corpus/<target>/, crashes to build-fuzz/artifacts/.

@@ -24,6 +24,8 @@ xgettext --language=C++ --keyword=tr --keyword=translatedWhereShown --from-code=
   --add-comments=TRANSLATORS: --package-name=caza --package-version="$version" \
   --msgid-bugs-address=caza@users.noreply.github.com --copyright-holder="The caza developers" \
   --sort-by-file -o "$pot" "${sources[@]}"
+# xgettext writes a header of its own; the licence line goes back on top.
+sed -i '1i # SPDX-License-Identifier: GPL-3.0-or-later' "$pot"
 
 status=0
 if [ $check -eq 1 ]; then

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the page's static folder. Sourced by web.sh and scripts/web_tests.sh.
 # caza_build_site NATIVE_BUILD WEB_BUILD: the data files (and caza) are built natively in
 # NATIVE_BUILD by their tools, then the page with emscripten in WEB_BUILD; the folder is

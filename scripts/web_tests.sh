@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the page and drives it in headless Chromium (tests/web/page_test.mjs): the menu's
 # canvas against the headless snapshot, real key events, the kept keys, the hidden tab, the
 # library of recordings replayed against the native program's final state hashes, and no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ducks: they fly across the top with a wavering height; a hit duck falls down the screen.
 #include <algorithm>
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The four fragments of a hit plate, flying apart diagonally. One set serves both
 // plates: a new hit replaces the fragments of the last one.
 #include <array>

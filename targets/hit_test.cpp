@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hit test: whether a target's box overlaps the sight's in the pass of a shot.
 #include "round/round.h"
 #include "targets/targets.h"

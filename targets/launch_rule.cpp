@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The launch rule: an idle target is launched with chance 0.04 a pass.
 #include "targets/targets.h"
 

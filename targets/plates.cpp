@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Clay plates: thrown up from one side, level across the middle, dropping towards the
 // far side; a hit plate breaks into the four fragments.
 #include <array>

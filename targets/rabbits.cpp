@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rabbits: they run straight across the lower band at a fixed height, and vanish when hit.
 #include <array>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The round schedule: which targets take part in each round, and the order of their updates.
 #include <algorithm>
 #include <array>

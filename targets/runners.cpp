@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What rabbits and ducks share: the launch at a random row and speed, and the step across.
 #include "targets/runners.h"
 

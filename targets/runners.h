@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What rabbits and ducks share: one instance per side, launched at a random height and
 // speed, running straight across and changing frame every second pass.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The targets' rest state: every target idle and no fragment flying, set at a round's start
 // and awaited at its end.
 #include "targets/targets.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The targets: two clay plates, two ducks and two rabbits, one of each kind entering from
 // each side, and the four fragments of a broken plate. Each instance is advanced once a
 // pass by its update, in the order the round's schedule gives.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The block routines and the sprite catalogue as built into DEDO.BIN.
 #include "video/blit.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text output rules of the display: cursor, wrapping, zones, tabs, numbers, colours.
 #include "host/display.h"
 

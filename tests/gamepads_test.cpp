@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pads: SDL's virtual pad plugged in, its buttons and stick turned into the keys the
 // program entry gave, and let go of when it is pulled out.
 #include "host/sdl/gamepads.h"

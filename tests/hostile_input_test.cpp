@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files the program is pointed at that are not what they should be: data files that are
-// folders, FIFOs, devices or huge; snapshot names already taken by symbolic links; script
-// lines full of control bytes. Each is refused at once with one plain line, or handled.
+// folders, FIFOs, devices or huge; scripts that are no plain files; snapshot names already taken by
+// symbolic links; script lines full of control bytes. Each is refused at once with one plain line,
+// or handled.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -99,6 +101,30 @@ TEST(HostileInput, ADataFileThatIsNoPlainFileOrIsHugeIsDealtWithAtOnce) {
       EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << c.name;
     }
     std::filesystem::remove_all(data);
+  }
+}
+
+// A script is read through once to check it, then again as it runs: only a regular file can
+// be, so a folder, a FIFO (which would also wait for a writer) or a device is refused.
+TEST(HostileInput, AScriptThatIsNoPlainFileIsRefusedAtOnce) {
+  const std::vector<std::pair<std::string, std::function<void(const std::filesystem::path&)>>>
+      cases{
+          {"a folder", [](const auto& f) { std::filesystem::create_directory(f); }},
+          {"a FIFO", [](const auto& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }},
+          {"a link to /dev/zero",
+           [](const auto& f) { std::filesystem::create_symlink("/dev/zero", f); }},
+      };
+  for (const auto& [name, make] : cases) {
+    const auto script = scratchDir("odd-script") / "game.script";
+    make(script);
+    const auto wav = script.parent_path() / "sound.wav";
+    const auto run = runWithin(20, "--headless --script " + quoted(script) + " --out " +
+                                       quoted(script.parent_path()) + " --wav " + quoted(wav));
+    EXPECT_EQ(run.exitStatus, 2) << name << ": " << run.errors;
+    EXPECT_LT(run.seconds, 5.0) << name;
+    EXPECT_NE(run.errors.find("is not a regular file"), std::string::npos) << run.errors;
+    EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+    EXPECT_FALSE(std::filesystem::exists(wav)) << name;
   }
 }
 

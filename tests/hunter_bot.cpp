@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The test player: where each target will be, and the keys that bring the sight onto it.
 #include "tests/hunter_bot.h"
 

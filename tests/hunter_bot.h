@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A player for whole championships in tests: it watches the game's state every unit and
 // presses the keys a good hunter would, chasing the target it can reach soonest and
 // firing only when the shot will hit. Every key event it makes is recorded as a script,

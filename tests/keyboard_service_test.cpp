@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard service's operations on the key-down table, and the handler feeding it.
 #include "frame/keyboard_service.h"
 

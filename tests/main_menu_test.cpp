@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main menu and the program's start and end, driven through the real program.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scripts for the menu and the screens it leads to, written in ticks; the builder keeps
 // the unit each line falls at, so that a test names a moment instead of working it out.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's own messages: English, or Spanish where the locale says Spanish, and a
 // --help whose columns hold in both.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tone queue, its player and the music strings.
 #include "frame/music.h"
 

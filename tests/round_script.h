@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scripts that start a round from the program's first moment, with pass-exact timing.
 //
 // "1" held from the start makes the menu's first click the only queued entry, so the

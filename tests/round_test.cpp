@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hunting round through the real program: the sight, the hunter, the shots, the pause,
 // the clock and the end of the round.
 #include <gtest/gtest.h>

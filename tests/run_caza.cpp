@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Running the real program headless from a script, for the tests.
 #include "tests/run_caza.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the real program headless from a script, as a test bench: keys in, snapshots,
 // state and sound out.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the test scripts' builders share: the script's lines, written through calls named
 // after its commands, and the unit of the virtual clock the next line falls at.
 #pragma once

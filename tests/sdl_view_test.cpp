@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window backend's arithmetic: where the picture goes in the window, and when the
 // speaker's changes are heard from the sound device.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the speaker plays in the main menu, heard through the headless WAV.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up's checks of the data files and of the command line, through the real program.
 #include <gtest/gtest.h>
 

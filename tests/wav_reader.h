@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads the headless run's WAV (mono, 16-bit PCM, 44-byte header) back into samples.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page's platform-free parts: its sound is the headless WAV sample for sample however
 // the game's sleeps cut it up, the browser's key names reach the game's scan codes through
 // teclaint.bin, and typed text reaches the code page.
@@ -65,6 +66,7 @@ TEST(WebParts, ThePagesSoundIsTheHeadlessWavSampleForSample) {
   ASSERT_FALSE(game::loadDataFiles(m));
   game::Game g(m);
   host::HeadlessBackend headless(std::move(*script), dir);
+  headless.streamWav(dir / "sound.wav");
   FeedAlongside backend(headless);
   m.setBackend(&backend);
   try {
@@ -72,7 +74,7 @@ TEST(WebParts, ThePagesSoundIsTheHeadlessWavSampleForSample) {
   } catch (const host::QuitRequested&) {
   }
   backend.feed.renderUpTo(m.unit(), backend.samples);
-  headless.writeWav(dir / "sound.wav", m.unit());
+  ASSERT_TRUE(headless.finishWav(m.unit()));
   const auto wav = testing_support::parseWav(readBytes(dir / "sound.wav"));
   ASSERT_GT(wav.samples.size(), 48000u * 10);
   EXPECT_EQ(backend.samples, wav.samples);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // make_dedo ART_DIR OUT: builds DEDO.BIN, the graphics bank's file, from the pixel art.
 // It holds the scanline table (the frame-buffer offset of each of the 200 screen rows)
 // and every bitmap of the sprite catalogue at its offset, after the 7-byte load header.

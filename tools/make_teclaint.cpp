@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // make_teclaint MAP OUT (installed as caza-keymap): builds teclaint.bin, the keyboard
 // handler's file. Our handler is host code; what it reads from the file is its translation
 // table: for each USB HID usage code 0..255, the PC scan code set 1 make code it stands

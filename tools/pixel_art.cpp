@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the text pixel art and packing it into the graphics bank's two-bit pixels.
 #include "tools/pixel_art.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the text pixel art of assets/sprites: one character per pixel, '.' black,
 // 'c' light cyan, 'r' light red, 'w' white; lines starting with '#' are comments.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // sprite_sheet DEDO.BIN OUT.png: every sprite of the catalogue, enlarged and labelled with
 // its name, offset and size, on one sheet for reviewing the art as the game will draw it.
 #include <algorithm>
@@ -6,8 +7,8 @@
 #include <vector>
 
 #include "host/data_files.h"
-#include "host/font8x8.h"
 #include "host/files/png_file.h"
+#include "host/font8x8.h"
 #include "host/memory_map.h"
 #include "host/render.h"
 #include "video/sprite_catalogue.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The block routines WINXOR and WINPOKE, and the sprite helpers built on them.
 #include "video/blit.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two block routines that put every bitmap of the graphics bank on the screen.
 // WINXOR mixes a bitmap in by exclusive-or (drawing it twice at the same place erases it);
 // WINPOKE copies it over whatever lay beneath. Rows are found through the scanline table

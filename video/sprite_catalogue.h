@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sprite catalogue: every bitmap the game draws, with its place in the graphics bank.
 // This one table is read both by the tool that builds DEDO.BIN and by the game, so the
 // art and the code can never disagree about where a picture lives.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A sprite's pixels read out of the bank: four to a byte, the leftmost in the top bits.
 #include "video/sprite_picture.h"
 

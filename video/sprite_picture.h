@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A sprite of the graphics bank as a picture of its own, in the graphics palette: for the
 // window's icon, drawn from the game's own art.
 #pragma once

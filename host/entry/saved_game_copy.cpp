@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "host/entry/saved_game_copy.h"
 
 namespace entry {

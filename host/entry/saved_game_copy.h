@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record table and the control keys, copied between the game and what is kept of them
 // between runs (a file on the desktop, the local storage in a browser).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "host/entry/screen_loop.h"
 
 #include "host/machine.h"

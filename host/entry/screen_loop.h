@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's screens, one after another, with what the host does as each begins and ends.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The state hash of a running game, as recordings check it and replays report it: every
 // field the game keeps, the random generator's state and the machine's.
 #pragma once

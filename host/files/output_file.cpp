@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The files the program writes: created without following links, and the error they raise.
 #include "host/files/output_file.h"
 

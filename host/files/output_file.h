@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The files the program writes (snapshots, the WAV, screenshots, the save file), and the
 // one error they all raise: a std::runtime_error naming the file that cannot be written. A
 // name that is already a symbolic link is never written through: that would overwrite

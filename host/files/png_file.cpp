@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures written as PNG files, 8-bit RGB, through libpng.
 #include "host/files/png_file.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures written as PNG files: snapshots, screenshots and the sprite sheet.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The save file: read, set aside when damaged, replaced atomically.
 #include "host/files/save_file.h"
 

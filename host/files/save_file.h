@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The save file of --save: read at start-up, replaced whole whenever it changes, and set
 // aside, never overwritten, when it cannot be used.
 #pragma once

@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless backend: a script's actions at their units, and the speaker's record as WAV.
 #include "host/headless/headless_backend.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 
 #include "host/headless/wav_file.h"
@@ -43,26 +45,48 @@ void HeadlessBackend::idle(Machine& machine) {
   machine.display.clearChanged();
 }
 
-void HeadlessBackend::speakerChanged(uint64_t unit, uint16_t divisor) {
-  if (keepSpeaker_) speaker_.push_back({unit, divisor});
+struct HeadlessBackend::WavStream {
+  WavWriter writer;
+  SpeakerSynth synth{wavSampleRate};
+  uint64_t samplesMade = 0;
+
+  // Sample 0 is the program's start on the virtual clock.
+  static uint64_t sampleAt(uint64_t unit) {
+    return static_cast<uint64_t>(static_cast<double>(unit) * unitSeconds * wavSampleRate + 0.5);
+  }
+
+  // The synth's sound up to `end`, a block at a time; past the file's limit there is no
+  // need to make it.
+  void renderUntil(uint64_t end) {
+    std::array<int16_t, 4096> block;
+    while (samplesMade < end && !writer.cut()) {
+      const size_t n = static_cast<size_t>(std::min<uint64_t>(end - samplesMade, block.size()));
+      synth.render(block.data(), n);
+      writer.write(block.data(), n);
+      samplesMade += n;
+    }
+    samplesMade = std::max(samplesMade, end);
+  }
+};
+
+HeadlessBackend::~HeadlessBackend() = default;
+
+void HeadlessBackend::streamWav(const std::filesystem::path& file) {
+  wav_ = std::make_unique<WavStream>(WavStream{WavWriter(file, wavSampleRate)});
 }
 
-void HeadlessBackend::writeWav(const std::filesystem::path& file, uint64_t endUnit) const {
-  SpeakerSynth synth(wavSampleRate);
-  const auto sampleAt = [](uint64_t unit) {
-    // Sample 0 is the program's start on the virtual clock.
-    return static_cast<size_t>(static_cast<double>(unit) * unitSeconds * wavSampleRate + 0.5);
-  };
-  std::vector<int16_t> samples(sampleAt(endUnit));
-  size_t done = 0;
-  for (const SpeakerChange& c : speaker_) {
-    const size_t at = std::min(sampleAt(c.unit), samples.size());
-    synth.render(samples.data() + done, at - done);
-    done = at;
-    synth.setDivisor(c.divisor);
-  }
-  synth.render(samples.data() + done, samples.size() - done);
-  host::writeWav(file, wavSampleRate, samples);
+void HeadlessBackend::speakerChanged(uint64_t unit, uint16_t divisor) {
+  if (!wav_) return;
+  wav_->renderUntil(WavStream::sampleAt(unit));
+  wav_->synth.setDivisor(divisor);
+}
+
+bool HeadlessBackend::finishWav(uint64_t endUnit) {
+  wav_->renderUntil(WavStream::sampleAt(endUnit));
+  wav_->writer.finish();
+  const bool whole = !wav_->writer.cut();
+  wav_.reset();
+  return whole;
 }
 
 }  // namespace host

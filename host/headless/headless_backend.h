@@ -1,10 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless backend: no window and no sleeping. Key events come from a script at exact
-// virtual times; snapshots go to an output folder; the speaker can be written to a WAV.
+// virtual times; snapshots go to an output folder; the speaker can be streamed to a WAV.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -25,6 +27,7 @@ class HeadlessBackend : public Backend {
 
   HeadlessBackend(Script script, std::filesystem::path outDir);
   HeadlessBackend(ActionFeed feed, std::filesystem::path outDir);
+  ~HeadlessBackend() override;
   // The player's snapshots write into this backend's folder: it stays where it was made.
   HeadlessBackend(const HeadlessBackend&) = delete;
   HeadlessBackend& operator=(const HeadlessBackend&) = delete;
@@ -33,8 +36,13 @@ class HeadlessBackend : public Backend {
   void setStateFields(StateFields stateFields) { stateFields_ = std::move(stateFields); }
   // What `check` compares the state hash against; without it checks are skipped.
   void setStateProbe(StateProbe probe) { player_.setStateProbe(std::move(probe)); }
-  // Whether the speaker's changes are kept for writeWav (by default they are).
-  void setKeepSpeaker(bool keep) { keepSpeaker_ = keep; }
+  // From now on the speaker's sound goes to `file` as it is made, from unit 0 on; throws
+  // std::runtime_error naming the file if it cannot be created. Without it the speaker is
+  // not heard at all.
+  void streamWav(const std::filesystem::path& file);
+  // The sound up to `endUnit` written and the WAV closed. Returns false if the sound was
+  // cut at the format's 4 GB limit (about 12.4 hours): the file holds what came before.
+  bool finishWav(uint64_t endUnit);
 
   void idle(Machine& machine) override;
   // Snapshots show the screen as it is when they are taken; there is nothing to present.
@@ -46,19 +54,13 @@ class HeadlessBackend : public Backend {
   void runDueActions(Machine& machine) { player_.runDueActions(machine); }
   ScriptPlayer& player() { return player_; }
 
-  // Everything the speaker did, rendered from unit 0 up to `endUnit`.
-  void writeWav(const std::filesystem::path& file, uint64_t endUnit) const;
-
  private:
   std::filesystem::path outDir_;
   StateFields stateFields_;
   ScriptPlayer player_;
-  bool keepSpeaker_ = true;
-  struct SpeakerChange {
-    uint64_t unit;
-    uint16_t divisor;
-  };
-  std::vector<SpeakerChange> speaker_;
+  // The WAV being written, if any: the synth's samples up to the speaker's latest change.
+  struct WavStream;
+  std::unique_ptr<WavStream> wav_;
 };
 
 // Writes the snapshot files NAME.png, NAME.txt, NAME.attr, NAME.vram (graphics mode) and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Parsing headless scripts: commands, key names and typed text into timed actions.
 #include "host/headless/script.h"
 

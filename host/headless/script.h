@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scripts for headless runs: timed key events and snapshots, one command a line.
 //
 //   wait N      let N system ticks pass        units N    let N music clock units pass

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A script's actions at their units.
 #include "host/headless/script_player.h"
 

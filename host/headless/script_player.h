@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A script's actions played on a machine at their units: keys pressed and released, text
 // typed, state checks compared, the end as a quit. Nothing here writes a file: snapshots go
 // to whoever plays the script (the headless backend writes them; the page has none).

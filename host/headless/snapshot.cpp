@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A snapshot: the screen as a picture, its text and attributes, the frame buffer, and the
 // state as JSON.
 #include <cstdio>

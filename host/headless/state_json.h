@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's state in a snapshot's JSON: a visitor that writes each visited value under its
 // name, and a value with fields of its own (a visitFields member) as an object of them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checksums of the data files, for a recording's header.
 #include "host/recording/data_checksum.h"
 

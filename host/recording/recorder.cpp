@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recorder: key events, typed characters and state checks, a line at a time.
 #include "host/recording/recorder.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Recording a session as a headless script: every key event and typed character at the
 // unit it took effect, and a check of the state hash once a second of game time and at
 // every change of screen. The file is written line by line and flushed as it goes, so it

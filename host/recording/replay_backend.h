@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A recording replayed in a window or a page: the script's actions at their units, then
 // the backend's own work (pictures, sound, real-time pace). The window's keyboard stays
 // out of the game (SdlOptions::replay).

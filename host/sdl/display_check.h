@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Choosing where the window may open. SDL falls back on its own to drivers that show
 // nothing (an off-screen window, a dummy): the game would then play its tune to no one
 // for ever. Unless the player names a driver, only those that reach a real display are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pad buttons and sticks turned into key presses.
 #include "host/sdl/gamepads.h"
 

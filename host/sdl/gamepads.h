@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Game pads through SDL's game controller support: each button or stick direction presses
 // the key the program entry gave for it (PadKeys), as the keyboard would. Pads may come
 // and go while the game runs; with none, nothing happens.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture's place and scaling in the window: 4:3, letterboxed, sharp pixels.
 #include "host/sdl/screen_view.h"
 

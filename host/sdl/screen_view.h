@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shows the machine's picture in the window: at 4:3 whatever the mode's pixel count (a
 // CRT filled its face in every mode), as large as the window allows, letterboxed on black.
 //
@@ -69,7 +70,7 @@ class ScreenView {
   SDL_Renderer* renderer_;
   bool scaleOnCpu_;
   bool useTarget_;
-  std::vector<SharpSample> columns_, rows_;        // the CPU path's layout of the shown size
+  std::vector<SharpSample> columns_, rows_;  // the CPU path's layout of the shown size
   int maxTextureW_ = 0, maxTextureH_ = 0;
   SDL_Texture* picture_ = nullptr;  // the native picture, streamed
   int pictureW_ = 0, pictureH_ = 0;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where screenshots go and what they are called.
 #include "host/sdl/screenshot.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // F12's screenshots: the screen at its native size, as a PNG in the user's pictures folder.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window backend: SDL window, keyboard, sound device and the pace of real time.
 #include "host/sdl/sdl_backend.h"
 
@@ -13,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "host/messages.h"
 #include "host/cp437.h"
+#include "host/messages.h"
 #include "host/render.h"
 #include "host/sdl/display_check.h"
 #include "host/sdl/gamepads.h"

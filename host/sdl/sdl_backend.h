@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window backend: an SDL2 window that shows the machine's screen at 4:3, the real
 // keyboard turned into key-down events, the speaker as real sound, and the pace of real
 // time, sleeping while the game's virtual clock is ahead.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The speaker's changes handed from the game thread to the audio thread and rendered there.
 #include "host/sdl/speaker_stream.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The speaker's changes on their way from the game's virtual clock to the sound device.
 //
 // The game thread pushes each change with the unit it happened at; the audio thread

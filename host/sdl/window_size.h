@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's size at opening: 320x240 times a whole factor, within the display's usable
 // area (the screen less its panels and docks).
 #pragma once

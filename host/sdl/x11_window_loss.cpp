@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "host/sdl/x11_window_loss.h"
 
 #include <X11/Xlib.h>

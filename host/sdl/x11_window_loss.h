@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The X server may take the window away from the game: a window manager or a tool such as
 // xdotool destroys it, or kills the game's connection. Xlib's own handlers end the program
 // with status 1 then; for the player it is the same as closing the window, status 0.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // KeyboardEvent.code to USB HID usage: the letters, digits and function keys run in order,
 // the rest is one table.
 #include "host/web/key_codes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The browser's names of the physical keys (KeyboardEvent.code) as USB HID usage codes, the
 // codes teclaint.bin's table translates: the same keyboard map serves the window and the page.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The speaker's changes rendered into samples as the virtual clock passes them.
 #include "host/web/speaker_feed.h"
 

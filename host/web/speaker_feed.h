@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The speaker's sound for the page, rendered on the game's virtual clock: sample n stands for
 // virtual time n / rate, exactly as in the headless WAV, so the page plays the same samples.
 // The game side asks for the samples up to the unit it has reached and hands them to the

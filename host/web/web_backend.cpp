@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page backend: canvas, keys, sound samples for the audio worklet, and the pace of real
 // time, with every wait handed back to the browser.
 #include "host/web/web_backend.h"

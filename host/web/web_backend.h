@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page backend: the machine's screen drawn into a <canvas> at its native size (the page
 // scales it to 4:3 with sharp pixels), the browser's key events turned into key-down events
 // through teclaint.bin's table, the speaker as samples for the page's audio worklet, and the

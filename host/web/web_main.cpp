@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // caza for the page: the program entry of the browser build. Loads the data files the page
 // fetched, runs the game's screens on the page backend, keeps the record table and the
 // control keys in the browser's local storage, plays the recordings the page opens, and

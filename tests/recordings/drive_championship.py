@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Plays a championship in the real window with real key presses (XTEST), aiming as the
 test bot would. Every moment or so it asks plan_keys what the bot would press next, given
 the recording the window has written so far (replayed headless, exactly), and sends those

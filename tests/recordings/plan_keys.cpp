@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An aid for recording a whole championship in the real window: the key presses the test
 // bot would make from a given moment of a game in progress. It replays the recording made
 // so far (headless, exactly), lets the bot take over at unit T, and prints what it presses

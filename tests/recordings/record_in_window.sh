@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Records the library of games in the real window: caza --record under Xvfb, driven by
 # real key presses (XTEST through xdotool, by ../shared/tools/e2e.sh). What is recorded is
 # what the window received; the keys sent are only the plan below.

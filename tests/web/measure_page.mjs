@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Measures the built page in headless Chromium (not a test): time from load to the menu, the
 // CPU of Chromium's processes in the menu and in a round, the round's pace and frame
 // intervals, and how the sound fares. Run it on one core to compare with the window:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page in headless Chromium, driven by real key events: the menu's picture against the
 // headless snapshot, a round started and a shot fired, the kept records and keys, the clock
 // stopped while the tab is hidden, and never an error in the console.

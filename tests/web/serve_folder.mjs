@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A static file server for the page's folder on localhost (a free port unless one is asked).
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';

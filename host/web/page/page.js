@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page around the game: the canvas, the keys, the sound, full screen, hiding the tab and
 // the browser's local storage. The program (caza.js, caza.wasm) calls Module.cazaPage; the
 // page calls the program's exported functions, and offers window.caza to tests.

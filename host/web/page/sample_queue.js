@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The speaker's samples between the game and the sound card: the game hands over what it has
 // made at each of its sleeps, the card takes 128 at a time. Playing starts once a small
 // reserve is in hand, so the game's uneven rhythm is never heard; a queue that runs dry is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The speaker on the browser's audio thread: plays the samples the game posts.
 class SpeakerProcessor extends AudioWorkletProcessor {
   constructor() {
