@@ -268,9 +268,9 @@ std::optional<ScriptError> ScriptReader::Impl::readHeader() {
     return fault(formatMessage(tr("a recording's format version is a whole number, not '%s'"),
                                printableExcerpt(version).c_str()));
   if (*v > static_cast<uint64_t>(recordingFormatVersion)) {
-    return fault(formatMessage(
-        tr("the recording has format version %s, newer than this program reads (%d)"),
-        printableExcerpt(version).c_str(), recordingFormatVersion));
+    return fault(
+        formatMessage(tr("the recording has format version %s, newer than this program reads (%d)"),
+                      printableExcerpt(version).c_str(), recordingFormatVersion));
   }
   h.version = static_cast<int>(*v);
   header = std::move(h);
@@ -329,8 +329,8 @@ std::optional<ScriptError> ScriptReader::Impl::typeText(std::string_view utf8, b
     if (!code || !isTypeable(*code)) {
       std::string shown;
       appendUtf8(shown, c);
-      return fault(formatMessage(tr("cannot type the character '%s'"),
-                                 printableExcerpt(shown).c_str()));
+      return fault(
+          formatMessage(tr("cannot type the character '%s'"), printableExcerpt(shown).c_str()));
     }
     add(ScriptAction::Kind::Typed, 0, *code);
     // `type` keeps its pace of a key press and a pause for a character with no key too.
@@ -365,11 +365,12 @@ std::optional<ScriptError> ScriptReader::Impl::parseLine(const std::string& raw)
     auto [p, ec] = std::from_chars(argument.data(), argument.data() + argument.size(), unit);
     if (ec != std::errc() || p != argument.data() + argument.size() || argument.empty() ||
         unit > maxUnit)
-      return fault(formatMessage(tr("'at' needs a unit, not '%s'"),
-                                 printableExcerpt(argument).c_str()));
+      return fault(
+          formatMessage(tr("'at' needs a unit, not '%s'"), printableExcerpt(argument).c_str()));
     if (unit < now)
-      return fault(formatMessage(tr("'at %s' is earlier than unit %s, which the script has come to"),
-                                 printableExcerpt(argument).c_str(), std::to_string(now).c_str()));
+      return fault(
+          formatMessage(tr("'at %s' is earlier than unit %s, which the script has come to"),
+                        printableExcerpt(argument).c_str(), std::to_string(now).c_str()));
     now = unit;
   } else if (command == "down" || command == "up" || command == "tap") {
     const ResolvedKey k = resolveKey(argument);

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "host/cp437.h"
-#include "host/headless/headless_backend.h"
 #include "host/files/output_file.h"
 #include "host/files/png_file.h"
+#include "host/headless/headless_backend.h"
 #include "host/render.h"
 
 namespace host {
