@@ -4,6 +4,23 @@
 
 namespace host {
 
+uint16_t editingKeyForUsage(uint8_t usage) {
+  constexpr uint8_t enter = 0x28, escape = 0x29, backspace = 0x2A, left = 0x50, keypadEnter = 0x58;
+  switch (usage) {
+    case backspace:
+      return static_cast<uint16_t>(OsKey::Backspace);
+    case left:
+      return static_cast<uint16_t>(OsKey::Left);
+    case escape:
+      return static_cast<uint16_t>(OsKey::Escape);
+    case enter:
+    case keypadEnter:
+      return static_cast<uint16_t>(OsKey::Enter);
+    default:
+      return 0;
+  }
+}
+
 void Keyboard::usageEvent(uint8_t usage, bool pressed, uint16_t typed) {
   const uint8_t scanCode = bank_.byte(static_cast<uint16_t>(translationTable + usage));
   if (scanCode != 0) scanCodeEvent(scanCode, pressed, typed);

@@ -30,6 +30,11 @@ struct InterruptVector {
 // editing keys of its line input.
 enum class OsKey : uint16_t { Backspace = 8, Enter = 13, Escape = 27, Left = 0x4B00 };
 
+// What a press of the key with USB HID usage `usage` puts in that buffer when it is one of
+// the line input's editing keys (Backspace, Left, Esc, Enter on either block), else 0.
+// Windows and browsers both report keys by these codes.
+uint16_t editingKeyForUsage(uint8_t usage);
+
 class Keyboard {
  public:
   // The operating system's handler, in force before the game installs its own.

@@ -106,22 +106,6 @@ HostKey hostKey(const SDL_Keysym& k) {
 
 // What the system's line input gets for a press of an editing key, 0 for any other key
 // (characters come as text input).
-uint16_t editingKey(SDL_Scancode sc) {
-  switch (sc) {
-    case SDL_SCANCODE_BACKSPACE:
-      return static_cast<uint16_t>(OsKey::Backspace);
-    case SDL_SCANCODE_LEFT:
-      return static_cast<uint16_t>(OsKey::Left);
-    case SDL_SCANCODE_ESCAPE:
-      return static_cast<uint16_t>(OsKey::Escape);
-    case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_KP_ENTER:
-      return static_cast<uint16_t>(OsKey::Enter);
-    default:
-      return 0;
-  }
-}
-
 double steadySeconds() {
   using namespace std::chrono;
   return duration<double>(steady_clock::now().time_since_epoch()).count();
@@ -411,7 +395,8 @@ void SdlBackend::Impl::key(Machine& m, const SDL_KeyboardEvent& k) {
   // keeps its own table of keys held, to which a repeat changes nothing; the system's line
   // input takes the editing keys' repeats, as the PC's typematic keyboard gave them.
   if (sc < 256)
-    m.keyboard.usageEvent(static_cast<uint8_t>(sc), pressed, pressed ? editingKey(sc) : 0);
+    m.keyboard.usageEvent(static_cast<uint8_t>(sc), pressed,
+                          pressed ? editingKeyForUsage(static_cast<uint8_t>(sc)) : 0);
 }
 
 void SdlBackend::Impl::hostKeyPressed(Machine& m, HostKey key, bool repeat) {

@@ -29,9 +29,8 @@ constexpr int hiddenPollMilliseconds = 100;
 // 60 Hz display.
 constexpr uint64_t heldFrameUnits = 10;
 
-// The usage codes of the line input's editing keys.
-constexpr uint8_t usageEnter = 0x28, usageEscape = 0x29, usageBackspace = 0x2A, usageLeft = 0x50,
-                  usageKeypadEnter = 0x58;
+// The usage code of Esc, which ends a replay.
+constexpr uint8_t usageEscape = 0x29;
 
 WebBackend* currentBackend = nullptr;
 
@@ -137,32 +136,19 @@ void WebBackend::applyKeys(Machine& m) {
       if (k.pressed && k.usage == usageEscape) m.requestQuit();
       continue;
     }
-    // The game's handler sees presses and releases, never the browser's auto-repeat.
-    if (!k.repeat && k.usage != 0) m.keyboard.usageEvent(k.usage, k.pressed);
-    if (!k.pressed || m.keyboard.gameHandlerInstalled()) continue;
-    // The system's line input takes typed characters and the editing keys, auto-repeat
-    // included, as the PC's typematic keyboard gave them.
-    switch (k.usage) {
-      case usageBackspace:
-        m.keyboard.typedEvent(static_cast<uint16_t>(OsKey::Backspace));
-        break;
-      case usageLeft:
-        m.keyboard.typedEvent(static_cast<uint16_t>(OsKey::Left));
-        break;
-      case usageEscape:
-        m.keyboard.typedEvent(static_cast<uint16_t>(OsKey::Escape));
-        break;
-      case usageEnter:
-      case usageKeypadEnter:
-        m.keyboard.typedEvent(static_cast<uint16_t>(OsKey::Enter));
-        break;
-      default:
-        // A letter the code page has (the eñe among them) reaches the buffer as its code,
-        // as a Spanish keyboard's driver put it there; what the line input accepts is its
-        // own rule.
-        if (const auto c = unicodeToCp437(k.typed); c && isTypeable(*c)) m.keyboard.typedEvent(*c);
-        break;
+    // Every press, the browser's auto-repeat included, and every release, as the window
+    // gives them: the game's handler keeps its own table of keys held, to which a repeat
+    // changes nothing; the system's line input takes the editing keys' repeats, as the PC's
+    // typematic keyboard gave them, but not those of a key held when it began.
+    if (k.usage != 0) {
+      m.keyboard.usageEvent(k.usage, k.pressed, k.pressed ? editingKeyForUsage(k.usage) : 0);
     }
+    if (!k.pressed || m.keyboard.gameHandlerInstalled() || editingKeyForUsage(k.usage) != 0 ||
+        (k.usage != 0 && m.keyboard.lastPressWasIgnored()))
+      continue;
+    // A letter the code page has (the eñe among them) reaches the buffer as its code, as a
+    // Spanish keyboard's driver put it there; what the line input accepts is its own rule.
+    if (const auto c = unicodeToCp437(k.typed); c && isTypeable(*c)) m.keyboard.typedEvent(*c);
   }
 }
 
