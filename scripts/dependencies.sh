@@ -24,19 +24,26 @@ caza_fedora_test_packages=(appstream desktop-file-utils groff-base clang compile
 caza_arch_test_packages=(appstream desktop-file-utils groff clang compiler-rt xorg-server-xvfb
                          xdotool)
 
+# caza_install_dependencies [--tests] [DEBIAN-PACKAGE...]: the extra packages are Debian's
+# names of what a caller needs besides (the browser version's tools, say).
 caza_install_dependencies() {
   local tests=0
-  [ "${1:-}" = --tests ] && tests=1
+  if [ "${1:-}" = --tests ]; then
+    tests=1
+    shift
+  fi
   if command -v apt-get >/dev/null && command -v dpkg-query >/dev/null; then
-    caza_install_debian_packages "$tests"
+    caza_install_debian_packages "$tests" "$@"
   else
     caza_check_dependencies "$tests"
   fi
 }
 
 caza_install_debian_packages() {
-  local packages=("${caza_debian_packages[@]}")
-  [ "$1" -eq 1 ] && packages+=("${caza_debian_test_packages[@]}")
+  local tests=$1
+  shift
+  local packages=("${caza_debian_packages[@]}" "$@")
+  [ "$tests" -eq 1 ] && packages+=("${caza_debian_test_packages[@]}")
   local missing=()
   for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -99,5 +106,15 @@ caza_check_dependencies() {
 caza_install_web_dependencies() {
   local extra=(emscripten chromium)
   command -v npm >/dev/null || extra+=(npm)
-  caza_install_dependencies "${extra[@]}"
+  caza_install_dependencies "${extra[@]}" || return 1
+  # Off Debian nothing above installs them: say what is missing.
+  local tool missing=()
+  for tool in emcc node npm; do
+    command -v "$tool" >/dev/null || missing+=("$tool")
+  done
+  command -v chromium >/dev/null || missing+=("chromium")
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "The browser version needs: ${missing[*]} (Debian: emscripten chromium nodejs npm;" \
+       "Fedora: emscripten chromium nodejs npm; Arch: emscripten chromium nodejs npm)" >&2
+  return 1
 }
