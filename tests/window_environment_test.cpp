@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -39,26 +40,12 @@ std::string leakCheckEnvironment() {
          "/tests/lsan.supp:fast_unwind_on_malloc=0:print_suppressions=0";
 }
 
-// An X server of our own, on the first free display number.
+// An X server of our own, on the first free display number. A start that does not tell its
+// number (Xvfb now and then fails to write it and ends) is tried again.
 class VirtualDisplay {
  public:
   VirtualDisplay() {
-    int pipeEnds[2];
-    if (::pipe(pipeEnds) != 0) return;
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      // The read end goes first: it may be the very descriptor 3 that Xvfb writes to.
-      ::close(pipeEnds[0]);
-      ::dup2(pipeEnds[1], 3);
-      ::execlp("Xvfb", "Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-screen", "0", "1024x768x24",
-               static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    ::close(pipeEnds[1]);
-    char number[16] = {};
-    const ssize_t n = ::read(pipeEnds[0], number, sizeof number - 1);
-    ::close(pipeEnds[0]);
-    if (n > 0) name_ = ":" + std::string(number, static_cast<size_t>(n - 1));
+    for (int attempt = 0; attempt < 3 && name_.empty(); ++attempt) start();
   }
   ~VirtualDisplay() {
     if (pid_ <= 0) return;
@@ -68,6 +55,35 @@ class VirtualDisplay {
   const std::string& name() const { return name_; }
 
  private:
+  void start() {
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0) return;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      // The read end goes first: it may be the very descriptor 3 that Xvfb writes to.
+      ::close(pipeEnds[0]);
+      ::dup2(pipeEnds[1], 3);
+      ::execlp("Xvfb", "Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-screen", "0", "1024x768x24",
+               static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(pipeEnds[1]);
+    char number[16] = {};
+    ssize_t n = -1;
+    do {
+      n = ::read(pipeEnds[0], number, sizeof number - 1);
+    } while (n < 0 && errno == EINTR);
+    ::close(pipeEnds[0]);
+    if (pid < 0) return;
+    if (n > 1) {
+      pid_ = pid;
+      name_ = ":" + std::string(number, static_cast<size_t>(n - 1));
+      return;
+    }
+    ::kill(pid, SIGTERM);
+    ::waitpid(pid, nullptr, 0);
+  }
+
   pid_t pid_ = -1;
   std::string name_;
 };
