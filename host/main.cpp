@@ -128,15 +128,12 @@ std::optional<int> loadScript(const std::filesystem::path& file,
                                             ": " + check.error().message);
   }
   if (source.recording) {
-    for (const auto& [name, hash] : source.recording->dataFiles) {
-      const auto have = host::dataFileChecksum(dataDir / name);
-      if (have != hash) {
-        return fail(ExitStatus::runFailed,
-                    host::formatMessage(host::tr("%s: the recording was made with other data "
-                                                 "files (%s differs); it cannot be replayed "
-                                                 "with these"),
-                                        file.c_str(), name.c_str()));
-      }
+    if (const auto name = host::firstDifferingDataFile(*source.recording, dataDir)) {
+      return fail(ExitStatus::runFailed,
+                  host::formatMessage(host::tr("%s: the recording was made with other data "
+                                               "files (%s differs); it cannot be replayed "
+                                               "with these"),
+                                      file.c_str(), name->c_str()));
     }
   }
   source.reader = std::make_shared<host::ScriptReader>(openScript(file));

@@ -23,32 +23,15 @@ std::string nameAsUtf8(const std::string& name) {
   return out;
 }
 
-// The next character of UTF-8 text at `at`, moving past it; nullopt for a malformed one.
-std::optional<char32_t> nextUtf8(std::string_view text, size_t& at) {
-  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(at);
-  const int length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : 0;
-  if (length == 0 || at + length > text.size()) return std::nullopt;
-  char32_t c = length == 1 ? lead : lead & (length == 2 ? 0x1F : 0x0F);
-  for (int i = 1; i < length; ++i) {
-    if ((byte(at + i) & 0xC0) != 0x80) return std::nullopt;
-    c = (c << 6) | (byte(at + i) & 0x3F);
-  }
-  at += length;
-  return c;
-}
-
 // A name read back into code page 437: every character must be one of the page's printable
-// ones, since that is all the record entry can have stored.
+// ones, since that is all the record entry can have stored (a malformed byte decodes as
+// U+FFFD, which the page has not).
 std::optional<std::string> nameFromUtf8(std::string_view text) {
   std::string name;
-  for (size_t at = 0; at < text.size();) {
-    const auto c = nextUtf8(text, at);
-    if (!c) return std::nullopt;
-    int code = 32;
-    while (code < 256 && (code == 0x7F || cp437ToUnicode(static_cast<uint8_t>(code)) != *c)) ++code;
-    if (code == 256) return std::nullopt;
-    name += static_cast<char>(code);
+  for (const char32_t c : decodeUtf8(text)) {
+    const auto code = unicodeToCp437(c);
+    if (!code) return std::nullopt;
+    name += static_cast<char>(*code);
   }
   return name;
 }

@@ -20,4 +20,12 @@ std::optional<uint64_t> dataFileChecksum(const std::filesystem::path& file) {
   return hash.value();
 }
 
+std::optional<std::string> firstDifferingDataFile(const RecordingHeader& recording,
+                                                  const std::filesystem::path& dataDir) {
+  for (const auto& [name, hash] : recording.dataFiles) {
+    if (dataFileChecksum(dataDir / name) != hash) return name;
+  }
+  return std::nullopt;
+}
+
 }  // namespace host

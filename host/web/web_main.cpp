@@ -91,12 +91,10 @@ std::string recordingFault(const std::string& text, host::RecordingHeader& heade
     return host::formatMessage(host::tr("line %s: %s"), std::to_string(check.error().line).c_str(),
                                check.error().message.c_str());
   }
-  for (const auto& [name, hash] : header.dataFiles) {
-    if (host::dataFileChecksum(std::string(dataDirectory) + "/" + name) != hash) {
-      return host::formatMessage(host::tr("the recording was made with other data files (%s "
-                                          "differs); it cannot be replayed with these"),
-                                 name.c_str());
-    }
+  if (const auto name = host::firstDifferingDataFile(header, dataDirectory)) {
+    return host::formatMessage(host::tr("the recording was made with other data files (%s "
+                                        "differs); it cannot be replayed with these"),
+                               name->c_str());
   }
   return "";
 }
