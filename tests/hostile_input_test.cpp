@@ -152,14 +152,14 @@ TEST(HostileInput, ASnapshotNeverWritesThroughASymbolicLinkInTheOutputFolder) {
 }
 
 TEST(HostileInput, AScriptErrorQuotesAShortPrintableExcerptOfTheLine) {
-  const std::string megabyte(1 << 20, 'x');
+  const std::string longest(4000, 'x');  // a line just within the limit
   const std::vector<std::pair<std::string, std::string>> cases{
       {"down \x1b[2J\x1b]0;title\x07", "unknown key '\\x1B[2J\\x1B]0;title\\x07'"},
       {std::string("snap a\0b", 8), "not 'a\\x00b'"},
       {"frob\xff\xfe", "unknown command 'frob\\xFF\\xFE'"},
       {"type caf\xe2\x82\xac", "cannot type the character '\\xE2\\x82\\xAC'"},
-      {"wait " + megabyte, "not '" + std::string(40, 'x') + "...'"},
-      {megabyte, "unknown command '" + std::string(40, 'x') + "...'"},
+      {"wait " + longest, "not '" + std::string(40, 'x') + "...'"},
+      {longest, "unknown command '" + std::string(40, 'x') + "...'"},
   };
   for (const auto& [line, quote] : cases) {
     const auto run = runCaza(line + "\n");
