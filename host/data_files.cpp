@@ -12,8 +12,7 @@
 namespace host {
 
 std::optional<std::string> loadIntoBank(const std::filesystem::path& file, GraphicsBank& bank,
-                                        uint16_t offset, uint32_t capacity,
-                                        uint64_t* checksum) {
+                                        uint16_t offset, uint32_t capacity, uint64_t* checksum) {
   const std::string name = file.filename().string();
   // Only a regular file is read, and never more of it than the header and the area.
   RegularFile in(file);

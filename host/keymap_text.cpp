@@ -68,8 +68,7 @@ std::optional<std::string> readKeymapFile(const std::filesystem::path& file, std
 }
 
 std::vector<uint8_t> compiledKeymap(const std::vector<uint8_t>& table) {
-  const auto header =
-      loadHeader(bankSegment, handlerOffset, static_cast<uint16_t>(table.size()));
+  const auto header = loadHeader(bankSegment, handlerOffset, static_cast<uint16_t>(table.size()));
   std::vector<uint8_t> bytes(header.size() + table.size());
   std::copy(header.begin(), header.end(), bytes.begin());
   std::copy(table.begin(), table.end(), bytes.begin() + header.size());

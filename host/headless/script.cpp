@@ -322,8 +322,7 @@ std::optional<ScriptError> ScriptReader::Impl::parseHeaderLine(const std::string
   } else if (key == "practice" && a.empty()) {
     h.practice = true;
   } else if (key == "data" && !b.empty() && extra.empty()) {
-    if (std::find(recordedDataFiles.begin(), recordedDataFiles.end(), a) ==
-        recordedDataFiles.end())
+    if (std::find(recordedDataFiles.begin(), recordedDataFiles.end(), a) == recordedDataFiles.end())
       return fault(formatMessage(tr("'# data' names DEDO.BIN or teclaint.bin, not '%s'"),
                                  printableExcerpt(a).c_str()));
     const auto hash = parseHash(b);
@@ -486,8 +485,8 @@ std::optional<ScriptAction> ScriptReader::next() {
     }
     error_ = s.parseLine(raw);
     if (!error_ && s.now > maxScriptUnit) {
-      error_ = s.fault(formatMessage(tr("the script runs past %d hours of game time"),
-                                     maxScriptHours));
+      error_ =
+          s.fault(formatMessage(tr("the script runs past %d hours of game time"), maxScriptHours));
     }
   }
   if (error_) return std::nullopt;
