@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The golden runs: proof that a change to the host, a backend or the build leaves the game
-# exactly as it was. Long headless scripts (tests/golden/*.caza, each with its options in
-# NAME.args, and every recording of tests/recordings/ with a snapshot at each of its
-# checks) are run with their sound, their recording and their final state hash; every file
+# exactly as it was. Long headless scripts (tests/golden/*.caza, each with the program's
+# options in a comment line "# options: ...") and every recording of tests/recordings/ (with
+# a snapshot at each of its checks) are run with their sound, their recording and their final state hash; every file
 # they write, and each run's standard output, standard error and exit status, go into a
 # manifest of SHA-256 sums.
 #
@@ -48,9 +48,7 @@ done
 cd "$work"
 for script in scripts/*.caza; do
   name=$(basename "$script" .caza)
-  args=()
-  sidecar="$OLDPWD/tests/golden/$name.args"
-  [ -f "$sidecar" ] && read -r -a args <"$sidecar"
+  read -r -a args < <(sed -n 's/^# options: //p' "$script") || true
   mkdir -p "out/$name"
   record=(--record "out/$name/recorded.caza")
   [[ " ${args[*]} " == *" --save-dir "* ]] && record=()
