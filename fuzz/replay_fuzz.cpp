@@ -11,6 +11,7 @@
 #include <string>
 
 #include "frame/screens.h"
+#include "fuzz/game_data.h"
 #include "fuzz/game_invariants.h"
 #include "host/entry/screen_loop.h"
 #include "host/entry/state_probe.h"
@@ -55,11 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (check->failed() || lastUnit > maxUnits) return 0;
 
   host::Machine machine;
-  machine.setDataDirectory(CAZA_FUZZ_DATA_DIR);
-  if (auto error = game::loadDataFiles(machine)) {
-    std::fprintf(stderr, "%s\n", error->c_str());
-    std::abort();
-  }
+  fuzzing::loadGameData(machine);
   game::Game game(machine);
   if (header) {
     // The program refuses a recording made with other data files; the replay is played all
