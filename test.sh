@@ -14,7 +14,7 @@ cmake --build build -j"$jobs"
 (cd build && ctest --output-on-failure -j"$jobs" -LE browser)
 # The browser version, built and driven in headless Chromium (scripts/web_tests.sh).
 (cd build && ctest --output-on-failure -L browser)
-# The fuzz targets, a minute in all, where clang can build them.
+# The fuzz targets, a minute and a half in all, where clang can build them.
 if echo 'extern "C" int LLVMFuzzerTestOneInput(const char*, long) { return 0; }' |
    clang++ -x c++ -fsanitize=fuzzer - -o /dev/null 2>/dev/null; then
   scripts/fuzz.sh
