@@ -8,6 +8,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <iostream>
 #include <stdexcept>
@@ -189,6 +190,9 @@ SdlBackend::Impl::~Impl() {
   if (audio) SDL_CloseAudioDevice(audio);
   view.reset();
   pads.reset();
+  // With the X server gone there is no one to say goodbye to, and SDL would wait for ever
+  // for the window to be unmapped: what the program holds goes with it, as it ends anyway.
+  if (connectionLost()) return;
   if (renderer) SDL_DestroyRenderer(renderer);
   if (window) SDL_DestroyWindow(window);
   if (sdlStarted) SDL_Quit();
@@ -526,7 +530,10 @@ bool SdlBackend::open(Machine& machine, std::string& error) {
     error = std::string(what) + ": " + SDL_GetError();
     return false;
   };
-  offerOnlyRealDisplays();
+  if (!offerOnlyRealDisplays()) {
+    error = noDisplayMessage(std::string("SDL_VIDEODRIVER=") + std::getenv("SDL_VIDEODRIVER"));
+    return false;
+  }
   treatWindowLossAsClose();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = noDisplayMessage(SDL_GetError());
@@ -542,6 +549,7 @@ bool SdlBackend::open(Machine& machine, std::string& error) {
   s.window = SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w,
                               size.h, flags);
   if (!s.window) return fail(tr("cannot open the window"));
+  liveOnAfterConnectionLoss(s.window);
   SDL_SetWindowMinimumSize(s.window, 160, 120);
   s.setIcon();
 
