@@ -29,9 +29,11 @@ SetIoErrorExitHandler setIoErrorExit = nullptr;
 std::atomic<bool> livesOn{false};
 
 // A request on a window or drawable that no longer exists: the server destroyed ours.
-// Any other error is handled as before (SDL's handler, then Xlib's).
+// From then on every error is about what went with it (a GC that SDL asked for on the
+// window just destroyed, and frees as it stops). Any other error is handled as before
+// (SDL's handler, then Xlib's).
 int onXError(Display* display, XErrorEvent* error) {
-  if (error->error_code == BadWindow || error->error_code == BadDrawable) {
+  if (lost || error->error_code == BadWindow || error->error_code == BadDrawable) {
     lost = true;
     return 0;
   }
