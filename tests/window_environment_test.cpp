@@ -202,7 +202,13 @@ TEST(WindowEnvironment, TheServerEndingStillEndsTheRecording) {
                                     [&display] { display.stop(); });
   EXPECT_EQ(ending.exitStatus, 0) << ending.errors;
   EXPECT_LT(ending.seconds, 5.0);
-  expectOnlyTheSoundNotice(ending.errors);
+  // The game's own lines: the sound notice at most (Xlib may say something of the end).
+  std::istringstream lines(ending.errors);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("caza: ", 0) == 0) {
+      EXPECT_EQ(line.rfind("caza: no sound (", 0), 0u) << line;
+    }
+  }
   const std::string text = slurp(recording);
   ASSERT_GE(text.size(), 4u);
   EXPECT_EQ(text.substr(text.size() - 4), "end\n")

@@ -586,6 +586,11 @@ bool SdlBackend::open(Machine& machine, std::string& error) {
 
 void SdlBackend::idle(Machine& machine) {
   Impl& s = *impl_;
+  // Nothing more is asked of a server that is gone; the game ends as the window closes.
+  if (connectionLost()) {
+    machine.requestQuit();
+    return;
+  }
   if (!s.focused && s.options.focusPause) s.pauseWhileUnfocused(machine);
   const uint64_t unit = machine.unit();
   const double now = steadySeconds();
@@ -605,7 +610,7 @@ void SdlBackend::idle(Machine& machine) {
 }
 
 void SdlBackend::presentNow(Machine& machine) {
-  if (!impl_->view) return;
+  if (!impl_->view || connectionLost()) return;
   impl_->present(machine);
   impl_->heldUntilUnit = machine.unit() + heldFrameUnits;
   impl_->mustPresent = true;  // what replaces it comes after the hold
