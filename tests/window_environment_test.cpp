@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -47,10 +48,13 @@ class VirtualDisplay {
   VirtualDisplay() {
     for (int attempt = 0; attempt < 3 && name_.empty(); ++attempt) start();
   }
-  ~VirtualDisplay() {
+  ~VirtualDisplay() { stop(); }
+  // Ends the server, and with it every connection to it.
+  void stop() {
     if (pid_ <= 0) return;
     ::kill(pid_, SIGTERM);
     ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
   }
   const std::string& name() const { return name_; }
 
@@ -94,16 +98,18 @@ struct Ending {
   std::string errors;
 };
 
-// Opens the window on `display`, waits for it to show the menu, does `action` to it with
-// xdotool (WINDOW stands for its id), and waits for the program to end.
-Ending closeWindow(const std::string& display, const std::string& action) {
+// Opens the window on `display` (caza with `args`), waits for it to show the menu, does
+// `action` to it with xdotool (WINDOW stands for its id) or calls `instead`, and waits for
+// the program to end.
+Ending closeWindow(const std::string& display, const std::string& action,
+                   const std::string& args = "", const std::function<void()>& instead = {}) {
   const auto dir = scratchDir("window");
   const auto errFile = dir / "stderr.txt";
   const std::string env = "DISPLAY=" + display + " " + leakCheckEnvironment();
   const pid_t game = ::fork();
   if (game == 0) {
-    const std::string command = "exec env " + env + " '" + (buildDir() / "caza").string() +
-                                "' 2>'" + errFile.string() + "' >/dev/null";
+    const std::string command = "exec env " + env + " '" + (buildDir() / "caza").string() + "' " +
+                                args + " 2>'" + errFile.string() + "' >/dev/null";
     ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }
@@ -120,9 +126,13 @@ Ending closeWindow(const std::string& display, const std::string& action) {
   std::this_thread::sleep_for(std::chrono::seconds(2));  // to the menu
   std::string id = slurp(dir / "id");
   id.erase(id.find_last_not_of("\n") + 1);
-  std::string command = action;
-  command.replace(command.find("WINDOW"), 6, id);
-  std::system((xdotool + command + " >/dev/null 2>&1").c_str());
+  if (instead) {
+    instead();
+  } else {
+    std::string command = action;
+    command.replace(command.find("WINDOW"), 6, id);
+    std::system((xdotool + command + " >/dev/null 2>&1").c_str());
+  }
   const auto start = Clock::now();
   int raw = 0;
   while (::waitpid(game, &raw, WNOHANG) == 0) {
@@ -149,7 +159,9 @@ void expectOnlyTheSoundNotice(const std::string& errors) {
 }
 
 TEST(WindowEnvironment, WithoutADisplayTheProgramEndsAtOnceAndPointsToHeadless) {
-  for (const char* display : {"", "DISPLAY=:987"}) {
+  // A driver named that shows nothing is no display either: the window would run unseen.
+  for (const char* display : {"", "DISPLAY=:987", "SDL_VIDEODRIVER=offscreen",
+                              "SDL_VIDEODRIVER=dummy", "SDL_VIDEODRIVER=dummy,offscreen"}) {
     const auto errFile = scratchDir("err") / "stderr.txt";
     const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " + leakCheckEnvironment() +
                                 " " + display + " timeout 10 '" + (buildDir() / "caza").string() +
@@ -177,6 +189,30 @@ TEST(WindowEnvironment, TheServerTakingTheWindowAwayIsAClose) {
     EXPECT_LT(ending.seconds, 5.0) << action;
     expectOnlyTheSoundNotice(ending.errors);
   }
+}
+
+// The server ending under the game (killed, or its session over) is a close like the
+// others: the recording still gets its end line and the program its own ending, status 0.
+TEST(WindowEnvironment, TheServerEndingStillEndsTheRecording) {
+  if (!installed("Xvfb") || !installed("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
+  VirtualDisplay display;
+  ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+  const auto recording = scratchDir("recording") / "game.caza";
+  const Ending ending = closeWindow(display.name(), "", "--record '" + recording.string() + "'",
+                                    [&display] { display.stop(); });
+  EXPECT_EQ(ending.exitStatus, 0) << ending.errors;
+  EXPECT_LT(ending.seconds, 5.0);
+  // The game's own lines: the sound notice at most (Xlib may say something of the end).
+  std::istringstream lines(ending.errors);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("caza: ", 0) == 0) {
+      EXPECT_EQ(line.rfind("caza: no sound (", 0), 0u) << line;
+    }
+  }
+  const std::string text = slurp(recording);
+  ASSERT_GE(text.size(), 4u);
+  EXPECT_EQ(text.substr(text.size() - 4), "end\n")
+      << text.substr(text.size() > 200 ? text.size() - 200 : 0);
 }
 
 }  // namespace
