@@ -12,7 +12,10 @@
 //   CAZA         the native program, whose --print-hash gives a replay's final state hash
 //   RECORDINGS   the folder of recorded games (tests/recordings)
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawnSync } from 'node:child_process';
+import { get } from 'node:http';
+import { createServer } from 'node:net';
+import { brotliDecompressSync, gunzipSync } from 'node:zlib';
 import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -443,6 +446,50 @@ test('opened from a file, not served, the page says how to serve it', async () =
   assert.match(await notice(page), /must come from a web server.*\.\/web\.sh/);
   await shot(page, 'from-file');
   await page.context().close();
+});
+
+// The body and the headers of `url`, fetched with `headers`.
+const fetchRaw = (url, headers) => new Promise((resolve, reject) => {
+  get(url, { headers }, (response) => {
+    const parts = [];
+    response.on('data', (part) => parts.push(part));
+    response.on('end', () => resolve({ headers: response.headers, body: Buffer.concat(parts) }));
+  }).on('error', reject);
+});
+
+test("the site's server sends the precompressed copy a browser accepts", async () => {
+  const cases = [
+    { accept: 'gzip, deflate, br', encoding: 'br', decode: brotliDecompressSync },
+    { accept: 'gzip', encoding: 'gzip', decode: gunzipSync },
+    { accept: 'br;q=0, gzip;q=0.5', encoding: 'gzip', decode: gunzipSync },
+    { accept: 'br;q=0', encoding: undefined, decode: (b) => b },
+    { accept: '', encoding: undefined, decode: (b) => b },
+  ];
+  for (const file of ['caza.wasm', 'index.html']) {
+    const original = readFileSync(join(siteFolder, file));
+    for (const c of cases) {
+      const { headers, body } = await fetchRaw(site.url + file, { 'Accept-Encoding': c.accept });
+      assert.equal(headers['content-encoding'], c.encoding, `${file} for "${c.accept}"`);
+      assert.ok(c.decode(body).equals(original), `${file} for "${c.accept}"`);
+    }
+  }
+});
+
+test('a busy port: one line when it was asked for, the next free one when not', async () => {
+  const busy = createServer();
+  await new Promise((resolve) => busy.listen(0, '127.0.0.1', resolve));
+  const port = busy.address().port;
+  try {
+    const run = spawnSync(process.execPath, ['serve_folder.mjs', siteFolder, String(port)],
+      { encoding: 'utf8', timeout: 10000 });
+    assert.equal(run.status, 1);
+    assert.equal(run.stderr, `serve_folder: port ${port} is in use: choose another\n`);
+    const other = await serveFolder(siteFolder, port, { orNext: true });
+    assert.ok(new URL(other.url).port > port, other.url);
+    other.close();
+  } finally {
+    busy.close();
+  }
 });
 
 test('no error in the console', () => {
