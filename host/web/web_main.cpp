@@ -48,8 +48,9 @@ constexpr unsigned endedPollMilliseconds = 50;
 
 EM_JS(void, pageFailed, (const char* message), { Module.cazaPage.failed(UTF8ToString(message)); });
 EM_JS(void, pageEnded, (), { Module.cazaPage.ended(); });
-EM_JS(void, pageSavedDamaged, (const char* message),
-      { Module.cazaPage.savedDamaged(UTF8ToString(message)); });
+// The kept text is damaged: `fault` says where.
+EM_JS(void, pageSavedDamaged, (const char* fault),
+      { Module.cazaPage.savedDamaged(UTF8ToString(fault)); });
 EM_JS(void, pageReplayStarted, (int fullSpeed), { Module.cazaPage.replayStarted(fullSpeed); });
 EM_JS(void, pageReplayEnded, (const char* result),
       { Module.cazaPage.replayEnded(JSON.parse(UTF8ToString(result))); });
@@ -61,13 +62,7 @@ std::optional<host::SavedGame> keptInBrowser() {
   if (text.empty()) return std::nullopt;
   std::string error;
   auto saved = host::fromText(text, error);
-  if (!saved) {
-    pageSavedDamaged(
-        host::formatMessage(host::tr("the records and keys kept in this browser are damaged (%s): "
-                                     "the game starts with its own"),
-                            error.c_str())
-            .c_str());
-  }
+  if (!saved) pageSavedDamaged(error.c_str());
   return saved;
 }
 

@@ -12,7 +12,7 @@
 //   CAZA         the native program, whose --print-hash gives a replay's final state hash
 //   RECORDINGS   the folder of recorded games (tests/recordings)
 import assert from 'node:assert/strict';
-import { execFileSync, spawnSync } from 'node:child_process';
+import { execFileSync, spawn, spawnSync } from 'node:child_process';
 import { get } from 'node:http';
 import { createServer } from 'node:net';
 import { brotliDecompressSync, gunzipSync } from 'node:zlib';
@@ -36,6 +36,8 @@ function chromiumArguments() {
   return args;
 }
 
+const browserPath = () => execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
+
 let site;
 let browser;
 const consoleErrors = [];
@@ -43,8 +45,7 @@ const consoleWarnings = [];
 
 before(async () => {
   site = await serveFolder(siteFolder);
-  const executablePath = execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
-  browser = await chromium.launch({ executablePath, args: chromiumArguments() });
+  browser = await chromium.launch({ executablePath: browserPath(), args: chromiumArguments() });
 });
 
 after(async () => {
@@ -286,7 +287,7 @@ test('damaged records and keys are set aside, said so, and kept until forgotten'
     sessionStorage.setItem('visited', 'yes');
   }, damaged);
   const page = await openPage('', context);
-  assert.match(await storageNotice(page), /damaged \(line 2: .*\).*kept as "caza.saved.damaged" until you press Forget/);
+  assert.match(await storageNotice(page), /^Damaged records and keys \(line 2: .*\) set aside as caza.saved.damaged;/);
   await shot(page, 'damaged');
   assert.deepEqual((await state(page)).recordScores.length, 6);
   const kept = () => page.evaluate(() => [localStorage.getItem('caza.saved'),
@@ -312,7 +313,7 @@ test('with the local storage full, the page says the keys are not kept', async (
   const page = await openPage('', context);
   assert.equal(await storageNotice(page), '');
   await redefineKeys(page);
-  assert.match(await storageNotice(page), /storage for the page is full or not allowed: .* not kept/);
+  assert.match(await storageNotice(page), /storage is full or closed to the page: .* not kept/);
   await shot(page, 'storage-full');
   await context.close();
 });
@@ -322,7 +323,7 @@ test('a damaged text that finds no room to be set aside is never written over', 
   await context.addInitScript((text) => localStorage.setItem('caza.saved', text), damaged);
   await fillStorage(context);
   const page = await openPage('', context);
-  assert.match(await storageNotice(page), /no room to set it aside, so nothing is kept until you press Forget/);
+  assert.match(await storageNotice(page), /no room to set them aside: nothing is kept until they are forgotten/);
   await redefineKeys(page);
   assert.equal(await page.evaluate(() => localStorage.getItem('caza.saved')), damaged);
   await context.close();
@@ -489,6 +490,64 @@ test('a busy port: one line when it was asked for, the next free one when not', 
     other.close();
   } finally {
     busy.close();
+  }
+});
+
+// ---- a real browser window under an X server, real key presses (xdotool) -----------------
+// What headless Chromium cannot show: the stall of the first key, which opens the sound
+// device, and the browser itself leaving full screen on Esc.
+const onPath = (tool) => spawnSync('sh', ['-c', `command -v ${tool}`]).status === 0;
+const missingForWindow = ['Xvfb', 'xdotool'].filter((tool) => !onPath(tool));
+
+async function startXServer() {
+  const server = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1024x768x24', '-nolisten',
+    'tcp'], { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
+  const display = await new Promise((resolve, reject) => {
+    server.stdio[3].once('data', (data) => resolve(':' + String(data).trim()));
+    server.once('exit', () => reject(new Error('Xvfb did not start')));
+  });
+  return { display, stop: () => server.kill() };
+}
+
+test('in a browser window, real key taps: the first reaches the menu, Esc in full screen ' +
+  'only leaves it', { skip: missingForWindow.length > 0 &&
+    `the window test needs ${missingForWindow.join(' and ')} (Debian: xvfb xdotool)` }, async () => {
+  const x = await startXServer();
+  const args = chromiumArguments().filter((a) => a !== '--headless');
+  const windowed = await chromium.launch({ executablePath: browserPath(), headless: false, args,
+    env: { ...process.env, DISPLAY: x.display } });
+  const xdotool = (...words) => execFileSync('xdotool', words,
+    { env: { ...process.env, DISPLAY: x.display }, encoding: 'utf8' });
+  // A player's tap: held about 50 ms.
+  const tapKey = (key) => xdotool('key', '--delay', '100', key);
+  // The page's window in front, with the keyboard.
+  const focus = async (page) => {
+    const title = await page.title();
+    const id = xdotool('search', '--sync', '--onlyvisible', '--name', title).trim().split('\n')[0];
+    xdotool('windowfocus', '--sync', id);
+    await page.bringToFront();
+  };
+  try {
+    let page = await openPage('', await windowed.newContext());
+    await focus(page);
+    await tapKey('1');
+    await untilState(page, "s.screen == 'roundLoop'");
+    await page.context().close();
+
+    page = await openPage('', await windowed.newContext());
+    await focus(page);
+    await page.click('#fullscreen');
+    await page.waitForFunction(() => document.fullscreenElement !== null);
+    await tapKey('Escape');
+    await page.waitForFunction(() => document.fullscreenElement === null);
+    await page.waitForTimeout(300);
+    assert.equal((await state(page)).screen, 'mainMenu', 'the game did not see the Esc');
+    await tapKey('Escape');
+    await untilNotice(page, /The game has ended/);
+    await page.context().close();
+  } finally {
+    await windowed.close();
+    x.stop();
   }
 });
 

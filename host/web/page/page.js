@@ -303,15 +303,13 @@
     }
   }
 
-  const capitalized = (text) => text.charAt(0).toUpperCase() + text.slice(1);
-
   const storage = {
     load() {
       try {
         return localStorage.getItem(savedKey) || '';
       } catch (error) {
-        storageNotice.textContent = 'This browser keeps nothing for this page: the record ' +
-          'table and your keys last until it closes.';
+        storageNotice.textContent = 'This browser keeps nothing for the page: the records ' +
+          'and keys last until it closes.';
         return '';
       }
     },
@@ -321,26 +319,26 @@
         localStorage.setItem(savedKey, text);
         return true;
       } catch (error) {
-        storageNotice.textContent = "This browser's storage for the page is full or not " +
-          'allowed: the record table and your keys are not kept.';
+        storageNotice.textContent = "This browser's storage is full or closed to the page: " +
+          'the records and keys are not kept.';
         return false;
       }
     },
-    // The kept text is damaged (`message` says where): it is moved aside, and the next save
-    // starts afresh.
-    setAside(message) {
+    // The kept text is damaged (`fault` says where): the game starts with its own, and the
+    // text is moved aside so that the next save starts afresh.
+    setAside(fault) {
       try {
         const key = freeDamagedKey();
         localStorage.setItem(key, localStorage.getItem(savedKey));
         localStorage.removeItem(savedKey);
-        storageNotice.textContent = `${capitalized(message)}; the damaged text is kept as ` +
-          `"${key}" until you press Forget.`;
+        storageNotice.textContent = `Damaged records and keys (${fault}) set aside as ${key}; ` +
+          'the game has its own.';
       } catch (error) {
         keepDamaged = true;
-        storageNotice.textContent = `${capitalized(message)}; there is no room to set it aside, ` +
-          'so nothing is kept until you press Forget.';
+        storageNotice.textContent = `Damaged records and keys (${fault}), and no room to set ` +
+          'them aside: nothing is kept until they are forgotten.';
       }
-      console.warn('caza: ' + message);
+      console.warn('caza: the records and keys kept in this browser are damaged: ' + fault);
     },
   };
 
