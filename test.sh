@@ -10,9 +10,9 @@ caza_install_dependencies --tests
 jobs=$(nproc)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
-(cd build && ctest --output-on-failure -j"$jobs")
-# The browser version, built and driven in headless Chromium.
-scripts/web_tests.sh build build-web
+(cd build && ctest --output-on-failure -j"$jobs" -LE browser)
+# The browser version, built and driven in headless Chromium (scripts/web_tests.sh).
+(cd build && ctest --output-on-failure -L browser)
 # The fuzz targets, a minute in all, where clang can build them.
 if echo 'extern "C" int LLVMFuzzerTestOneInput(const char*, long) { return 0; }' |
    clang++ -x c++ -fsanitize=fuzzer - -o /dev/null 2>/dev/null; then
@@ -25,4 +25,4 @@ cmake --build build-sanitize -j"$jobs"
 # System libraries' own lasting allocations are left out of the leak check (tests/lsan.supp).
 (cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
    LSAN_OPTIONS=suppressions="$PWD/../tests/lsan.supp":print_suppressions=0 \
-   ctest --output-on-failure -j"$jobs")
+   ctest --output-on-failure -j"$jobs" -LE browser)
