@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page in headless Chromium, driven by real key events: the menu's picture against the
-// headless snapshot, a round started and a shot fired, the kept records and keys, the clock
-// stopped while the tab is hidden, and never an error in the console.
+// headless snapshot, a round started and a shot fired, a tap that comes within one pass, the
+// game's pause shown, Esc in full screen, playing again after the end, the kept records and
+// keys (full and damaged storage, Forget), the clock stopped while the tab is hidden, the
+// recordings' limits, the page opened from disk, the site's server, and never an error in
+// the console. In a browser window under an X server (Xvfb), with xdotool's real key taps:
+// the first key, and Esc leaving the browser's full screen.
 //
 // Every recording of the library replays in the page with each of its checks holding, and
 // ends in the state hash the native headless replay ends in.

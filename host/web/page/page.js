@@ -186,6 +186,7 @@
   window.addEventListener('blur', () => {
     for (const code of held) sendKey(code, false, false, 0);
     held.clear();
+    taken.clear(); // their releases go elsewhere
   });
   canvas.addEventListener('pointerdown', () => {
     startSoundSoon();
