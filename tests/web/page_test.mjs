@@ -45,7 +45,6 @@ const browserPath = () => execFileSync('sh', ['-c', 'command -v chromium'], { en
 let site;
 let browser;
 const consoleErrors = [];
-const consoleWarnings = [];
 
 before(async () => {
   site = await serveFolder(siteFolder);
@@ -63,7 +62,6 @@ async function openPage(query = '', context = null) {
   const page = await owner.newPage();
   page.on('console', (m) => {
     if (m.type() === 'error') consoleErrors.push(m.text());
-    if (m.type() === 'warning') consoleWarnings.push(m.text());
   });
   page.on('pageerror', (e) => consoleErrors.push(e.message));
   await page.goto(site.url + query);
