@@ -102,9 +102,10 @@ caza_check_dependencies() {
 }
 
 # What the browser version needs besides: emscripten to build it, chromium to test it, and
-# npm for the test driver (a node that came with its own npm is kept as it is).
+# npm for the test driver (a node that came with its own npm is kept as it is); brotli, where
+# there is one, for the site's precompressed copies (gzip's are made anyway).
 caza_install_web_dependencies() {
-  local extra=(emscripten chromium)
+  local extra=(emscripten chromium brotli)
   command -v npm >/dev/null || extra+=(npm)
   caza_install_dependencies "${extra[@]}" || return 1
   # Off Debian nothing above installs them: say what is missing.
