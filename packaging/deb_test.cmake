@@ -10,17 +10,7 @@
 #  - lintian reports no error and no warning, but initial-upload-closes-no-bugs (the bug
 #    that announces the package in Debian has a number only the publisher will have).
 # OUT is kept between runs, so a second run only rebuilds what changed.
-if(NOT LINTIAN)
-  message(FATAL_ERROR "lintian is not installed: it comes in the Debian package lintian")
-endif()
-function(run what)
-  execute_process(COMMAND ${ARGN} WORKING_DIRECTORY ${OUT} RESULT_VARIABLE status
-                  OUTPUT_VARIABLE output ERROR_VARIABLE output)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "${what}: exit status ${status}\n${output}")
-  endif()
-  set(output "${output}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/package_checks.cmake)
 
 # Makes the .deb and answers its path and SHA-256.
 function(make_package path_var hash_var)
@@ -28,7 +18,7 @@ function(make_package path_var hash_var)
   if(old)
     file(REMOVE ${old})
   endif()
-  run("cpack -G DEB" ${CMAKE_CPACK_COMMAND} -G DEB)
+  caza_run("cpack -G DEB" ${OUT} ${CMAKE_CPACK_COMMAND} -G DEB)
   file(GLOB packages ${OUT}/*.deb)
   list(LENGTH packages count)
   if(NOT count EQUAL 1)
@@ -45,12 +35,14 @@ foreach(flags CPPFLAGS CXXFLAGS LDFLAGS)
   execute_process(COMMAND dpkg-buildflags --get ${flags} OUTPUT_VARIABLE ${flags}
                   OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 endforeach()
-run("configuring the Debian layout" ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${OUT}
+caza_run("configuring the Debian layout" ${OUT}
+    ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${OUT}
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=${CXX}
     -DCAZA_DEBIAN_LAYOUT=ON -DCMAKE_INSTALL_PREFIX=/usr -DCAZA_TESTS=OFF
     -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON "-DCMAKE_CXX_FLAGS=${CPPFLAGS} ${CXXFLAGS}"
     "-DCMAKE_EXE_LINKER_FLAGS=${LDFLAGS}")
-run("building it" ${CMAKE_COMMAND} --build ${OUT} --parallel 4 --target installable)
+caza_run("building it" ${OUT}
+    ${CMAKE_COMMAND} --build ${OUT} --parallel 4 --target installable)
 
 make_package(package first)
 # What the install copies from the build gets a new time; the package must not change.
@@ -87,7 +79,7 @@ endif()
 
 set(unpacked ${OUT}/unpacked)
 file(REMOVE_RECURSE ${unpacked})
-run("unpacking the package" dpkg-deb -x ${package} ${unpacked})
+caza_run("unpacking the package" ${OUT} dpkg-deb -x ${package} ${unpacked})
 file(GLOB_RECURSE files ${unpacked}/*)
 foreach(file IN LISTS files ITEMS ${OUT}/caza)
   foreach(folder ${SOURCE_DIR} ${OUT})
@@ -99,9 +91,4 @@ foreach(file IN LISTS files ITEMS ${OUT}/caza)
   endforeach()
 endforeach()
 
-execute_process(COMMAND ${LINTIAN} --fail-on error,warning --info
-                        --suppress-tags initial-upload-closes-no-bugs ${package}
-                RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "lintian found errors or warnings in ${package}")
-endif()
+caza_lintian(${package})

@@ -3,20 +3,9 @@
 # Builds the Debian source package in debian/ as a distribution would: copies the sources
 # (what git tracks or would track, or without git the tree less its build folders) into a
 # fresh OUT/caza, runs `dpkg-buildpackage -us -uc -b` there, and runs lintian on the result,
-# which must report no error and no warning. The work tree is left untouched.
-# Let alone is initial-upload-closes-no-bugs: the first upload closes the bug that announces
-# the package in Debian, whose number only the publisher will have.
-if(NOT LINTIAN)
-  message(FATAL_ERROR "lintian is not installed: it comes in the Debian package lintian")
-endif()
-function(run what)
-  execute_process(COMMAND ${ARGN} WORKING_DIRECTORY ${OUT}/caza RESULT_VARIABLE status
-                  OUTPUT_VARIABLE output ERROR_VARIABLE output)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "${what}: exit status ${status}\n${output}")
-  endif()
-  set(output "${output}" PARENT_SCOPE)
-endfunction()
+# which must report no error and no warning (package_checks.cmake). The work tree is left
+# untouched.
+include(${CMAKE_CURRENT_LIST_DIR}/package_checks.cmake)
 
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT}/caza)
@@ -37,16 +26,12 @@ else()
 endif()
 
 # The machine's own flags and parallel jobs stay out of it, but for a bounded -j.
-run("dpkg-buildpackage -us -uc -b" ${CMAKE_COMMAND} -E env --unset=MAKEFLAGS
-    --unset=CXXFLAGS --unset=CFLAGS --unset=LDFLAGS DEB_BUILD_OPTIONS=parallel=4
+caza_run("dpkg-buildpackage -us -uc -b" ${OUT}/caza
+    ${CMAKE_COMMAND} -E env --unset=MAKEFLAGS --unset=CXXFLAGS --unset=CFLAGS --unset=LDFLAGS
+    DEB_BUILD_OPTIONS=parallel=4
     dpkg-buildpackage -us -uc -b)
 file(GLOB changes ${OUT}/caza_*.changes)
 if(NOT changes)
   message(FATAL_ERROR "dpkg-buildpackage made no .changes in ${OUT}:\n${output}")
 endif()
-execute_process(COMMAND ${LINTIAN} --fail-on error,warning --info
-                        --suppress-tags initial-upload-closes-no-bugs ${changes}
-                RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "lintian found errors or warnings in ${changes}")
-endif()
+caza_lintian(${changes})
