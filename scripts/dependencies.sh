@@ -14,11 +14,12 @@ caza_fedora_packages=(gcc-c++ cmake make pkgconf-pkg-config SDL2-devel libpng-de
                       cli11-devel gtest-devel gettext)
 caza_arch_packages=(gcc cmake make pkgconf sdl2 libpng nlohmann-json cli11 gtest gettext)
 # The tests check the desktop entry, the AppStream metadata and the manual page with these
-# tools, and on Debian make the .deb and run lintian on it; clang and its libFuzzer runtime
-# build the fuzz targets, and a virtual X server with xdotool runs the window tests (both
-# are skipped, saying so, where they are missing).
+# tools, and on Debian make the .deb and run lintian on it, and build the Debian source
+# package (debhelper, build-essential); clang and its libFuzzer runtime build the fuzz
+# targets, and a virtual X server with xdotool runs the window tests (both are skipped,
+# saying so, where they are missing).
 caza_debian_test_packages=(appstream desktop-file-utils groff-base lintian dpkg-dev file
-                           clang libclang-rt-14-dev xvfb xdotool)
+                           debhelper build-essential clang libclang-rt-14-dev xvfb xdotool)
 caza_fedora_test_packages=(appstream desktop-file-utils groff-base clang compiler-rt
                            xorg-x11-server-Xvfb xdotool)
 caza_arch_test_packages=(appstream desktop-file-utils groff clang compiler-rt xorg-server-xvfb
