@@ -7,24 +7,22 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
 #include "tests/run_caza.h"
+#include "tests/window_driver.h"
 
 using testing_support::buildDir;
+using testing_support::installed;
 using testing_support::scratchDir;
+using testing_support::WindowSession;
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-bool installed(const char* tool) {
-  return std::system(("command -v " + std::string(tool) + " >/dev/null 2>&1").c_str()) == 0;
-}
 
 std::string slurp(const std::filesystem::path& f) {
   std::ifstream in(f);
@@ -39,54 +37,6 @@ std::string leakCheckEnvironment() {
   return std::string("LSAN_OPTIONS=suppressions=") + CAZA_SOURCE_DIR +
          "/tests/lsan.supp:fast_unwind_on_malloc=0:print_suppressions=0";
 }
-
-// An X server of our own, on the first free display number. A start that does not tell its
-// number (Xvfb now and then fails to write it and ends) is tried again.
-class VirtualDisplay {
- public:
-  VirtualDisplay() {
-    for (int attempt = 0; attempt < 3 && name_.empty(); ++attempt) start();
-  }
-  ~VirtualDisplay() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGTERM);
-    ::waitpid(pid_, nullptr, 0);
-  }
-  const std::string& name() const { return name_; }
-
- private:
-  void start() {
-    int pipeEnds[2];
-    if (::pipe(pipeEnds) != 0) return;
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      // The read end goes first: it may be the very descriptor 3 that Xvfb writes to.
-      ::close(pipeEnds[0]);
-      ::dup2(pipeEnds[1], 3);
-      ::execlp("Xvfb", "Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-screen", "0", "1024x768x24",
-               static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    ::close(pipeEnds[1]);
-    char number[16] = {};
-    ssize_t n = -1;
-    do {
-      n = ::read(pipeEnds[0], number, sizeof number - 1);
-    } while (n < 0 && errno == EINTR);
-    ::close(pipeEnds[0]);
-    if (pid < 0) return;
-    if (n > 1) {
-      pid_ = pid;
-      name_ = ":" + std::string(number, static_cast<size_t>(n - 1));
-      return;
-    }
-    ::kill(pid, SIGTERM);
-    ::waitpid(pid, nullptr, 0);
-  }
-
-  pid_t pid_ = -1;
-  std::string name_;
-};
 
 struct Ending {
   int exitStatus = -1;
@@ -165,7 +115,7 @@ TEST(WindowEnvironment, WithoutADisplayTheProgramEndsAtOnceAndPointsToHeadless) 
 
 TEST(WindowEnvironment, TheServerTakingTheWindowAwayIsAClose) {
   if (!installed("Xvfb") || !installed("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
-  const VirtualDisplay display;
+  const WindowSession display;
   ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
   // Esc on the menu is the game's own way out (pressed again, in case the first only ended
   // the start-up); the others are the server's.

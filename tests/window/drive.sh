@@ -82,13 +82,14 @@ server() {
   fail "Xvfb did not start (see $session/server.txt)"
 }
 
-# The window manager is ready once it names its own window on the root.
+# The window manager is ready once it names its own window and the usable area on the root.
 window_manager() {
   command -v openbox >/dev/null || fail "--wm needs openbox"
   openbox --sm-disable </dev/null >"$session/wm.txt" 2>&1 &
   echo $! >"$session/wm.pid"
   for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' &&
+      xprop -root _NET_WORKAREA 2>/dev/null | grep -q = && return 0
     sleep 0.05
   done
   fail "openbox did not start (see $session/wm.txt)"
@@ -130,8 +131,16 @@ launch() {
   for _ in $(seq 100); do [ -s "$session/program.pid" ] && break; sleep 0.01; done
   local which=(--pid "$(cat "$session/program.pid")")
   [ -n "$title" ] && which=(--name "$title")
-  local id
-  id=$(timeout "${DRIVE_WAIT:-20}" xdotool search --sync --onlyvisible "${which[@]}" 2>/dev/null | head -n 1)
+  # A program may open its window anew as it starts (SDL does, to draw with OpenGL): the
+  # window is the one still there a moment after it was found.
+  local id="" again
+  for _ in $(seq 10); do
+    again=$(timeout "${DRIVE_WAIT:-20}" xdotool search --sync --onlyvisible "${which[@]}" 2>/dev/null | tail -n 1)
+    [ -n "$again" ] || break
+    [ "$again" = "$id" ] && break
+    id=$again
+    sleep 0.3
+  done
   [ -n "$id" ] || fail "no window showed (see $session/stderr.txt)"
   echo "$id" >"$session/window"
   focus
