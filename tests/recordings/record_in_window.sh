@@ -15,9 +15,11 @@ if [ "${1:-}" = --into ]; then
 fi
 drive=$here/../window/drive.sh
 
-session() {  # session NAME: starts caza recording into NAME.caza
-  D=$(mktemp -d "/tmp/caza-record-$1-XXXX")
-  "$drive" start "$D" -- "$build/caza" ${CAZA_SCALE:-} --record "$out/$1.caza"
+session() {  # session NAME [OPTION...]: starts caza recording into NAME.caza
+  local name=$1
+  shift
+  D=$(mktemp -d "/tmp/caza-record-$name-XXXX")
+  "$drive" start "$D" -- "$build/caza" "$@" --record "$out/$name.caza"
 }
 key() { "$drive" key "$D" "$@"; }
 hold() { "$drive" hold "$D" "$@"; }
@@ -79,7 +81,7 @@ fail_round1() {
 # A whole championship passed: the keys the test bot would press (drive_championship.py
 # asks plan_keys for them as the game goes), then a name with a Backspace, the table, 5.
 championship() {
-  CAZA_SCALE="--scale 1" session championship; sleep 1
+  session championship --scale 1; sleep 1
   "$drive" on "$D" "$here/drive_championship.py" "$build" "$out/championship.caza"
   sleep 2; type_text CAMPEOM; key BackSpace; type_text N; sleep 0.5
   key Return; sleep 3; key space; sleep 2; key 4; sleep 2; key space; sleep 1; key 5

@@ -38,7 +38,8 @@ shift 2
 
 attach() {
   [ -s "$session/display" ] || fail "no X server in $session"
-  export DISPLAY=":$(cat "$session/display")"
+  DISPLAY=":$(cat "$session/display")"
+  export DISPLAY
 }
 window() { cat "$session/window"; }
 focus() { xdotool windowfocus --sync "$(window)" 2>/dev/null || xdotool windowfocus "$(window)"; }
@@ -156,17 +157,16 @@ case $command in
   display) display "$@" ;;
   launch) launch "$@" ;;
   start)
-    options=()
-    while [ $# -gt 0 ] && [ "$1" != -- ]; do options+=("$1"); shift; done
-    [ "${1:-}" = -- ] && shift
-    title=()
-    for i in "${!options[@]}"; do
-      if [ "${options[$i]}" = --title ]; then
-        title=(--title "${options[$((i + 1))]}")
-        unset "options[$i]" "options[$((i + 1))]"
-      fi
+    server_options=() title=()
+    while [ $# -gt 0 ] && [ "$1" != -- ]; do
+      case $1 in
+        --title) title=(--title "$2"); shift 2 ;;
+        --screen) server_options+=("$1" "$2"); shift 2 ;;
+        *) server_options+=("$1"); shift ;;
+      esac
     done
-    display "${options[@]}" && launch "${title[@]}" "$@"
+    [ "${1:-}" = -- ] && shift
+    display "${server_options[@]}" && launch "${title[@]}" "$@"
     ;;
   on) attach; "$@" ;;
   key) attach; focus; xdotool key --delay "$delay" "$@" ;;
@@ -196,8 +196,10 @@ case $command in
   alive) pid_alive "$(cat "$session/program.pid" 2>/dev/null)" ;;
   status) [ -s "$session/status" ] && cat "$session/status" ;;
   stop)
-    end "$session/program.pid"
-    for _ in $(seq 50); do [ -s "$session/status" ] && break; sleep 0.02; done
+    if [ -s "$session/program.pid" ]; then
+      end "$session/program.pid"
+      for _ in $(seq 50); do [ -s "$session/status" ] && break; sleep 0.02; done
+    fi
     end "$session/wm.pid"
     end "$session/server.pid"
     ;;
