@@ -129,20 +129,28 @@ launch() {
     wait $!
     echo $? >"$session/status"
   ) </dev/null >/dev/null 2>&1 &
-  for _ in $(seq 100); do [ -s "$session/program.pid" ] && break; sleep 0.01; done
-  local which=(--pid "$(cat "$session/program.pid")")
+  for _ in $(seq 500); do [ -s "$session/program.pid" ] && break; sleep 0.01; done
+  local pid
+  pid=$(cat "$session/program.pid")
+  local which=(--pid "$pid")
   [ -n "$title" ] && which=(--name "$title")
-  # A program may open its window anew as it starts (SDL does, to draw with OpenGL): the
-  # window is the one still there a moment after it was found.
-  local id="" again
-  for _ in $(seq 10); do
-    again=$(timeout "${DRIVE_WAIT:-20}" xdotool search --sync --onlyvisible "${which[@]}" 2>/dev/null | tail -n 1)
-    [ -n "$again" ] || break
-    [ "$again" = "$id" ] && break
-    id=$again
-    sleep 0.3
+  # A program may open its window anew as it starts (SDL does, to draw with OpenGL), and a
+  # search that meets a window as it goes finds nothing: the window is the one still there
+  # a moment after it was found.
+  local id="" again deadline=$((SECONDS + ${DRIVE_WAIT:-20}))
+  while [ $SECONDS -lt $deadline ]; do
+    again=$(xdotool search --onlyvisible "${which[@]}" 2>/dev/null | tail -n 1)
+    if [ -z "$again" ]; then
+      pid_alive "$pid" || break
+      sleep 0.1
+    elif [ "$again" = "$id" ]; then
+      break
+    else
+      id=$again
+      sleep 0.3
+    fi
   done
-  [ -n "$id" ] || fail "no window showed (see $session/stderr.txt)"
+  if [ -z "$id" ] || [ "$again" != "$id" ]; then fail "no window showed (see $session/stderr.txt)"; fi
   echo "$id" >"$session/window"
   focus
 }
