@@ -59,14 +59,18 @@ end() {
   kill -KILL "$pid" 2>/dev/null
 }
 
-# server WxH: Xvfb picks a free display itself and writes its number to descriptor 3 once
-# it takes clients. Now and then one ends without writing it: it is started again.
+# server WxH: an Xvfb on a display number of its own, which it writes to descriptor 3 once
+# it takes clients. The number is drawn at random, well above those that servers left to
+# pick their own take: a server ending on a number takes its socket file with it, and with
+# it the one of a server just started there. A number in use, or a server that does not
+# get going, is tried again with another.
 server() {
-  local repeat=(-ardelay 60000 -arinterval 60000)
+  local repeat=(-ardelay 60000 -arinterval 60000) number
   [ "${DRIVE_REPEAT:-0}" = 1 ] && repeat=()
-  for _ in 1 2 3; do
+  for _ in $(seq 8); do
+    number=$((1000 + (RANDOM * 32768 + RANDOM) % 60000))
     : >"$session/display"
-    Xvfb -displayfd 3 -nolisten tcp -screen 0 "${1}x24" "${repeat[@]}" \
+    Xvfb ":$number" -displayfd 3 -nolisten tcp -screen 0 "${1}x24" "${repeat[@]}" \
       3>"$session/display" </dev/null >"$session/server.txt" 2>&1 &
     echo $! >"$session/server.pid"
     for _ in $(seq 200); do
@@ -75,7 +79,7 @@ server() {
       sleep 0.05
     done
     if [ -s "$session/display" ]; then
-      tr -d '\n' <"$session/display" >"$session/display.new" && mv "$session/display.new" "$session/display"
+      echo -n "$number" >"$session/display"
       return 0
     fi
     end "$session/server.pid"
@@ -88,7 +92,7 @@ window_manager() {
   command -v openbox >/dev/null || fail "--wm needs openbox"
   openbox --sm-disable </dev/null >"$session/wm.txt" 2>&1 &
   echo $! >"$session/wm.pid"
-  for _ in $(seq 100); do
+  for _ in $(seq 400); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' &&
       xprop -root _NET_WORKAREA 2>/dev/null | grep -q = && return 0
     sleep 0.05
