@@ -573,6 +573,10 @@ bool SdlBackend::open(Machine& machine, std::string& error) {
     onCpu = true;
   }
   if (!s.renderer) return fail(tr("cannot draw in the window"));
+  // After the renderer: making one may open the window anew.
+  if (!s.options.fullscreen) {
+    fitShownWindowWithFrame(s.window, s.options.scale, {usable.x, usable.y, usable.w, usable.h});
+  }
   s.view = std::make_unique<ScreenView>(s.renderer, onCpu);
   if (s.options.fullscreen) SDL_ShowCursor(SDL_DISABLE);
 
