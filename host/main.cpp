@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // caza: the program entry. Reads the command line, loads the data files, opens the
 // window (or runs a headless script) and runs the game's screens until the program ends.
+#include <sys/stat.h>
+
 #include <CLI/CLI.hpp>
 #include <filesystem>
 #include <fstream>
@@ -58,9 +60,6 @@ struct Options {
   int speed = 1;
 };
 
-// The data files a recording names with their checksums, as the game loads them.
-constexpr const char* dataFileNames[] = {"DEDO.BIN", "teclaint.bin"};
-
 // The one way the program reports a failure: a line on standard error, then the status.
 int fail(ExitStatus status, const std::string& message) {
   std::cerr << "caza: " << message << "\n";
@@ -85,15 +84,48 @@ entry::SavedGameKeeper saveFileKeeper(const std::filesystem::path& file) {
                                 });
 }
 
+// What tells a file's version apart: where it is, its size and when it was last written.
+struct FileVersion {
+  bool known = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec written{};
+
+  static FileVersion of(const std::filesystem::path& file) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0) return {};
+    return {true, info.st_dev, info.st_ino, info.st_size, info.st_mtim};
+  }
+  bool operator==(const FileVersion& o) const {
+    return known && o.known && device == o.device && inode == o.inode && size == o.size &&
+           written.tv_sec == o.written.tv_sec && written.tv_nsec == o.written.tv_nsec;
+  }
+};
+
+// The script file was changed, cut or replaced while it was played: the run ends.
+struct ScriptChanged : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
 // The script (or recording) to run, read once through to find any fault before anything
-// runs, then read again as the run goes: a recording of hours is never held in memory.
+// runs, then read again as the run goes: a recording of hours is never held in memory. The
+// second reading must read what the first checked, so the file must stay as it was.
 struct ScriptSource {
   std::filesystem::path file;
+  FileVersion version;  // before the first reading
   std::optional<host::RecordingHeader> recording;
   std::shared_ptr<host::ScriptReader> reader;  // the second reading, for the run
 
   host::HeadlessBackend::ActionFeed feed() const {
-    return [reader = reader] { return reader->next(); };
+    return [reader = reader, file = file, version = version] {
+      auto action = reader->next();
+      if (reader->failed() || !(FileVersion::of(file) == version)) {
+        throw ScriptChanged(host::formatMessage(
+            host::tr("the script %s changed while it was played; the run ends"), file.c_str()));
+      }
+      return action;
+    };
   }
 };
 
@@ -104,8 +136,8 @@ std::unique_ptr<std::istream> openScript(const std::filesystem::path& file) {
 }
 
 // Reads and checks the script; on a fault, the status to end with.
-std::optional<int> loadScript(const std::filesystem::path& file,
-                              const std::filesystem::path& dataDir, ScriptSource& source) {
+std::optional<int> loadScript(const std::filesystem::path& file, const host::Machine& machine,
+                              ScriptSource& source) {
   // A script is read twice, first to check it: only a regular file can be. Asking first
   // also keeps a FIFO with no writer from holding the program up on opening it.
   std::error_code ec;
@@ -114,6 +146,7 @@ std::optional<int> loadScript(const std::filesystem::path& file,
     return fail(ExitStatus::badRequest,
                 host::formatMessage(host::tr("the script %s is not a regular file"), file.c_str()));
   }
+  source.version = FileVersion::of(file);
   auto in = openScript(file);
   if (!in)
     return fail(ExitStatus::badRequest,
@@ -128,7 +161,7 @@ std::optional<int> loadScript(const std::filesystem::path& file,
                                             ": " + check.error().message);
   }
   if (source.recording) {
-    if (const auto name = host::firstDifferingDataFile(*source.recording, dataDir)) {
+    if (const auto name = host::firstDifferingDataFile(*source.recording, machine)) {
       return fail(ExitStatus::runFailed,
                   host::formatMessage(host::tr("%s: the recording was made with other data "
                                                "files (%s differs); it cannot be replayed "
@@ -140,14 +173,14 @@ std::optional<int> loadScript(const std::filesystem::path& file,
   return std::nullopt;
 }
 
-host::RecordingHeader recordingHeader(const Options& o, const std::filesystem::path& dataDir) {
+host::RecordingHeader recordingHeader(const Options& o, const host::Machine& machine) {
   host::RecordingHeader header;
   header.version = host::recordingFormatVersion;
   header.program = std::string("caza ") + CAZA_VERSION;
   header.firstRound = o.firstRound;
   header.practice = o.practice;
-  for (const char* name : dataFileNames) {
-    header.dataFiles.emplace_back(name, host::dataFileChecksum(dataDir / name).value_or(0));
+  for (const std::string_view name : host::recordedDataFiles) {
+    header.dataFiles.emplace_back(name, machine.loadedChecksum(name).value_or(0));
   }
   return header;
 }
@@ -164,20 +197,23 @@ int reportDivergence(const ScriptSource& source, const std::filesystem::path& ou
                   host::hashText(d.replayed).c_str(), (out / "divergence.json").c_str()));
 }
 
-bool usableOutputFolder(const std::filesystem::path& out) {
+// Made if need be. Only the forms that report through `ec` are used: a path the system
+// cannot follow (a folder without permission, a loop of links, a name too long) is a
+// folder that cannot be used, not a crash.
+bool usableFolder(const std::filesystem::path& folder) {
   std::error_code ec;
-  std::filesystem::create_directories(out, ec);
-  return std::filesystem::is_directory(out);
+  std::filesystem::create_directories(folder, ec);
+  return std::filesystem::is_directory(folder, ec);
 }
 
 // Runs the game with `top` as the machine's backend, recording it if asked.
 int playOn(const Options& o, host::Machine& machine, game::Game& game, entry::ScreenHooks& hooks,
-           host::Backend& top, const std::filesystem::path& dataDir, const ScriptSource* source) {
+           host::Backend& top, const ScriptSource* source) {
   std::unique_ptr<host::Recorder> recorder;
   try {
     if (o.record) {
       recorder = std::make_unique<host::Recorder>(top, entry::stateProbe(game), *o.record,
-                                                  recordingHeader(o, dataDir));
+                                                  recordingHeader(o, machine));
       recorder->attach(machine);
     }
     machine.setBackend(recorder ? static_cast<host::Backend*>(recorder.get()) : &top);
@@ -186,6 +222,9 @@ int playOn(const Options& o, host::Machine& machine, game::Game& game, entry::Sc
   } catch (const host::ReplayDiverged& d) {
     machine.setBackend(nullptr);
     return reportDivergence(*source, o.out, d);
+  } catch (const ScriptChanged& e) {
+    machine.setBackend(nullptr);
+    return fail(ExitStatus::badRequest, e.what());
   } catch (const std::runtime_error& e) {
     machine.setBackend(nullptr);
     return fail(ExitStatus::runFailed, e.what());
@@ -197,14 +236,18 @@ int playOn(const Options& o, host::Machine& machine, game::Game& game, entry::Sc
 // Reads and checks a script or recording, takes the recording's options, and makes the
 // output folder; on a fault, the status to end with.
 std::optional<int> prepareScript(const Options& o, const std::filesystem::path& file,
-                                 game::Game& game, const std::filesystem::path& dataDir,
-                                 ScriptSource& source) {
-  if (auto status = loadScript(file, dataDir, source)) return status;
+                                 game::Game& game, ScriptSource& source) {
+  if (o.record && FileVersion::of(*o.record) == FileVersion::of(file)) {
+    return fail(ExitStatus::badRequest,
+                host::formatMessage(host::tr("--record %s would write over the script it plays"),
+                                    o.record->c_str()));
+  }
+  if (auto status = loadScript(file, game.machine, source)) return status;
   if (source.recording) {
     game.settings.firstRound = static_cast<int16_t>(source.recording->firstRound);
     game.settings.practice = source.recording->practice;
   }
-  if (!usableOutputFolder(o.out)) {
+  if (!usableFolder(o.out)) {
     return fail(ExitStatus::badRequest,
                 host::formatMessage(host::tr("cannot use the output folder %s"), o.out.c_str()));
   }
@@ -218,9 +261,9 @@ void wireState(host::HeadlessBackend& backend, game::Game& game) {
 }
 
 int runHeadless(const Options& o, host::Machine& machine, game::Game& game,
-                entry::ScreenHooks& hooks, const std::filesystem::path& dataDir) {
+                entry::ScreenHooks& hooks) {
   ScriptSource source;
-  if (auto status = prepareScript(o, *o.script, game, dataDir, source)) return *status;
+  if (auto status = prepareScript(o, *o.script, game, source)) return *status;
   host::HeadlessBackend backend(source.feed(), o.out);
   wireState(backend, game);
   try {
@@ -228,7 +271,7 @@ int runHeadless(const Options& o, host::Machine& machine, game::Game& game,
   } catch (const std::runtime_error& e) {
     return fail(ExitStatus::runFailed, e.what());
   }
-  const int status = playOn(o, machine, game, hooks, backend, dataDir, &source);
+  const int status = playOn(o, machine, game, hooks, backend, &source);
   // The state the run ended in, as a recording's checks write it: what the page's replay of
   // the same script must end in too.
   if (status == static_cast<int>(ExitStatus::ok) && o.printHash) {
@@ -237,8 +280,7 @@ int runHeadless(const Options& o, host::Machine& machine, game::Game& game,
   if (!o.wav) return status;
   if (status != static_cast<int>(ExitStatus::ok)) {
     // A run that failed leaves no sound behind, as it leaves no end to it.
-    std::error_code ignored;
-    std::filesystem::remove(*o.wav, ignored);
+    backend.discardWav();
     return status;
   }
   try {
@@ -257,11 +299,11 @@ int runHeadless(const Options& o, host::Machine& machine, game::Game& game,
 }
 
 #if CAZA_WINDOW
-int runWindow(const Options& o, host::Machine& machine, game::Game& game, entry::ScreenHooks& hooks,
-              const std::filesystem::path& dataDir) {
+int runWindow(const Options& o, host::Machine& machine, game::Game& game,
+              entry::ScreenHooks& hooks) {
   ScriptSource source;
   if (o.replay) {
-    if (auto status = prepareScript(o, *o.replay, game, dataDir, source)) return *status;
+    if (auto status = prepareScript(o, *o.replay, game, source)) return *status;
   }
   host::SdlOptions options;
   options.fullscreen = o.fullscreen;
@@ -278,11 +320,11 @@ int runWindow(const Options& o, host::Machine& machine, game::Game& game, entry:
   if (!window.open(machine, error)) return fail(ExitStatus::runFailed, error);
   // A replay plays the recorded keys alone: no pad presses anything then.
   if (!o.replay) hooks.padKeys = [&window](const host::PadKeys& keys) { window.setPadKeys(keys); };
-  if (!o.replay) return playOn(o, machine, game, hooks, window, dataDir, nullptr);
+  if (!o.replay) return playOn(o, machine, game, hooks, window, nullptr);
   host::HeadlessBackend player(source.feed(), o.out);
   wireState(player, game);
   host::ReplayBackend replay(player.player(), window);
-  return playOn(o, machine, game, hooks, replay, dataDir, &source);
+  return playOn(o, machine, game, hooks, replay, &source);
 }
 
 std::optional<std::filesystem::path> userDataFolder() {
@@ -294,8 +336,7 @@ std::optional<std::filesystem::path> userDataFolder() {
 }
 
 // Built with CAZA_WINDOW=OFF: there is no window to open, as on a machine without a display.
-int runWindow(const Options&, host::Machine&, game::Game&, entry::ScreenHooks&,
-              const std::filesystem::path&) {
+int runWindow(const Options&, host::Machine&, game::Game&, entry::ScreenHooks&) {
   return fail(ExitStatus::runFailed,
               host::tr("this caza is built without the window (CAZA_WINDOW=OFF): run it with "
                        "--headless --script FILE"));
@@ -406,9 +447,7 @@ int main(int argc, char** argv) {
       return fail(ExitStatus::badRequest, host::tr("--headless saves only with --save-dir DIR"));
     }
     std::optional<std::filesystem::path> folder = o.saveDir ? o.saveDir : userDataFolder();
-    std::error_code ec;
-    if (folder) std::filesystem::create_directories(*folder, ec);
-    if (!folder || !std::filesystem::is_directory(*folder)) {
+    if (!folder || !usableFolder(*folder)) {
       return fail(ExitStatus::badRequest,
                   std::string(host::tr("cannot use the save folder ")) +
                       (folder ? folder->string() : std::string(host::tr("(none found)"))));
@@ -423,6 +462,5 @@ int main(int argc, char** argv) {
   game.settings.firstRound = static_cast<int16_t>(o.firstRound);
   o.practice = round->count() > 0;
   game.settings.practice = o.practice;
-  return o.headless ? runHeadless(o, machine, game, hooks, dataDir)
-                    : runWindow(o, machine, game, hooks, dataDir);
+  return o.headless ? runHeadless(o, machine, game, hooks) : runWindow(o, machine, game, hooks);
 }
