@@ -2,8 +2,6 @@
 // A data file checked against its load header and copied into the graphics bank.
 #include "host/data_files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -11,6 +9,8 @@
 #include <vector>
 
 #include "host/messages.h"
+#include "host/platform/native_files.h"
+#include "host/utf8_path.h"
 
 namespace host {
 namespace {
@@ -43,13 +43,13 @@ std::optional<std::string> loadIntoBank(const std::filesystem::path& file, Graph
   const std::string name = file.filename().string();
   // Opened without waiting, so that a FIFO cannot hold the program up before it is refused;
   // only a regular file is read, and never more of it than the header and the area.
-  OpenFile in{::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
+  OpenFile in{platform::openForReading(file)};
   if (in.fd < 0)
-    return formatMessage(tr("cannot open the file %s (%s)"), name.c_str(), file.c_str());
-  struct stat info {};
-  if (::fstat(in.fd, &info) != 0) return formatMessage(tr("cannot read the file %s"), name.c_str());
-  if (!S_ISREG(info.st_mode)) {
-    return formatMessage(tr("the file %s is not a regular file (%s)"), name.c_str(), file.c_str());
+    return formatMessage(tr("cannot open the file %s (%s)"), name.c_str(), utf8Path(file).c_str());
+  std::uintmax_t size = 0;
+  if (!platform::isRegularFile(in.fd, size)) {
+    return formatMessage(tr("the file %s is not a regular file (%s)"), name.c_str(),
+                         utf8Path(file).c_str());
   }
   std::array<uint8_t, loadHeaderSize> header{};
   const ssize_t headerBytes = readUpTo(in.fd, header.data(), header.size());
@@ -62,7 +62,6 @@ std::optional<std::string> loadIntoBank(const std::filesystem::path& file, Graph
     return formatMessage(tr("the file %s is too short: its load header is missing"), name.c_str());
   }
   const uint32_t length = header[loadHeaderLengthAt] | header[loadHeaderLengthAt + 1] << 8;
-  const uint64_t size = static_cast<uint64_t>(info.st_size);
   const uint64_t present = size > loadHeaderSize ? size - loadHeaderSize : 0;
   const uint32_t count = length < present ? length : static_cast<uint32_t>(present);
   if (count > capacity) {

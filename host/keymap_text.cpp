@@ -9,6 +9,7 @@
 
 #include "host/memory_map.h"
 #include "host/messages.h"
+#include "host/utf8_path.h"
 
 namespace host {
 namespace {
@@ -53,12 +54,13 @@ std::optional<std::string> loadKeymapFile(const std::filesystem::path& file, Gra
   std::ifstream in(file);
   std::error_code ec;
   if (!in || std::filesystem::is_directory(file, ec))
-    return formatMessage(tr("cannot read the keyboard map %s"), file.c_str());
+    return formatMessage(tr("cannot read the keyboard map %s"), utf8Path(file).c_str());
   std::stringstream text;
   text << in.rdbuf();
   KeymapError error;
   const auto table = parseKeymap(text.str(), error);
-  if (!table) return formatMessage("%s:%d: %s", file.c_str(), error.line, error.message.c_str());
+  if (!table)
+    return formatMessage("%s:%d: %s", utf8Path(file).c_str(), error.line, error.message.c_str());
   for (size_t i = 0; i < table->size(); ++i) {
     bank.setByte(static_cast<uint16_t>(handlerOffset + i), (*table)[i]);
   }

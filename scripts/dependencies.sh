@@ -15,10 +15,13 @@ caza_fedora_packages=(gcc-c++ cmake make pkgconf-pkg-config SDL2-devel libpng-de
 caza_arch_packages=(gcc cmake make pkgconf sdl2 libpng nlohmann-json cli11 gtest gettext)
 # The tests check the desktop entry, the AppStream metadata and the manual page with these
 # tools, and on Debian make the .deb and run lintian on it; clang and its libFuzzer runtime
-# build the fuzz targets, and a virtual X server with xdotool runs the window tests (both
-# are skipped, saying so, where they are missing).
+# build the fuzz targets, and a virtual X server with xdotool runs the window tests; the
+# MinGW-w64 cross compiler and Wine build and test the Windows version (ImageMagick
+# compares its window with the headless picture). Each is skipped, saying so, where it
+# is missing.
 caza_debian_test_packages=(appstream desktop-file-utils groff-base lintian dpkg-dev file
-                           clang libclang-rt-14-dev xvfb xdotool)
+                           clang libclang-rt-14-dev xvfb xdotool
+                           g++-mingw-w64-x86-64-posix wine64 imagemagick)
 caza_fedora_test_packages=(appstream desktop-file-utils groff-base clang compiler-rt
                            xorg-x11-server-Xvfb xdotool)
 caza_arch_test_packages=(appstream desktop-file-utils groff clang compiler-rt xorg-server-xvfb

@@ -2,25 +2,26 @@
 // The files the program writes: created without following links, and the error they raise.
 #include "host/files/output_file.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <stdexcept>
 
 #include "host/messages.h"
+#include "host/platform/native_files.h"
+#include "host/utf8_path.h"
 
 namespace host {
 
 void cannotWrite(const std::filesystem::path& file) {
-  throw std::runtime_error(formatMessage(tr("cannot write %s"), file.c_str()));
+  throw std::runtime_error(formatMessage(tr("cannot write %s"), utf8Path(file).c_str()));
 }
 
 OwnedFile createForWriting(const std::filesystem::path& file) {
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+  const int fd = platform::createForWriting(file);
   if (fd < 0 && errno == ELOOP) {
     throw std::runtime_error(
-        formatMessage(tr("not writing %s: it is a symbolic link"), file.c_str()));
+        formatMessage(tr("not writing %s: it is a symbolic link"), utf8Path(file).c_str()));
   }
   if (fd < 0) cannotWrite(file);
   FILE* stream = ::fdopen(fd, "wb");

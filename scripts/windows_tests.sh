@@ -1,0 +1,188 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Tests the Windows build under Wine:
+#   scripts/windows_tests.sh NATIVE-BUILD WINDOWS-BUILD
+# - every recording in tests/recordings/ replays in caza.exe with every check holding and
+#   the same final state hash as the native program's;
+# - the program tests of the native build's test suite, run against caza.exe;
+# - a folder named with Ñ and accents as the save folder;
+# - the window under a virtual X server: the menu shows as the headless run draws it, a key
+#   starts a round, and closing the window ends the program with status 0.
+# Skipped, saying so, where Wine or the Windows build is missing.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source_dir=$PWD
+native=$(realpath "${1:?usage: windows_tests.sh NATIVE-BUILD WINDOWS-BUILD}")
+windows=$(realpath -m "${2:?usage: windows_tests.sh NATIVE-BUILD WINDOWS-BUILD}")
+jobs=${CAZA_JOBS:-6}
+
+wine=$(command -v wine64 || command -v wine || ls /usr/lib/wine/wine64 2>/dev/null || true)
+if [ -z "$wine" ]; then
+  echo "Windows tests skipped: Wine is missing (Debian: wine64)."
+  exit 0
+fi
+if [ ! -f "$windows/caza.exe" ]; then
+  echo "Windows tests skipped: there is no $windows/caza.exe (scripts/windows_build.sh makes it)."
+  exit 0
+fi
+
+# A Wine of our own, kept in the build folder, its server running for the whole test.
+export WINEPREFIX=$windows/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  echo "Preparing Wine in $WINEPREFIX"
+  "$wine" wineboot --init >/dev/null 2>&1 || true
+fi
+wineserver=$(command -v wineserver || echo "$(dirname "$wine")/wineserver")
+"$wineserver" -p
+work=$(mktemp -d)
+xvfb_pid=
+finish() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  "$wineserver" -k 2>/dev/null || true
+  rm -rf "$work"
+}
+trap finish EXIT
+failures=0
+fail() {
+  echo "FAILED: $*"
+  failures=$((failures + 1))
+}
+
+# The program as the native test suite starts it: one executable file.
+program=$windows/caza-wine
+printf '#!/bin/sh\nexec "%s" "%s" "$@"\n' "$wine" "$windows/caza.exe" >"$program"
+chmod +x "$program"
+
+# ---- the recordings ----------------------------------------------------------------------
+echo "Recordings under Wine:"
+for recording in tests/recordings/*.caza; do
+  name=$(basename "$recording" .caza)
+  mkdir -p "$work/linux-$name" "$work/windows-$name"
+  linux_hash=$("$native/caza" --headless --script "$recording" --out "$work/linux-$name" \
+               --print-hash) || { fail "$name: the native program ends with status $?"; continue; }
+  if windows_hash=$("$program" --headless --script "$recording" --out "$work/windows-$name" \
+                    --print-hash | tr -d '\r'); then
+    if [ "$linux_hash" = "$windows_hash" ]; then
+      echo "  $name: $windows_hash (the same in both)"
+    else
+      fail "$name: the hash is $windows_hash under Wine, $linux_hash natively"
+    fi
+  else
+    fail "$name: caza.exe ends with status $?"
+  fi
+done
+
+# ---- the program tests, against caza.exe ---------------------------------------------------
+# The suites that drive the program; those of the X window (the window's own test below
+# stands for them) and those that copy or start the native program itself are left out.
+suites='MainMenu|Championship|SavedGame|KeyRedefinition|WavFile|Recording|Keymap|TypedText'
+suites+='|Sight|Shots|Round|Messages|MenuSound|Instructions|CommandLine|WholeChampionship'
+suites+='|RoundStart|Pause|KeyNames|Hunter'
+echo "The program tests against caza.exe:"
+if ! (cd "$native" && CAZA_PROGRAM=$program ctest -j"$jobs" --output-on-failure \
+        -R "^($suites)\\." -E "^Recordings\\." >"$work/ctest.log" 2>&1); then
+  cat "$work/ctest.log"
+  fail "program tests under Wine"
+else
+  grep -E "tests passed|Total Test time" "$work/ctest.log" | sed 's/^/  /'
+fi
+
+# ---- a save folder named with Ñ and accents ------------------------------------------------
+save_dir=$work/Ñandú Peñón
+printf 'wait 40\nsnap menu\n' >"$work/menu.txt"
+if LANG=C.UTF-8 "$program" --headless --script "$work/menu.txt" --out "$work" \
+     --save-dir "$save_dir" >"$work/save.log" 2>&1 && [ -d "$save_dir" ]; then
+  echo "  the save folder $save_dir works"
+else
+  cat "$work/save.log"
+  fail "a save folder named with Ñ"
+fi
+
+# ---- the window, under a virtual X server ----------------------------------------------
+window_test() {
+  if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null ||
+     ! command -v compare >/dev/null; then
+    echo "Window test under Wine skipped: Xvfb, xdotool or ImageMagick is missing."
+    return 0
+  fi
+  exec 4>"$work/display"
+  Xvfb -displayfd 4 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  exec 4>&-
+  local n
+  for n in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+  done
+  export DISPLAY=:$(cat "$work/display")
+  # The menu as the headless run draws it.
+  "$native/caza" --headless --script "$work/menu.txt" --out "$work" >/dev/null
+  "$program" --scale 2 >"$work/window.log" 2>&1 &
+  local game=$!
+  local window=
+  for n in $(seq 300); do
+    window=$(xdotool search --name 'CAMPEONATO RURAL DE CAZA' 2>/dev/null | head -n1) || true
+    [ -n "$window" ] && break
+    sleep 0.1
+  done
+  if [ -z "$window" ]; then
+    kill "$game" 2>/dev/null
+    cat "$work/window.log"
+    fail "the window under Wine did not appear"
+    return 0
+  fi
+  sleep 3
+  import -window "$window" "$work/window-menu.png"
+  # The window shows the 320x200 screen at 4:3: brought back to the headless picture's size,
+  # nearly every pixel is the same.
+  local size
+  size=$(identify -format '%wx%h' "$work/menu.png")
+  convert "$work/window-menu.png" -filter point -resize "$size!" "$work/window-menu-small.png"
+  local differing
+  differing=$(compare -metric AE -fuzz 10% "$work/menu.png" "$work/window-menu-small.png" \
+              null: 2>&1) || true
+  local total=$((${size%x*} * ${size#*x}))
+  if [ "${differing%%.*}" -le $((total / 50)) ] 2>/dev/null; then
+    echo "  the window's menu matches the headless picture ($differing of $total pixels differ)"
+  else
+    fail "the window's menu differs from the headless picture ($differing of $total pixels)"
+  fi
+  # "1" starts the championship: the menu gives way to the round.
+  xdotool windowfocus --sync "$window" 2>/dev/null || true
+  xdotool key --window "$window" 1
+  sleep 3
+  import -window "$window" "$work/window-round.png"
+  if compare -metric AE "$work/window-menu.png" "$work/window-round.png" null: 2>/dev/null; then
+    fail "a key in the window under Wine did not start a round"
+  else
+    echo "  a key starts a round"
+  fi
+  # Closing the window, as Windows users do (Alt+F4), ends the program with status 0.
+  xdotool key --window "$window" alt+F4
+  local status=0
+  for n in $(seq 100); do
+    kill -0 "$game" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$game" 2>/dev/null; then
+    kill "$game"
+    fail "closing the window under Wine did not end the program"
+  else
+    wait "$game" || status=$?
+    if [ "$status" -eq 0 ]; then
+      echo "  closing the window ends the program with status 0"
+    else
+      cat "$work/window.log"
+      fail "closing the window under Wine ended the program with status $status"
+    fi
+  fi
+  cp "$work/window-menu.png" "$work/window-round.png" "$windows/" 2>/dev/null || true
+}
+echo "The window under Wine:"
+window_test
+
+if [ "$failures" -gt 0 ]; then
+  echo "Windows tests: $failures failed."
+  exit 1
+fi
+echo "Windows tests passed."
