@@ -244,6 +244,7 @@ int runHeadless(const Options& o, host::Machine& machine, game::Game& game,
   if (!o.wav) return status;
   if (status != static_cast<int>(ExitStatus::ok)) {
     // A run that failed leaves no sound behind, as it leaves no end to it.
+    backend.dropWav();
     std::error_code ignored;
     std::filesystem::remove(*o.wav, ignored);
     return status;

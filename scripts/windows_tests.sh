@@ -33,7 +33,7 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   "$wine" wineboot --init >/dev/null 2>&1 || true
 fi
 wineserver=$(command -v wineserver || echo "$(dirname "$wine")/wineserver")
-"$wineserver" -p
+"$wineserver" -p 2>/dev/null || true  # (already running: it stays)
 work=$(mktemp -d)
 xvfb_pid=
 finish() {
@@ -88,9 +88,10 @@ else
 fi
 
 # ---- a save folder named with Ñ and accents ------------------------------------------------
-save_dir=$work/Ñandú Peñón
-printf 'wait 40\nsnap menu\n' >"$work/menu.txt"
-if LANG=C.UTF-8 "$program" --headless --script "$work/menu.txt" --out "$work" \
+save_dir="$work/Ñandú Peñón"
+printf 'wait 40\nsnap menu\n' >"$work/menu-script"
+mkdir -p "$work/save-run" "$work/headless"
+if LANG=C.UTF-8 "$program" --headless --script "$work/menu-script" --out "$work/save-run" \
      --save-dir "$save_dir" >"$work/save.log" 2>&1 && [ -d "$save_dir" ]; then
   echo "  the save folder $save_dir works"
 else
@@ -116,7 +117,7 @@ window_test() {
   done
   export DISPLAY=:$(cat "$work/display")
   # The menu as the headless run draws it.
-  "$native/caza" --headless --script "$work/menu.txt" --out "$work" >/dev/null
+  "$native/caza" --headless --script "$work/menu-script" --out "$work/headless" >/dev/null
   "$program" --scale 2 >"$work/window.log" 2>&1 &
   local game=$!
   local window=
@@ -136,10 +137,10 @@ window_test() {
   # The window shows the 320x200 screen at 4:3: brought back to the headless picture's size,
   # nearly every pixel is the same.
   local size
-  size=$(identify -format '%wx%h' "$work/menu.png")
+  size=$(identify -format '%wx%h' "$work/headless/menu.png")
   convert "$work/window-menu.png" -filter point -resize "$size!" "$work/window-menu-small.png"
   local differing
-  differing=$(compare -metric AE -fuzz 10% "$work/menu.png" "$work/window-menu-small.png" \
+  differing=$(compare -metric AE -fuzz 10% "$work/headless/menu.png" "$work/window-menu-small.png" \
               null: 2>&1) || true
   local total=$((${size%x*} * ${size#*x}))
   if [ "${differing%%.*}" -le $((total / 50)) ] 2>/dev/null; then

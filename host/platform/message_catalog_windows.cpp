@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The messages' language on Windows: the locale variables where the user set them (as a
 // POSIX shell or a test does), else the language of the user's Windows; the catalog is
-// read by our own MoCatalog, and the console is told that the text is UTF-8.
+// read by our own MoCatalog, and the console is told that the text is UTF-8 (and that the
+// program writes its line ends itself).
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -41,7 +45,7 @@ std::vector<std::string> askedLanguages() {
   for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
     if (locale = variable(name); !locale.empty()) break;
   }
-  if (locale == "C" || locale == "POSIX" || locale.rfind("C.", 0) == 0) return {};
+  if (locale == "C" || locale == "POSIX") return {};
   std::vector<std::string> languages;
   const std::string list = variable("LANGUAGE");
   for (size_t at = 0; at < list.size();) {
@@ -57,6 +61,9 @@ std::vector<std::string> askedLanguages() {
 
 void startCatalog(const std::filesystem::path& locales) {
   ::SetConsoleOutputCP(CP_UTF8);
+  // What the program prints is the same bytes as on other systems: a line ends in "\n".
+  ::_setmode(::_fileno(stdout), _O_BINARY);
+  ::_setmode(::_fileno(stderr), _O_BINARY);
   for (std::string language : askedLanguages()) {
     // es_ES.UTF-8@euro is looked for as es_ES, then as es.
     language = language.substr(0, language.find_first_of(".@"));
