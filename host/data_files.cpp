@@ -40,7 +40,7 @@ ssize_t readUpTo(int fd, uint8_t* into, size_t size) {
 
 std::optional<std::string> loadIntoBank(const std::filesystem::path& file, GraphicsBank& bank,
                                         uint16_t offset, uint32_t capacity) {
-  const std::string name = file.filename().string();
+  const std::string name = utf8Path(file.filename());
   // Opened without waiting, so that a FIFO cannot hold the program up before it is refused;
   // only a regular file is read, and never more of it than the header and the area.
   OpenFile in{platform::openForReading(file)};

@@ -88,14 +88,21 @@ else
 fi
 
 # ---- a save folder named with Ñ and accents ------------------------------------------------
+# A damaged save file there is read, set aside beside itself, and named in the notice as
+# it is spelt: the name goes through the command line, the files and the messages.
+echo "A save folder named with Ñ:"
 save_dir="$work/Ñandú Peñón"
+mkdir -p "$save_dir" "$work/save-run" "$work/headless"
+echo "not a save file" >"$save_dir/records-and-keys.txt"
 printf 'wait 40\nsnap menu\n' >"$work/menu-script"
-mkdir -p "$work/save-run" "$work/headless"
 if LANG=C.UTF-8 "$program" --headless --script "$work/menu-script" --out "$work/save-run" \
-     --save-dir "$save_dir" >"$work/save.log" 2>&1 && [ -d "$save_dir" ]; then
-  echo "  the save folder $save_dir works"
+     --save-dir "$save_dir" >"$work/save.log" 2>&1 &&
+   [ -f "$save_dir/records-and-keys.txt.damaged" ] &&
+   grep -qF "set aside as $save_dir" "$work/save.log"; then
+  echo "  $save_dir: the damaged file is set aside and named as it is spelt"
 else
   cat "$work/save.log"
+  ls -la "$save_dir"
   fail "a save folder named with Ñ"
 fi
 
