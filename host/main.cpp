@@ -401,8 +401,7 @@ int main(int argc, char** argv) {
   } catch (const CLI::Success& e) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
-    app.exit(e);
-    return static_cast<int>(ExitStatus::badRequest);
+    return fail(ExitStatus::badRequest, host::commandLineError(app, e));
   }
   if (out->count() > 0 && !o.headless && !o.replay) {
     return fail(ExitStatus::badRequest, host::tr("--out is for --headless and --replay runs"));
