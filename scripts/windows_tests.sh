@@ -4,6 +4,7 @@
 #   scripts/windows_tests.sh NATIVE-BUILD WINDOWS-BUILD
 # - every recording in tests/recordings/ replays in caza.exe with every check holding and
 #   the same final state hash as the native program's;
+# - the golden runs give every output of the manifest, as the native program does;
 # - the program tests of the native build's test suite, run against caza.exe;
 # - a folder named with Ñ and accents as the save folder;
 # - the window under a virtual X server: the menu shows as the headless run draws it, a key
@@ -71,6 +72,19 @@ for recording in tests/recordings/*.caza; do
     fail "$name: caza.exe ends with status $?"
   fi
 done
+
+# ---- the golden runs ------------------------------------------------------------------------
+# Every output of the long scripts and the recordings (pictures, sound, states, messages,
+# statuses) the same as the manifest the native program was recorded with.
+echo "The golden runs under Wine:"
+mkdir -p "$work/golden"
+ln -s "$program" "$work/golden/caza"
+if scripts/golden.sh compare "$work/golden" >"$work/golden.log" 2>&1; then
+  sed 's/^/  /' "$work/golden.log"
+else
+  cat "$work/golden.log"
+  fail "the golden runs under Wine"
+fi
 
 # ---- the program tests, against caza.exe ---------------------------------------------------
 # The suites that drive the program; those of the X window (the window's own test below
