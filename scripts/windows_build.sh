@@ -167,8 +167,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-# GCC 12 warns wrongly that "text" + std::string may overlap (its bug 105329).
-set(CMAKE_CXX_FLAGS_INIT -Wno-restrict)
 EOF
 # The data-file builders run here, so they come from a native build of the same sources.
 native_dir=$build_dir/native-tools

@@ -169,18 +169,30 @@ window_test() {
   else
     fail "the window's menu differs from the headless picture ($differing of $total pixels)"
   fi
-  # "1" starts the championship: the menu gives way to the round.
-  xdotool windowfocus --sync "$window" 2>/dev/null || true
-  xdotool key --window "$window" 1
-  sleep 3
-  import -window "$window" "$work/window-round.png"
-  if compare -metric AE "$work/window-menu.png" "$work/window-round.png" null: 2>/dev/null; then
-    fail "a key in the window under Wine did not start a round"
-  else
+  # "1" starts the championship: the menu gives way to the round. The key goes through the
+  # X server's own input (XTEST) to the focused window; a press that comes before Wine has
+  # taken the focus is lost, so it is pressed again until the picture changes.
+  local started=0
+  for n in $(seq 10); do
+    xdotool windowfocus --sync "$window" 2>/dev/null || true
+    xdotool key 1
+    sleep 1
+    import -window "$window" "$work/window-round.png"
+    if ! compare -metric AE "$work/window-menu.png" "$work/window-round.png" null: 2>/dev/null; then
+      started=1
+      break
+    fi
+  done
+  if [ "$started" -eq 1 ]; then
+    sleep 2
+    import -window "$window" "$work/window-round.png"
     echo "  a key starts a round"
+  else
+    fail "a key in the window under Wine did not start a round"
   fi
   # Closing the window, as Windows users do (Alt+F4), ends the program with status 0.
-  xdotool key --window "$window" alt+F4
+  xdotool windowfocus --sync "$window" 2>/dev/null || true
+  xdotool key alt+F4
   local status=0
   for n in $(seq 100); do
     kill -0 "$game" 2>/dev/null || break
