@@ -24,6 +24,7 @@
 #include "host/help_text.h"
 #include "host/messages.h"
 #include "host/platform/arguments.h"
+#include "host/platform/console.h"
 #include "host/recording/data_checksum.h"
 #include "host/recording/recorder.h"
 #include "host/recording/replay_backend.h"
@@ -271,6 +272,7 @@ int runWindow(const Options& o, host::Machine& machine, game::Game& game, entry:
   if (o.replay) {
     if (auto status = prepareScript(o, *o.replay, game, dataDir, source)) return *status;
   }
+  host::platform::releaseLoneConsole();
   host::SdlOptions options;
   options.fullscreen = o.fullscreen;
   options.scale = o.scale;

@@ -7,8 +7,9 @@
 # - the golden runs give every output of the manifest, as the native program does;
 # - the program tests of the native build's test suite, run against caza.exe;
 # - a folder named with Ñ and accents as the save folder;
-# - the window under a virtual X server: the menu shows as the headless run draws it, a key
-#   starts a round, and closing the window ends the program with status 0.
+# - the window under a virtual X server: the menu shows as the headless run draws it, F12
+#   saves it into the Pictures folder, a key starts a round, and closing the window ends
+#   the program with status 0.
 # Skipped, saying so, where Wine or the Windows build is missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -27,14 +28,12 @@ if [ ! -f "$windows/caza.exe" ]; then
   exit 0
 fi
 
-# A Wine of our own, kept in the build folder, its server running for the whole test.
+# A Wine of our own, kept in the build folder, its server running for the whole test. Its
+# home is in there too: Wine makes the user's Pictures folder a link to it.
 export WINEPREFIX=$windows/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  echo "Preparing Wine in $WINEPREFIX"
-  "$wine" wineboot --init >/dev/null 2>&1 || true
-fi
+export HOME=$windows/wine-home
+mkdir -p "$HOME"
 wineserver=$(command -v wineserver || echo "$(dirname "$wine")/wineserver")
-"$wineserver" -p 2>/dev/null || true  # (already running: it stays)
 work=$(mktemp -d)
 xvfb_pid=
 finish() {
@@ -43,6 +42,29 @@ finish() {
   rm -rf "$work"
 }
 trap finish EXIT
+# The virtual X server for the window test, started first: Wine prepares a prefix for
+# windows only when it has a display as it does so.
+if command -v Xvfb >/dev/null; then
+  exec 4>"$work/display"
+  Xvfb -displayfd 4 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  exec 4>&-
+  for n in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+  done
+  if [ -s "$work/display" ]; then
+    export DISPLAY=:$(cat "$work/display")
+  else
+    kill "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=
+  fi
+fi
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  echo "Preparing Wine in $WINEPREFIX"
+  "$wine" wineboot --init >/dev/null 2>&1 || true
+fi
+"$wineserver" -p 2>/dev/null || true  # (already running: it stays)
 failures=0
 fail() {
   echo "FAILED: $*"
@@ -127,28 +149,23 @@ window_test() {
     echo "Window test under Wine skipped: Xvfb, xdotool or ImageMagick is missing."
     return 0
   fi
-  exec 4>"$work/display"
-  Xvfb -displayfd 4 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  exec 4>&-
+  if [ -z "$xvfb_pid" ]; then
+    fail "the virtual X server did not start"
+    return 0
+  fi
   local n
-  for n in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-  done
-  export DISPLAY=:$(cat "$work/display")
   # The menu as the headless run draws it.
   "$native/caza" --headless --script "$work/menu-script" --out "$work/headless" >/dev/null
   "$program" --scale 2 >"$work/window.log" 2>&1 &
   local game=$!
-  local window=
-  for n in $(seq 300); do
+  # A fresh Wine prefix takes a while to start its first window.
+  local window= deadline=$((SECONDS + 120))
+  while [ -z "$window" ] && [ "$SECONDS" -lt "$deadline" ] && kill -0 "$game" 2>/dev/null; do
     window=$(xdotool search --name 'CAMPEONATO RURAL DE CAZA' 2>/dev/null | head -n1) || true
-    [ -n "$window" ] && break
-    sleep 0.1
+    [ -n "$window" ] || sleep 0.2
   done
   if [ -z "$window" ]; then
-    kill "$game" 2>/dev/null
+    kill "$game" 2>/dev/null || true
     cat "$work/window.log"
     fail "the window under Wine did not appear"
     return 0
@@ -168,6 +185,23 @@ window_test() {
     echo "  the window's menu matches the headless picture ($differing of $total pixels differ)"
   else
     fail "the window's menu differs from the headless picture ($differing of $total pixels)"
+  fi
+  # F12 saves the screen into the Pictures folder, as the headless run draws it.
+  rm -f "$HOME"/caza-*.png
+  xdotool windowfocus --sync "$window" 2>/dev/null || true
+  xdotool key F12
+  local shot=
+  for n in $(seq 50); do
+    shot=$(ls "$HOME"/caza-*.png 2>/dev/null | head -n1) || true
+    [ -n "$shot" ] && break
+    sleep 0.1
+  done
+  if [ -z "$shot" ]; then
+    fail "F12 in the window under Wine left no screenshot in the Pictures folder"
+  elif compare -metric AE "$work/headless/menu.png" "$shot" null: 2>/dev/null; then
+    echo "  F12 saves the menu into the Pictures folder as $(basename "$shot")"
+  else
+    fail "the screenshot $shot differs from the headless picture"
   fi
   # "1" starts the championship: the menu gives way to the round. The key goes through the
   # X server's own input (XTEST) to the focused window; a press that comes before Wine has
@@ -199,7 +233,7 @@ window_test() {
     sleep 0.1
   done
   if kill -0 "$game" 2>/dev/null; then
-    kill "$game"
+    kill "$game" 2>/dev/null || true
     fail "closing the window under Wine did not end the program"
   else
     wait "$game" || status=$?
