@@ -74,6 +74,8 @@ private_apt_setup() {
 build_libraries() {
   local work
   work=$(mktemp -d "$cache_root/work.XXXXXX")
+  # A build that fails leaves nothing half made in the cache.
+  trap "rm -rf '$work'" EXIT
   local apt_dir=$work/apt
   private_apt_setup "$apt_dir"
   local options=(-o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$apt_dir/parts"
@@ -144,6 +146,7 @@ build_libraries() {
   rm -rf "$prefix"
   mv "$stage" "$prefix"
   rm -rf "$work"
+  trap - EXIT
 }
 
 mkdir -p "$cache_root"
