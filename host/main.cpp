@@ -33,6 +33,7 @@
 #include "host/utf8_path.h"
 #include "video/sprite_picture.h"
 #if CAZA_WINDOW
+#include "host/platform/native_files.h"
 #include "host/sdl/sdl_backend.h"
 #endif
 
@@ -62,9 +63,6 @@ struct Options {
   int speed = 1;
 };
 
-// The data files a recording names with their checksums, as the game loads them.
-constexpr const char* dataFileNames[] = {"DEDO.BIN", "teclaint.bin"};
-
 // The one way the program reports a failure: a line on standard error, then the status.
 int fail(ExitStatus status, const std::string& message) {
   std::cerr << "caza: " << message << "\n";
@@ -89,15 +87,33 @@ entry::SavedGameKeeper saveFileKeeper(const std::filesystem::path& file) {
                                 });
 }
 
+// What tells a file's version apart: where it is, its size and when it was last written.
+using FileVersion = host::platform::FileVersion;
+
+// The script file was changed, cut or replaced while it was played: the run ends.
+struct ScriptChanged : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
 // The script (or recording) to run, read once through to find any fault before anything
-// runs, then read again as the run goes: a recording of hours is never held in memory.
+// runs, then read again as the run goes: a recording of hours is never held in memory. The
+// second reading must read what the first checked, so the file must stay as it was.
 struct ScriptSource {
   std::filesystem::path file;
+  FileVersion version;  // before the first reading
   std::optional<host::RecordingHeader> recording;
   std::shared_ptr<host::ScriptReader> reader;  // the second reading, for the run
 
   host::HeadlessBackend::ActionFeed feed() const {
-    return [reader = reader] { return reader->next(); };
+    return [reader = reader, file = file, version = version] {
+      auto action = reader->next();
+      if (reader->failed() || !(host::platform::versionOf(file) == version)) {
+        throw ScriptChanged(
+            host::formatMessage(host::tr("the script %s changed while it was played; the run ends"),
+                                host::utf8Path(file).c_str()));
+      }
+      return action;
+    };
   }
 };
 
@@ -108,8 +124,8 @@ std::unique_ptr<std::istream> openScript(const std::filesystem::path& file) {
 }
 
 // Reads and checks the script; on a fault, the status to end with.
-std::optional<int> loadScript(const std::filesystem::path& file,
-                              const std::filesystem::path& dataDir, ScriptSource& source) {
+std::optional<int> loadScript(const std::filesystem::path& file, const host::Machine& machine,
+                              ScriptSource& source) {
   // A script is read twice, first to check it: only a regular file can be. Asking first
   // also keeps a FIFO with no writer from holding the program up on opening it.
   std::error_code ec;
@@ -119,6 +135,7 @@ std::optional<int> loadScript(const std::filesystem::path& file,
                 host::formatMessage(host::tr("the script %s is not a regular file"),
                                     host::utf8Path(file).c_str()));
   }
+  source.version = host::platform::versionOf(file);
   auto in = openScript(file);
   if (!in)
     return fail(ExitStatus::badRequest, host::formatMessage(host::tr("cannot read the script %s"),
@@ -134,7 +151,7 @@ std::optional<int> loadScript(const std::filesystem::path& file,
                                             check.error().message);
   }
   if (source.recording) {
-    if (const auto name = host::firstDifferingDataFile(*source.recording, dataDir)) {
+    if (const auto name = host::firstDifferingDataFile(*source.recording, machine)) {
       return fail(ExitStatus::runFailed,
                   host::formatMessage(host::tr("%s: the recording was made with other data "
                                                "files (%s differs); it cannot be replayed "
@@ -146,14 +163,14 @@ std::optional<int> loadScript(const std::filesystem::path& file,
   return std::nullopt;
 }
 
-host::RecordingHeader recordingHeader(const Options& o, const std::filesystem::path& dataDir) {
+host::RecordingHeader recordingHeader(const Options& o, const host::Machine& machine) {
   host::RecordingHeader header;
   header.version = host::recordingFormatVersion;
   header.program = std::string("caza ") + CAZA_VERSION;
   header.firstRound = o.firstRound;
   header.practice = o.practice;
-  for (const char* name : dataFileNames) {
-    header.dataFiles.emplace_back(name, host::dataFileChecksum(dataDir / name).value_or(0));
+  for (const std::string_view name : host::recordedDataFiles) {
+    header.dataFiles.emplace_back(name, machine.loadedChecksum(name).value_or(0));
   }
   return header;
 }
@@ -171,20 +188,23 @@ int reportDivergence(const ScriptSource& source, const std::filesystem::path& ou
           host::utf8Path(out / "divergence.json").c_str()));
 }
 
-bool usableOutputFolder(const std::filesystem::path& out) {
+// Made if need be. Only the forms that report through `ec` are used: a path the system
+// cannot follow (a folder without permission, a loop of links, a name too long) is a
+// folder that cannot be used, not a crash.
+bool usableFolder(const std::filesystem::path& folder) {
   std::error_code ec;
-  std::filesystem::create_directories(out, ec);
-  return std::filesystem::is_directory(out);
+  std::filesystem::create_directories(folder, ec);
+  return std::filesystem::is_directory(folder, ec);
 }
 
 // Runs the game with `top` as the machine's backend, recording it if asked.
 int playOn(const Options& o, host::Machine& machine, game::Game& game, entry::ScreenHooks& hooks,
-           host::Backend& top, const std::filesystem::path& dataDir, const ScriptSource* source) {
+           host::Backend& top, const ScriptSource* source) {
   std::unique_ptr<host::Recorder> recorder;
   try {
     if (o.record) {
       recorder = std::make_unique<host::Recorder>(top, entry::stateProbe(game), *o.record,
-                                                  recordingHeader(o, dataDir));
+                                                  recordingHeader(o, machine));
       recorder->attach(machine);
     }
     machine.setBackend(recorder ? static_cast<host::Backend*>(recorder.get()) : &top);
@@ -193,6 +213,9 @@ int playOn(const Options& o, host::Machine& machine, game::Game& game, entry::Sc
   } catch (const host::ReplayDiverged& d) {
     machine.setBackend(nullptr);
     return reportDivergence(*source, o.out, d);
+  } catch (const ScriptChanged& e) {
+    machine.setBackend(nullptr);
+    return fail(ExitStatus::badRequest, e.what());
   } catch (const std::runtime_error& e) {
     machine.setBackend(nullptr);
     return fail(ExitStatus::runFailed, e.what());
@@ -204,14 +227,18 @@ int playOn(const Options& o, host::Machine& machine, game::Game& game, entry::Sc
 // Reads and checks a script or recording, takes the recording's options, and makes the
 // output folder; on a fault, the status to end with.
 std::optional<int> prepareScript(const Options& o, const std::filesystem::path& file,
-                                 game::Game& game, const std::filesystem::path& dataDir,
-                                 ScriptSource& source) {
-  if (auto status = loadScript(file, dataDir, source)) return status;
+                                 game::Game& game, ScriptSource& source) {
+  if (o.record && host::platform::versionOf(*o.record) == host::platform::versionOf(file)) {
+    return fail(ExitStatus::badRequest,
+                host::formatMessage(host::tr("--record %s would write over the script it plays"),
+                                    host::utf8Path(*o.record).c_str()));
+  }
+  if (auto status = loadScript(file, game.machine, source)) return status;
   if (source.recording) {
     game.settings.firstRound = static_cast<int16_t>(source.recording->firstRound);
     game.settings.practice = source.recording->practice;
   }
-  if (!usableOutputFolder(o.out)) {
+  if (!usableFolder(o.out)) {
     return fail(ExitStatus::badRequest,
                 host::formatMessage(host::tr("cannot use the output folder %s"),
                                     host::utf8Path(o.out).c_str()));
@@ -226,9 +253,9 @@ void wireState(host::HeadlessBackend& backend, game::Game& game) {
 }
 
 int runHeadless(const Options& o, host::Machine& machine, game::Game& game,
-                entry::ScreenHooks& hooks, const std::filesystem::path& dataDir) {
+                entry::ScreenHooks& hooks) {
   ScriptSource source;
-  if (auto status = prepareScript(o, *o.script, game, dataDir, source)) return *status;
+  if (auto status = prepareScript(o, *o.script, game, source)) return *status;
   host::HeadlessBackend backend(source.feed(), o.out);
   wireState(backend, game);
   try {
@@ -236,7 +263,7 @@ int runHeadless(const Options& o, host::Machine& machine, game::Game& game,
   } catch (const std::runtime_error& e) {
     return fail(ExitStatus::runFailed, e.what());
   }
-  const int status = playOn(o, machine, game, hooks, backend, dataDir, &source);
+  const int status = playOn(o, machine, game, hooks, backend, &source);
   // The state the run ended in, as a recording's checks write it: what the page's replay of
   // the same script must end in too.
   if (status == static_cast<int>(ExitStatus::ok) && o.printHash) {
@@ -245,9 +272,7 @@ int runHeadless(const Options& o, host::Machine& machine, game::Game& game,
   if (!o.wav) return status;
   if (status != static_cast<int>(ExitStatus::ok)) {
     // A run that failed leaves no sound behind, as it leaves no end to it.
-    backend.dropWav();
-    std::error_code ignored;
-    std::filesystem::remove(*o.wav, ignored);
+    backend.discardWav();
     return status;
   }
   try {
@@ -266,11 +291,11 @@ int runHeadless(const Options& o, host::Machine& machine, game::Game& game,
 }
 
 #if CAZA_WINDOW
-int runWindow(const Options& o, host::Machine& machine, game::Game& game, entry::ScreenHooks& hooks,
-              const std::filesystem::path& dataDir) {
+int runWindow(const Options& o, host::Machine& machine, game::Game& game,
+              entry::ScreenHooks& hooks) {
   ScriptSource source;
   if (o.replay) {
-    if (auto status = prepareScript(o, *o.replay, game, dataDir, source)) return *status;
+    if (auto status = prepareScript(o, *o.replay, game, source)) return *status;
   }
   host::platform::releaseLoneConsole();
   host::SdlOptions options;
@@ -288,11 +313,11 @@ int runWindow(const Options& o, host::Machine& machine, game::Game& game, entry:
   if (!window.open(machine, error)) return fail(ExitStatus::runFailed, error);
   // A replay plays the recorded keys alone: no pad presses anything then.
   if (!o.replay) hooks.padKeys = [&window](const host::PadKeys& keys) { window.setPadKeys(keys); };
-  if (!o.replay) return playOn(o, machine, game, hooks, window, dataDir, nullptr);
+  if (!o.replay) return playOn(o, machine, game, hooks, window, nullptr);
   host::HeadlessBackend player(source.feed(), o.out);
   wireState(player, game);
   host::ReplayBackend replay(player.player(), window);
-  return playOn(o, machine, game, hooks, replay, dataDir, &source);
+  return playOn(o, machine, game, hooks, replay, &source);
 }
 
 std::optional<std::filesystem::path> userDataFolder() {
@@ -304,8 +329,7 @@ std::optional<std::filesystem::path> userDataFolder() {
 }
 
 // Built with CAZA_WINDOW=OFF: there is no window to open, as on a machine without a display.
-int runWindow(const Options&, host::Machine&, game::Game&, entry::ScreenHooks&,
-              const std::filesystem::path&) {
+int runWindow(const Options&, host::Machine&, game::Game&, entry::ScreenHooks&) {
   return fail(ExitStatus::runFailed,
               host::tr("this caza is built without the window (CAZA_WINDOW=OFF): run it with "
                        "--headless --script FILE"));
@@ -428,9 +452,7 @@ int main(int argc, char** argv) {
       return fail(ExitStatus::badRequest, host::tr("--headless saves only with --save-dir DIR"));
     }
     std::optional<std::filesystem::path> folder = o.saveDir ? o.saveDir : userDataFolder();
-    std::error_code ec;
-    if (folder) std::filesystem::create_directories(*folder, ec);
-    if (!folder || !std::filesystem::is_directory(*folder)) {
+    if (!folder || !usableFolder(*folder)) {
       return fail(ExitStatus::badRequest,
                   std::string(host::tr("cannot use the save folder ")) +
                       (folder ? host::utf8Path(*folder) : std::string(host::tr("(none found)"))));
@@ -445,6 +467,5 @@ int main(int argc, char** argv) {
   game.settings.firstRound = static_cast<int16_t>(o.firstRound);
   o.practice = round->count() > 0;
   game.settings.practice = o.practice;
-  return o.headless ? runHeadless(o, machine, game, hooks, dataDir)
-                    : runWindow(o, machine, game, hooks, dataDir);
+  return o.headless ? runHeadless(o, machine, game, hooks) : runWindow(o, machine, game, hooks);
 }

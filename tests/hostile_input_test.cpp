@@ -3,6 +3,7 @@
 // folders, FIFOs, devices or huge; scripts that are no plain files; snapshot names already taken by
 // symbolic links; script lines full of control bytes. Each is refused at once with one plain line,
 // or handled.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "tests/run_caza.h"
 
@@ -27,11 +29,13 @@ struct TimedRun {
 };
 
 // Runs caza with `args` under a time limit, so that a program that blocks shows as a
-// failure (status 124) instead of hanging the tests.
-TimedRun runWithin(int limitSeconds, const std::string& args) {
+// failure (status 124) instead of hanging the tests. `shell` comes first in the same shell
+// (a limit to set, say).
+TimedRun runWithin(int limitSeconds, const std::string& args, const std::string& program = "caza",
+                   const std::string& shell = "") {
   const auto errFile = scratchDir("err") / "stderr.txt";
-  const std::string command = "timeout " + std::to_string(limitSeconds) + " '" +
-                              (buildDir() / "caza").string() + "' " + args + " >/dev/null 2>'" +
+  const std::string command = shell + "LC_ALL=C timeout " + std::to_string(limitSeconds) + " '" +
+                              (buildDir() / program).string() + "' " + args + " >/dev/null 2>'" +
                               errFile.string() + "'";
   const auto start = std::chrono::steady_clock::now();
   const int raw = std::system(command.c_str());
@@ -47,6 +51,19 @@ TimedRun runWithin(int limitSeconds, const std::string& args) {
 
 std::string quoted(const std::filesystem::path& p) {
   return "'" + p.string() + "'";
+}
+
+std::string slurp(const std::filesystem::path& f) {
+  std::ifstream in(f, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void expectOneLine(const TimedRun& run, const std::string& part, const std::string& name) {
+  EXPECT_NE(run.errors.find(part), std::string::npos) << name << ": " << run.errors;
+  EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1)
+      << name << ": " << run.errors;
 }
 
 std::filesystem::path scriptFile(const std::string& text) {
@@ -152,14 +169,14 @@ TEST(HostileInput, ASnapshotNeverWritesThroughASymbolicLinkInTheOutputFolder) {
 }
 
 TEST(HostileInput, AScriptErrorQuotesAShortPrintableExcerptOfTheLine) {
-  const std::string megabyte(1 << 20, 'x');
+  const std::string longest(4000, 'x');  // a line just within the limit
   const std::vector<std::pair<std::string, std::string>> cases{
       {"down \x1b[2J\x1b]0;title\x07", "unknown key '\\x1B[2J\\x1B]0;title\\x07'"},
       {std::string("snap a\0b", 8), "not 'a\\x00b'"},
       {"frob\xff\xfe", "unknown command 'frob\\xFF\\xFE'"},
       {"type caf\xe2\x82\xac", "cannot type the character '\\xE2\\x82\\xAC'"},
-      {"wait " + megabyte, "not '" + std::string(40, 'x') + "...'"},
-      {megabyte, "unknown command '" + std::string(40, 'x') + "...'"},
+      {"wait " + longest, "not '" + std::string(40, 'x') + "...'"},
+      {longest, "unknown command '" + std::string(40, 'x') + "...'"},
   };
   for (const auto& [line, quote] : cases) {
     const auto run = runCaza(line + "\n");
@@ -171,6 +188,309 @@ TEST(HostileInput, AScriptErrorQuotesAShortPrintableExcerptOfTheLine) {
       return c == '\n' || (c >= 0x20 && c <= 0x7E);
     });
     EXPECT_TRUE(printable) << run.errors.substr(0, 300);
+  }
+}
+
+// A recording or a keyboard map is a file from anyone: what it names, how long its lines
+// are, how long it plays and what it is must never make the program read, keep or run
+// without end (the time limit turns a hang into status 124). Each row makes its files in
+// `dir` and gives the arguments.
+struct Untrusted {
+  std::string name;
+  std::function<std::string(const std::filesystem::path& dir)> make;
+  int status;
+  std::string messagePart;
+  std::string program = "caza";
+};
+
+std::string headless(const std::filesystem::path& script) {
+  return "--headless --script " + quoted(script) + " --out " + quoted(script.parent_path());
+}
+
+std::filesystem::path writeFile(const std::filesystem::path& f, const std::string& text) {
+  std::ofstream(f, std::ios::binary) << text;
+  return f;
+}
+
+// A recording with one header line, and the end.
+std::function<std::string(const std::filesystem::path&)> recordingWith(const std::string& line) {
+  return [line](const auto& dir) {
+    return headless(writeFile(dir / "r.caza", "# caza recording 1\n" + line + "\nend\n"));
+  };
+}
+
+std::function<std::string(const std::filesystem::path&)> scriptOf(const std::string& text) {
+  return [text](const auto& dir) { return headless(writeFile(dir / "s.txt", text)); };
+}
+
+TEST(HostileInput, AnUntrustedRecordingOrKeyboardMapIsRefusedAtOnce) {
+  const std::string ok = "";  // the run ends well, and says nothing
+  constexpr size_t megabytes8 = 8 << 20;
+  const std::string names = "'# data' names DEDO.BIN or teclaint.bin, not ";
+  const std::vector<Untrusted> cases{
+      {"a data line naming a device", recordingWith("# data /dev/zero 0000000000000000"), 2,
+       "r.caza:2: " + names + "'/dev/zero'"},
+      {"a data line climbing out of the data folder",
+       recordingWith("# data ../../etc/passwd 0000000000000000"), 2, names + "'../../etc/passwd'"},
+      {"a data line with terminal escapes", recordingWith("# data \x1b]0;x\x07 0000000000000000"),
+       2, names + "'\\x1B]0;x\\x07'"},
+      {"a text line of 8 MB", scriptOf("text " + std::string(megabytes8, 'x') + "\n"), 2,
+       "s.txt:1: the line is longer than 4096 bytes"},
+      {"8 MB with no newline", scriptOf(std::string(megabytes8, '\0')), 2,
+       "s.txt:1: the line is longer than 4096 bytes"},
+      {"a line too long after the header",
+       [](const auto& dir) {
+         return headless(writeFile(dir / "r.caza",
+                                   "# caza recording 1\n# " + std::string(5000, 'x') + "\nend\n"));
+       },
+       2, "r.caza:2: the line is longer than 4096 bytes"},
+      {"a line of 4096 bytes", scriptOf("#" + std::string(4095, 'x') + "\nwait 1\n"), 0, ok},
+      {"a line of 4097 bytes", scriptOf("wait 1\n#" + std::string(4096, 'x') + "\n"), 2,
+       "s.txt:2: the line is longer than 4096 bytes"},
+      {"a unit 39 hours of replay away", scriptOf("wait 1\nat 1099511627776\n"), 2,
+       "s.txt:2: the script runs past 100 hours of game time"},
+      {"waits adding up past 100 hours", scriptOf("wait 6000000\nwait 1\nwait 600000\n"), 2,
+       "s.txt:3: the script runs past 100 hours of game time"},
+      {"a recording past 100 hours", recordingWith("# round 1\nat 200000000\nat 300000000\n"), 2,
+       "r.caza:4: the script runs past 100 hours"},
+      {"--record onto the script it plays",
+       [](const auto& dir) {
+         const auto script = writeFile(dir / "s.txt", "wait 1\n");
+         return headless(script) + " --record " + quoted(script);
+       },
+       2, "would write over the script it plays"},
+      {"--record onto a link to the script",
+       [](const auto& dir) {
+         const auto script = writeFile(dir / "s.txt", "wait 1\n");
+         std::filesystem::create_symlink(script, dir / "link.caza");
+         return headless(script) + " --record " + quoted(dir / "link.caza");
+       },
+       2, "would write over the script it plays"},
+      {"--keymap /dev/zero",
+       [](const auto& dir) {
+         return headless(writeFile(dir / "s.txt", "wait 1\n")) + " --keymap /dev/zero";
+       },
+       1, "the keyboard map /dev/zero is not a regular file"},
+      {"--keymap a FIFO",
+       [](const auto& dir) {
+         EXPECT_EQ(::mkfifo((dir / "map").c_str(), 0600), 0);
+         return headless(writeFile(dir / "s.txt", "wait 1\n")) + " --keymap " + quoted(dir / "map");
+       },
+       1, "map is not a regular file"},
+      {"--keymap of 1 MB of comment",
+       [](const auto& dir) {
+         const auto map = writeFile(dir / "map", std::string(1 << 20, '#'));
+         return headless(writeFile(dir / "s.txt", "wait 1\n")) + " --keymap " + quoted(map);
+       },
+       1, "map is larger than 64 KB"},
+      {"caza-keymap on /dev/zero",
+       [](const auto& dir) { return "/dev/zero " + quoted(dir / "out.bin"); }, 1,
+       "caza-keymap: the keyboard map /dev/zero is not a regular file", "caza-keymap"},
+      {"caza-keymap on a FIFO",
+       [](const auto& dir) {
+         EXPECT_EQ(::mkfifo((dir / "map").c_str(), 0600), 0);
+         return quoted(dir / "map") + " " + quoted(dir / "out.bin");
+       },
+       1, "map is not a regular file", "caza-keymap"},
+  };
+  for (const auto& c : cases) {
+    const auto dir = scratchDir("untrusted");
+    const auto run = runWithin(20, c.make(dir), c.program);
+    EXPECT_EQ(run.exitStatus, c.status) << c.name << ": " << run.errors.substr(0, 300);
+    if (c.messagePart.empty()) {
+      EXPECT_EQ(run.errors, "") << c.name;
+      continue;
+    }
+    EXPECT_NE(run.errors.find(c.messagePart), std::string::npos) << c.name << ": " << run.errors;
+    EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << c.name;
+    EXPECT_TRUE(std::all_of(run.errors.begin(), run.errors.end(), [](char ch) {
+      return ch == '\n' || (ch >= 0x20 && ch <= 0x7E);
+    })) << c.name;
+  }
+}
+
+// The run reads the script a second time as it plays: a script cut or rewritten under it
+// ends the run with a plain message, where it used to wait for lines that never came.
+TEST(HostileInput, AScriptThatChangesWhileItPlaysEndsTheRun) {
+  const std::vector<std::pair<std::string, std::function<void(const std::filesystem::path&)>>>
+      changes{
+          {"cut to nothing", [](const auto& f) { std::filesystem::resize_file(f, 0); }},
+          {"rewritten", [](const auto& f) { std::ofstream(f, std::ios::app) << "wait 1\n"; }},
+      };
+  for (const auto& [name, change] : changes) {
+    const auto dir = scratchDir("changing");
+    std::string text = "wait 2\nstate started\n";
+    // Some 76 hours of game time, with an action (a key with no scan code) at each step,
+    // as a recording has its checks.
+    for (int i = 0; i < 5000; ++i) text += "wait 1000\nhid 0\n";
+    const auto script = writeFile(dir / "s.txt", text);
+    const auto errFile = dir / "stderr.txt";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const std::string caza = (buildDir() / "caza").string();
+      const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      ::dup2(err, 2);
+      ::execl("/usr/bin/timeout", "timeout", "60", caza.c_str(), "--headless", "--script",
+              script.c_str(), "--out", dir.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    // Changed once the run has begun to play it.
+    for (int i = 0; i < 400 && !std::filesystem::exists(dir / "started.json"); ++i) {
+      ::usleep(50'000);
+    }
+    EXPECT_TRUE(std::filesystem::exists(dir / "started.json")) << name;
+    change(script);
+    int raw = 0;
+    ASSERT_EQ(::waitpid(child, &raw, 0), child);
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 2) << name << ": " << raw;
+    std::stringstream errors;
+    errors << std::ifstream(errFile).rdbuf();
+    EXPECT_NE(errors.str().find("s.txt changed while it was played; the run ends"),
+              std::string::npos)
+        << name << ": " << errors.str();
+  }
+}
+
+// The file size limit of the shell (ulimit -f, in blocks of 512 bytes) stands for a full
+// disk: a write past it fails (EFBIG) as one on a full disk does (ENOSPC), and it needs no
+// privilege. SIGXFSZ is ignored, so the program sees the failed write.
+std::string fileSizeLimit(uintmax_t bytes) {
+  return "ulimit -f " + std::to_string(bytes / 512) + "; trap '' XFSZ; ";
+}
+
+struct FailingWrite {
+  std::string name;
+  std::string script;
+  std::string output;  // the file written, in the output folder (or a device)
+  std::string args;    // OUTPUT stands for its path
+  // The limit: bytes, or the file's whole size less this many bytes when negative (the
+  // write that fails is then the last, at the file's close); 0 for none. It holds for the
+  // file of the messages too, which stay far below it.
+  intmax_t limit;
+  std::string messagePart;
+  bool keptWhole;  // the output stays, whole up to where it stopped (a recording)
+};
+
+std::string withOutput(std::string args, const std::filesystem::path& output) {
+  if (const size_t at = args.find("OUTPUT"); at != std::string::npos) {
+    args.replace(at, 6, quoted(output));
+  }
+  return args;
+}
+
+TEST(HostileInput, AWriteThatFailsEndsTheRunWithStatus1AndLeavesNoHalfMadeFile) {
+  const std::string longWait = "wait 2000\n";  // about two minutes of game time
+  const std::vector<FailingWrite> cases{
+      {"a recording on a full device", longWait, "/dev/full", "--record OUTPUT", 0,
+       "cannot write /dev/full (No space left on device)", false},
+      {"a recording that fills the disk", longWait, "game.caza", "--record OUTPUT", 1024,
+       "cannot write", true},
+      {"a WAV that fills the disk", "wait 20\n", "sound.wav", "--wav OUTPUT", 1024, "cannot write",
+       false},
+      {"a WAV whose last bytes do not fit", "wait 20\n", "sound.wav", "--wav OUTPUT", -1,
+       "cannot write", false},
+      {"a snapshot's frame buffer", "wait 100\nsnap menu\n", "menu.vram", "", 8192, "cannot write",
+       false},
+      {"a snapshot's picture", "wait 100\nsnap menu\n", "menu.png", "", 2560, "cannot write",
+       false},
+  };
+  for (const auto& c : cases) {
+    const auto script = scriptFile(c.script);
+    const bool device = c.output.front() == '/';
+    std::string whole;
+    if (!device) {
+      const auto out = scratchDir("whole");
+      const auto run = runWithin(60, "--headless --script " + quoted(script) + " --out " +
+                                         quoted(out) + " " + withOutput(c.args, out / c.output));
+      ASSERT_EQ(run.exitStatus, 0) << c.name << ": " << run.errors;
+      whole = slurp(out / c.output);
+    }
+    const uintmax_t limit = c.limit >= 0 ? static_cast<uintmax_t>(c.limit) : whole.size() - 1;
+    ASSERT_TRUE(device || limit < whole.size()) << c.name << ": make the limit smaller";
+    const auto out = scratchDir("limited");
+    const auto output = device ? std::filesystem::path(c.output) : out / c.output;
+    const auto run = runWithin(60,
+                               "--headless --script " + quoted(script) + " --out " + quoted(out) +
+                                   " " + withOutput(c.args, output),
+                               "caza", limit == 0 ? "" : fileSizeLimit(limit));
+    EXPECT_EQ(run.exitStatus, 1) << c.name << ": " << run.errors;
+    expectOneLine(run, c.messagePart, c.name);
+    if (device) continue;
+    if (c.keptWhole) {
+      // Taken back to its last whole line: a prefix of the recording the disk had room for.
+      const std::string kept = slurp(output);
+      EXPECT_FALSE(kept.empty()) << c.name;
+      EXPECT_EQ(kept.back(), '\n') << c.name;
+      EXPECT_EQ(whole.compare(0, kept.size(), kept), 0) << c.name;
+      EXPECT_LT(kept.size(), whole.size()) << c.name;
+    } else {
+      EXPECT_FALSE(std::filesystem::exists(output)) << c.name;
+    }
+  }
+}
+
+struct OddOutputName {
+  std::string name;
+  std::string output;  // in the output folder
+  std::string args;    // OUTPUT stands for its path
+  std::function<void(const std::filesystem::path&)> make;
+  std::string messagePart;
+};
+
+// A FIFO at an output's name would hold the program up until someone reads it, and a
+// second name of another file would be written through: both are refused at once,
+// and what the hard link shares stays as it was.
+TEST(HostileInput, AnOutputNameThatIsAFifoOrAHardLinkIsRefusedAtOnce) {
+  const auto victim = scratchDir("victim") / "precious.txt";
+  const auto fifo = [](const std::filesystem::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); };
+  const auto hardLink = [&victim](const std::filesystem::path& f) {
+    std::filesystem::create_hard_link(victim, f);
+  };
+  const std::string notRegular = "is not a regular file";
+  const std::string linked = "has other names (hard links)";
+  const std::vector<OddOutputName> cases{
+      {"a FIFO at a snapshot's state", "menu.json", "", fifo, notRegular},
+      {"a FIFO at a snapshot's picture", "menu.png", "", fifo, notRegular},
+      {"a FIFO as the WAV", "sound.wav", "--wav OUTPUT", fifo, notRegular},
+      {"a FIFO as the recording", "game.caza", "--record OUTPUT", fifo, notRegular},
+      {"a hard link at a snapshot's text", "menu.txt", "", hardLink, linked},
+      {"a hard link as the WAV", "sound.wav", "--wav OUTPUT", hardLink, linked},
+      {"a hard link as the recording", "game.caza", "--record OUTPUT", hardLink, linked},
+  };
+  const auto script = scriptFile("wait 2\nsnap menu\n");
+  for (const auto& c : cases) {
+    std::ofstream(victim) << "keep me\n";
+    const auto out = scratchDir("out");
+    c.make(out / c.output);
+    const std::string args = c.args.empty() ? "" : " " + withOutput(c.args, out / c.output);
+    const auto run =
+        runWithin(20, "--headless --script " + quoted(script) + " --out " + quoted(out) + args);
+    EXPECT_EQ(run.exitStatus, 1) << c.name << ": " << run.errors;
+    EXPECT_LT(run.seconds, 5.0) << c.name;
+    expectOneLine(run, c.messagePart, c.name);
+    EXPECT_EQ(slurp(victim), "keep me\n") << c.name;
+  }
+}
+
+// A folder path the system cannot follow even for root: through a plain file, round a
+// loop of symbolic links, or with a name longer than a folder's name may be.
+TEST(HostileInput, AnOutputOrSaveFolderThatCannotBeOpenedIsRefusedInOneLine) {
+  const auto base = scratchDir("folders");
+  std::ofstream(base / "file") << "";
+  std::filesystem::create_symlink("loop", base / "loop");
+  const std::vector<std::filesystem::path> folders{base / "file" / "sub", base / "loop" / "sub",
+                                                   base / std::string(300, 'x')};
+  const auto script = scriptFile("wait 2\n");
+  for (const auto& folder : folders) {
+    for (const auto& [option, message] : std::vector<std::pair<std::string, std::string>>{
+             {"--out", "cannot use the output folder"},
+             {"--save-dir", "cannot use the save folder"}}) {
+      const auto run = runWithin(
+          20, "--headless --script " + quoted(script) + " " + option + " " + quoted(folder));
+      EXPECT_EQ(run.exitStatus, 2) << option << " " << folder << ": " << run.errors;
+      expectOneLine(run, message, option + " " + folder.string());
+    }
   }
 }
 

@@ -81,16 +81,16 @@ void HeadlessBackend::speakerChanged(uint64_t unit, uint16_t divisor) {
   wav_->synth.setDivisor(divisor);
 }
 
-void HeadlessBackend::dropWav() {
-  wav_.reset();
-}
-
 bool HeadlessBackend::finishWav(uint64_t endUnit) {
   wav_->renderUntil(WavStream::sampleAt(endUnit));
   wav_->writer.finish();
   const bool whole = !wav_->writer.cut();
   wav_.reset();
   return whole;
+}
+
+void HeadlessBackend::discardWav() {
+  wav_.reset();
 }
 
 }  // namespace host

@@ -10,7 +10,13 @@ void silenceAlsaMessages() {}
 
 void treatWindowLossAsClose() {}
 
+void liveOnAfterConnectionLoss(SDL_Window*) {}
+
 bool windowLost() {
+  return false;
+}
+
+bool connectionLost() {
   return false;
 }
 

@@ -4,6 +4,8 @@
 // with status 1 then; for the player it is the same as closing the window, status 0.
 #pragma once
 
+struct SDL_Window;
+
 namespace host {
 
 // Called before SDL starts its video, so that SDL keeps these handlers as the ones it
@@ -11,7 +13,14 @@ namespace host {
 // window that is gone, reach them too). Does nothing without an X display.
 void treatWindowLossAsClose();
 
+// Once the window is open: a lost connection to the server, too, lets the program end
+// through its own ending (where Xlib allows it, 1.7 and later) instead of at once.
+void liveOnAfterConnectionLoss(SDL_Window* window);
+
 // Whether the X server has destroyed the window since: the game should end.
 bool windowLost();
+// Whether the connection to the server is gone: SDL must not be stopped then, as its last
+// words on a second connection of its own would end the program with Xlib's status 1.
+bool connectionLost();
 
 }  // namespace host
