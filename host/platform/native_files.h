@@ -16,10 +16,6 @@ namespace host::platform {
 // program up before it is looked at; -1 with errno set on failure.
 int openForReading(const std::filesystem::path& file);
 
-// A file descriptor for writing `file`, created or emptied; a symbolic link there is not
-// followed (-1 with errno ELOOP), nor is anything else made to wait; -1 with errno on failure.
-int createForWriting(const std::filesystem::path& file);
-
 // A file descriptor for the program's own output files: created if missing but not
 // emptied, a symbolic link not followed (-1, errno ELOOP), and a FIFO without a reader not
 // waited for (-1, errno ENXIO).
@@ -57,9 +53,6 @@ struct FileVersion {
   }
 };
 FileVersion versionOf(const std::filesystem::path& file);
-
-// Whether what `fd` names is a plain file, and its size in bytes.
-bool isRegularFile(int fd, std::uintmax_t& size);
 
 // Writes what `stream` holds through to the disk; false on failure.
 bool syncToDisk(std::FILE* stream);

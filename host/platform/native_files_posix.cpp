@@ -14,10 +14,6 @@ int openForReading(const std::filesystem::path& file) {
   return ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
 }
 
-int createForWriting(const std::filesystem::path& file) {
-  return ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
-}
-
 int openForOutput(const std::filesystem::path& file) {
   return ::open(file.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
 }
@@ -47,13 +43,6 @@ FileVersion versionOf(const std::filesystem::path& file) {
           static_cast<std::uint64_t>(info.st_size),
           static_cast<std::int64_t>(info.st_mtim.tv_sec),
           static_cast<std::int64_t>(info.st_mtim.tv_nsec)};
-}
-
-bool isRegularFile(int fd, std::uintmax_t& size) {
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return false;
-  size = static_cast<std::uintmax_t>(info.st_size);
-  return true;
 }
 
 bool syncToDisk(std::FILE* stream) {

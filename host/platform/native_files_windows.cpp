@@ -17,16 +17,6 @@ int openForReading(const std::filesystem::path& file) {
   return ::_wopen(file.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
 }
 
-int createForWriting(const std::filesystem::path& file) {
-  std::error_code ec;
-  if (std::filesystem::is_symlink(std::filesystem::symlink_status(file, ec))) {
-    errno = ELOOP;
-    return -1;
-  }
-  return ::_wopen(file.c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY | _O_NOINHERIT,
-                  _S_IREAD | _S_IWRITE);
-}
-
 int openForOutput(const std::filesystem::path& file) {
   std::error_code ec;
   if (std::filesystem::is_symlink(std::filesystem::symlink_status(file, ec))) {
@@ -78,13 +68,6 @@ FileVersion versionOf(const std::filesystem::path& file) {
           static_cast<std::uint64_t>(st.st_size),
           static_cast<std::int64_t>(st.st_mtime),
           0};
-}
-
-bool isRegularFile(int fd, std::uintmax_t& size) {
-  struct _stat64 info {};
-  if (::_fstat64(fd, &info) != 0 || (info.st_mode & _S_IFMT) != _S_IFREG) return false;
-  size = static_cast<std::uintmax_t>(info.st_size);
-  return true;
 }
 
 bool syncToDisk(std::FILE* stream) {
