@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "host/cp437.h"
+#include "host/printable_excerpt.h"
 
 namespace host {
 namespace {
@@ -65,14 +66,21 @@ std::optional<SavedGame> fromText(const std::string& text, std::string& error) {
   std::istringstream lines(text);
   std::string line;
   int lineNumber = 0, records = 0, keys = 0;
-  bool headerSeen = false;
+  bool headerSeen = false, anythingSeen = false;
+  // A fault of one line quotes it, as it can be printed: a file may hold anything.
   const auto fault = [&](const std::string& what) {
-    error = "line " + std::to_string(lineNumber) + ": " + what;
+    error = "line " + std::to_string(lineNumber) + " '" + printableExcerpt(line) + "': " + what;
+    return std::nullopt;
+  };
+  // A fault of the whole file, found at its end.
+  const auto fileFault = [&](const std::string& what) {
+    error = anythingSeen ? "line " + std::to_string(lineNumber) + ": " + what : "empty";
     return std::nullopt;
   };
   while (std::getline(lines, line)) {
     ++lineNumber;
     if (line.empty() || line[0] == '#') continue;
+    anythingSeen = true;
     std::istringstream in(line);
     std::string word;
     in >> word;
@@ -108,15 +116,15 @@ std::optional<SavedGame> fromText(const std::string& text, std::string& error) {
       if (!readNumber(in, 1, 127, value)) return fault("a key must be a scan code, 1 to 127");
       saved.keys[keys++] = static_cast<uint8_t>(value);
     } else {
-      return fault("unknown line \"" + word + "\"");
+      return fault("unknown line");
     }
-    if (!nameEndsTheLine && (in >> word)) return fault("unexpected \"" + word + "\"");
+    if (!nameEndsTheLine && (in >> word)) return fault("more than the line should hold");
   }
-  if (!headerSeen) return fault("not a caza save file");
-  if (records != SavedGame::positions) return fault("six records are needed");
-  if (keys != SavedGame::controlKeys) return fault("six keys are needed");
+  if (!headerSeen) return fileFault("not a caza save file");
+  if (records != SavedGame::positions) return fileFault("six records are needed");
+  if (keys != SavedGame::controlKeys) return fileFault("six keys are needed");
   if (std::set<uint8_t>(saved.keys.begin(), saved.keys.end()).size() != saved.keys.size()) {
-    return fault("two controls share a key");
+    return fileFault("two controls share a key");
   }
   return saved;
 }

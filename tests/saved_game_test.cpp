@@ -64,24 +64,35 @@ TEST(SavedGame, DamagedTextSaysWhereAndWhat) {
   struct Case {
     std::string text, error;
   } cases[] = {
-      {"", "line 0: not a caza save file"},
-      {"\x89PNG\r\n", "line 1: not a caza save file"},
-      {replaced("caza-save 1", "caza-save 2"), "line 2: a save format this caza does not know"},
-      {replaced("record 2 400", "record 3 400"), "line 4: expected record 2"},
-      {replaced("record 2 400", "record 2 40000"), "line 4: a score must be 0 to 32767"},
-      {replaced("record 2 400", "record 2 -1"), "line 4: a score must be 0 to 32767"},
+      {"", "empty"},
+      {"\n# only a comment\n\n", "empty"},
+      {"\x89PNG\r\n", "line 1 '\\x89PNG\\x0D': not a caza save file"},
+      {replaced("caza-save 1", "caza-save 2"),
+       "line 2 'caza-save 2': a save format this caza does not know"},
+      {replaced("record 2 400", "record 3 400"),
+       "line 4 'record 3 400 Pepe Got': expected record 2"},
+      {replaced("record 2 400", "record 2 40000"),
+       "line 4 'record 2 40000 Pepe Got': a score must be 0 to 32767"},
+      {replaced("record 2 400", "record 2 -1"),
+       "line 4 'record 2 -1 Pepe Got': a score must be 0 to 32767"},
       {replaced("Pepe Got", "Pepe Gotera"),
-       "line 4: a name must be at most eight printable"
-       " characters"},
-      {replaced("Pepe Got", "Pe\xC3"), "line 4: a name must be at most eight printable characters"},
+       "line 4 'record 2 400 Pepe Gotera': a name must be at most eight printable characters"},
+      {replaced("Pepe Got", "Pe\xC3"),
+       "line 4 'record 2 400 Pe\\xC3': a name must be at most eight printable characters"},
       {replaced("Pepe Got", "Pe\xE2\x82\xAC"),  // a euro sign: not in the code page
-       "line 4: a name must be at most eight printable characters"},
-      {replaced("key left 75", "key right 75"), "line 11: expected key left"},
-      {replaced("key left 75", "key left 128"), "line 11: a key must be a scan code, 1 to 127"},
-      {replaced("key left 75", "key left 75 76"), "line 11: unexpected \"76\""},
+       "line 4 'record 2 400 Pe\\xE2\\x82\\xAC': a name must be at most eight printable "
+       "characters"},
+      {replaced("key left 75", "key right 75"), "line 11 'key right 75': expected key left"},
+      {replaced("key left 75", "key left 128"),
+       "line 11 'key left 128': a key must be a scan code, 1 to 127"},
+      {replaced("key left 75", "key left 75 76"),
+       "line 11 'key left 75 76': more than the line should hold"},
       {replaced("key left 75", "key left 72"), "line 14: two controls share a key"},
       {replaced("key pause 59\n", ""), "line 13: six keys are needed"},
-      {good + "colour blue\n", "line 15: unknown line \"colour\""},
+      // A terminal escape sequence, or a line of any length, is quoted harmless and short.
+      {good + "\x1b]0;owned\x07\x1b[2J\n", "line 15 '\\x1B]0;owned\\x07\\x1B[2J': unknown line"},
+      {good + std::string(100000, 'x') + "\n",
+       "line 15 '" + std::string(40, 'x') + "...': unknown line"},
   };
   for (const Case& c : cases) {
     std::string error;

@@ -68,13 +68,20 @@ std::optional<host::SavedGame> keptInBrowser() {
 
 // The game's screens from start-up, with the records and keys the browser keeps.
 void playKeeping(game::Game& game) {
-  entry::SavedGameKeeper keeper(keptInBrowser(), [](const host::SavedGame& now) {
-    host::storeSavedText(host::toText(now));
+  // Every tab of the page shares the local storage: each save merges this game's changes
+  // into what is kept there at that moment, read again just before it is written. Local
+  // storage has no lock between tabs, but the reading and the writing are one call.
+  entry::SavedGameKeeper keeper(keptInBrowser(), [](const entry::SavedGameKeeper::Merge& merge) {
+    std::string error;
+    host::storeSavedText(host::toText(merge(host::fromText(host::loadSavedText(), error))));
     return true;
   });
   entry::ScreenHooks hooks;
   hooks.screenEnded = [&keeper](game::Game& g, game::Screen screen) {
     keeper.screenEnded(g, screen);
+  };
+  hooks.programEnds = [&keeper](game::Game& g, game::Screen screen) {
+    keeper.programEnds(g, screen);
   };
   entry::play(game, hooks);
 }
