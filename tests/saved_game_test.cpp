@@ -13,6 +13,7 @@
 #include "host/files/save_file.h"
 #include "tests/round_script.h"
 #include "tests/run_caza.h"
+#include "tests/save_scripts.h"
 
 using testing_support::runCaza;
 using testing_support::runCazaWithArgs;
@@ -150,6 +151,98 @@ TEST(SavedGame, ADamagedFileIsReportedAndSetAsideNeverOverwritten) {
   }
   EXPECT_EQ(slurp(folder / "records-and-keys.txt.damaged"), "caza-save 1\nrecord 1 x\n");
   EXPECT_EQ(slurp(folder / "records-and-keys.txt.damaged-2"), "not a save file\n");
+}
+
+// The program may end (the window closed, a signal, here the script's end) while a screen
+// has settled what it keeps but not yet handed over: the record whose name was taken while
+// the end screen waits for the key that inserts it, or the six keys just chosen while the
+// screen lingers. They are kept as the screen's end would have kept them; what is only
+// half done is not.
+TEST(SavedGame, WhatAScreenSettledIsKeptWhenTheProgramEndsBeforeItsEnd) {
+  using testing_support::SaveScript;
+  using Until = SaveScript::Until;
+  std::string sixKeys = "wait 10\ntap 2\nwait 20\n", fiveKeys;
+  for (const char* key : {"q", "a", "o", "p", "m", "h"}) {
+    fiveKeys = sixKeys;
+    sixKeys += std::string("tap ") + key + "\nwait 3\n";
+  }
+  struct Case {
+    std::string name, script;
+    std::string screen;  // where the program ended
+    std::string kept;    // a line of the file afterwards; empty: no file at all
+  } cases[] = {
+      {"name taken", SaveScript().championship("Ana", Until::nameEntered).state("end").text(),
+       "recordEntry", " Ana\n"},
+      {"name not yet entered",
+       SaveScript().championship("Ana", Until::nameTyped).state("end").text(), "recordEntry", ""},
+      {"six keys chosen", sixKeys + "state end\n", "redefineKeys",
+       "key up 16\nkey down 30\nkey left 24\nkey right 25\nkey fire 50\nkey pause 35\n"},
+      {"five keys chosen", fiveKeys + "state end\n", "redefineKeys", ""},
+  };
+  for (const Case& c : cases) {
+    const auto folder = scratchDir("save");
+    const auto run = runCaza(c.script, "--save-dir '" + folder.string() + "'");
+    ASSERT_EQ(run.exitStatus, 0) << c.name << ": " << run.errors;
+    const auto end = run.state("end");
+    EXPECT_EQ(end["screen"], c.screen) << c.name;
+    EXPECT_EQ(end["recordScores"], nlohmann::json({0, 0, 0, 0, 0, 0})) << "the game's own table";
+    const auto file = folder / host::saveFileName;
+    if (c.kept.empty()) {
+      EXPECT_FALSE(std::filesystem::exists(file)) << c.name << ": " << slurp(file);
+    } else {
+      EXPECT_NE(slurp(file).find(c.kept), std::string::npos) << c.name << ": " << slurp(file);
+    }
+  }
+}
+
+// Three programs keep their records in one folder at the same moment, two championships
+// each: every record is in the file, once, whoever wrote last.
+TEST(SavedGame, ProgramsSavingAtOnceLoseNothing) {
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    const auto folder = scratchDir("shared-save");
+    std::string command;
+    for (const char* player : {"A", "B", "C"}) {
+      const auto script = folder.parent_path() / (std::string(player) + ".script");
+      std::ofstream(script) << testing_support::SaveScript()
+                                   .championship(player + std::string("1"))
+                                   .championship(player + std::string("2"))
+                                   .text();
+      command += "'" + (testing_support::buildDir() / "caza").string() + "' --headless --script '" +
+                 script.string() + "' --out '" + folder.parent_path().string() + "' --save-dir '" +
+                 folder.string() + "' & ";
+    }
+    ASSERT_EQ(std::system((command + "wait").c_str()), 0);
+    std::string error;
+    const auto saved = host::fromText(slurp(folder / host::saveFileName), error);
+    ASSERT_TRUE(saved) << error;
+    auto names = saved->names;
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::array<std::string, 6>{"A1", "A2", "B1", "B2", "C1", "C2"}))
+        << slurp(folder / host::saveFileName);
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      const std::string name = entry.path().filename().string();
+      EXPECT_TRUE(name == host::saveFileName || name == std::string(host::saveFileName) + ".lock")
+          << name << " is left behind";
+    }
+  }
+}
+
+// A wrapper starts caza with --save; a --no-save after it has the last word, and the other
+// way round.
+TEST(SavedGame, TheLastOfSaveAndNoSaveDecides) {
+  const std::string script = testing_support::SaveScript().championship("Ana").text();
+  for (const auto& [args, saves] : std::vector<std::pair<std::string, bool>>{
+           {"--save-dir DIR --no-save", false},
+           {"--no-save --save-dir DIR", true},
+           {"--save --no-save --save-dir DIR --no-save", false},
+       }) {
+    const auto folder = scratchDir("save");
+    std::string line = args;
+    line.replace(line.find("DIR"), 3, "'" + folder.string() + "'");
+    const auto run = runCaza(script, line);
+    ASSERT_EQ(run.exitStatus, 0) << args << ": " << run.errors;
+    EXPECT_EQ(std::filesystem::exists(folder / host::saveFileName), saves) << args;
+  }
 }
 
 TEST(SavedGame, AHeadlessRunSavesOnlyIntoAFolderItIsGiven) {
