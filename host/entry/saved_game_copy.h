@@ -25,8 +25,8 @@ class SavedGameKeeper {
  public:
   // What is kept now (nullopt: nothing yet) -> what to keep.
   using Merge = std::function<host::SavedGame(const std::optional<host::SavedGame>& kept)>;
-  // Keeps merge(what is kept now); false if it could not (it is tried again at the next
-  // change, with every change not yet kept).
+  // Keeps merge(what is kept now); false if it could not (it is tried again after each
+  // screen, with every change not yet kept).
   using Store = std::function<bool(const Merge& merge)>;
 
   SavedGameKeeper(std::optional<host::SavedGame> loaded, Store store)

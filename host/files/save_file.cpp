@@ -104,7 +104,7 @@ void replaceWith(const std::filesystem::path& file, const std::string& text) {
   if (reason.empty() && !ec) return;
   std::error_code ignored;
   std::filesystem::remove(fresh.path, ignored);
-  cannotSave(reason.empty() ? file : fresh.path, reason.empty() ? ec.message() : reason);
+  cannotSave(file, reason.empty() ? ec.message() : reason);
 }
 
 // The lock is a file of its own beside the save: the save file itself is replaced, and a
