@@ -334,8 +334,9 @@ int main(int argc, char** argv) {
       ->type_name("N");
   app.add_flag("--no-focus-pause", o.noFocusPause,
                host::tr("Keep the game running while the window is in the background"));
-  auto* save = app.add_flag("--save", o.save,
-                            host::tr("Keep the records and the control keys between runs"));
+  auto* save = app.add_flag(
+      "--save", o.save,
+      host::tr("Keep records and keys between runs (as the desktop entry starts caza)"));
   auto* saveDir =
       app.add_option("--save-dir", o.saveDir,
                      host::tr("Keep them in DIR (implies --save; headless runs save only there)"))
