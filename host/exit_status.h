@@ -22,7 +22,7 @@ enum class ExitStatus : int {
   diverged = 3,
 };
 
-// The lines `--help` and the README give for the statuses above.
+// The lines `--help` and docs/command-line.md give for the statuses above.
 inline constexpr const char* exitStatusHelp = translatedWhereShown(
     "Exit status:\n"
     "  0  the game ended (from its menu, by closing the window, or at the script's end)\n"

@@ -7,7 +7,8 @@
 #   documentation (*.md), JSON (no comments), binary files (pictures, data, fuzz seeds),
 #   the fuzzers' seed corpus (inputs, not source), LICENSE, Debian's copyright and
 #   changelog (formats of their own), the recordings (their first line is the format
-#   header, and their header takes no other line) and caza-keymap.6 (a one-line .so link,
+#   header, and their header takes no other line), the golden runs' manifest (a list of
+#   sums) and caza-keymap.6 (a one-line .so link,
 #   which man-db recognises by its first line).
 # Usage: scripts/check_spdx.sh [SOURCE_DIR]. Names each file without one; fails if any.
 set -euo pipefail
@@ -25,7 +26,7 @@ for f in "${files[@]}"; do
   [ -f "$f" ] || continue
   case $f in
     *.md | *.json | LICENSE | fuzz/corpus/* | packaging/copyright | packaging/changelog | \
-      tests/recordings/*.caza | packaging/caza-keymap.6) continue ;;
+      tests/recordings/*.caza | tests/golden/manifest.txt | packaging/caza-keymap.6) continue ;;
   esac
   grep -Iq . "$f" || continue  # binary (or empty)
   top=$(head -n 2 "$f")
