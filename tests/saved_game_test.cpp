@@ -221,8 +221,7 @@ TEST(SavedGame, ProgramsSavingAtOnceLoseNothing) {
         << slurp(folder / host::saveFileName);
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
       const std::string name = entry.path().filename().string();
-      EXPECT_TRUE(name == host::saveFileName || name == std::string(host::saveFileName) + ".lock")
-          << name << " is left behind";
+      EXPECT_EQ(name, host::saveFileName) << "left behind";
     }
   }
 }

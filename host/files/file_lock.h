@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "host/files/output_file.h"
 
@@ -16,19 +17,22 @@ namespace host {
 std::string lastSystemError();
 
 // Held from `take` until destroyed. The lock is on `lockFile` itself, a file made for it
-// and never removed or renamed, so every program locks the same one.
+// that is there only while a program holds it: programs that find it there wait for it.
 class FileLock {
  public:
   // Waits a few seconds at most for another program to let go. Throws std::runtime_error
   // with the system's reason.
   static FileLock take(const std::filesystem::path& lockFile);
-  FileLock(FileLock&& other) noexcept : handle_(other.handle_) { other.handle_ = -1; }
+  FileLock(FileLock&& other) noexcept
+      : handle_(std::exchange(other.handle_, -1)), file_(std::move(other.file_)) {}
   FileLock& operator=(FileLock&&) = delete;
   ~FileLock();
 
  private:
-  explicit FileLock(std::intptr_t handle) : handle_(handle) {}
+  FileLock(std::intptr_t handle, std::filesystem::path file)
+      : handle_(handle), file_(std::move(file)) {}
   std::intptr_t handle_;
+  std::filesystem::path file_;
 };
 
 struct TemporaryFile {

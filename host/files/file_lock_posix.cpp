@@ -2,6 +2,7 @@
 // The save file's lock and temporary files on POSIX systems: flock(2) and mkstemp(3).
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -30,15 +31,31 @@ std::string lastSystemError() {
   return std::strerror(errno);
 }
 
+namespace {
+
+// Whether `fd` is still the file named `path`: the holder before may have removed it
+// just before letting go, and a lock on a file no longer there keeps out no one.
+bool stillNamed(int fd, const std::filesystem::path& path) {
+  struct stat opened {
+  }, named{};
+  return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+         opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+}  // namespace
+
 FileLock FileLock::take(const std::filesystem::path& lockFile) {
-  const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd < 0) failWith(tr("cannot lock %s: %s"), lockFile);
   for (int attempt = 0;; ++attempt) {
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return FileLock(fd);
-    if ((errno != EWOULDBLOCK && errno != EINTR) || attempt == lockAttempts) {
-      const int reason = errno;
-      ::close(fd);
-      errno = reason;
+    const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) failWith(tr("cannot lock %s: %s"), lockFile);
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      if (stillNamed(fd, lockFile)) return FileLock(fd, lockFile);
+      errno = EWOULDBLOCK;
+    }
+    const int reason = errno;
+    ::close(fd);
+    errno = reason;
+    if ((reason != EWOULDBLOCK && reason != EINTR) || attempt == lockAttempts) {
       failWith(tr("cannot lock %s: %s"), lockFile);
     }
     std::this_thread::sleep_for(lockPause);
@@ -46,8 +63,11 @@ FileLock FileLock::take(const std::filesystem::path& lockFile) {
 }
 
 FileLock::~FileLock() {
-  // Closing the last descriptor of the file lets go of the lock.
-  if (handle_ >= 0) ::close(static_cast<int>(handle_));
+  if (handle_ < 0) return;
+  // Removed while still held, so that the folder keeps nothing but the save; whoever waits
+  // on the removed file finds it gone once it has the lock, and makes a new one.
+  ::unlink(file_.c_str());
+  ::close(static_cast<int>(handle_));
 }
 
 TemporaryFile createTemporaryBeside(const std::filesystem::path& file) {
