@@ -124,6 +124,11 @@ test('the redefined keys are kept across visits until forgotten', async () => {
   await tap(page, '2');
   await untilState(page, "s.screen == 'redefineKeys'");
   await page.waitForTimeout(700); // the screen waits half a second before it asks
+  // Meanwhile another tab keeps a record: saving the keys must not undo it.
+  await page.evaluate(() => localStorage.setItem('caza.saved', ['caza-save 1',
+    'record 1 900 OTRA', 'record 2 0', 'record 3 0', 'record 4 0', 'record 5 0', 'record 6 0',
+    'key up 72', 'key down 80', 'key left 75', 'key right 77', 'key fire 57', 'key pause 59',
+    ''].join('\n')));
   for (const key of ['KeyW', 'KeyS', 'KeyK', 'KeyL', 'KeyM', 'F2']) {
     await tap(page, key);
     await page.waitForTimeout(150);
@@ -135,6 +140,7 @@ test('the redefined keys are kept across visits until forgotten', async () => {
   const kept = await page.evaluate(() => localStorage.getItem('caza.saved'));
   assert.match(kept, /^caza-save 1$/m);
   assert.match(kept, /^key fire 50$/m);
+  assert.match(kept, /^record 1 900 OTRA$/m);
   await page.close();
 
   page = await openPage('', context);
