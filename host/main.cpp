@@ -31,6 +31,7 @@
 #include "video/sprite_picture.h"
 #if CAZA_WINDOW
 #include "host/sdl/sdl_backend.h"
+#include "host/sdl/x11_window_loss.h"
 #endif
 
 namespace {
@@ -417,6 +418,7 @@ int main(int argc, char** argv) {
     return fail(ExitStatus::runFailed, *error);
 
   entry::ScreenHooks hooks;
+  std::shared_ptr<entry::SavedGameKeeper> keeper;
   if (o.save && (o.record || o.replay)) {
     // A recording starts from the default records and keys, or it would not replay.
     return fail(ExitStatus::badRequest, host::tr("--record and --replay run without --save"));
@@ -435,8 +437,10 @@ int main(int argc, char** argv) {
                   std::string(host::tr("cannot use the save folder ")) +
                       (folder ? folder->string() : std::string(host::tr("(none found)"))));
     }
-    auto keeper =
-        std::make_shared<entry::SavedGameKeeper>(saveFileKeeper(*folder / host::saveFileName));
+    keeper = std::make_shared<entry::SavedGameKeeper>(saveFileKeeper(*folder / host::saveFileName));
+    hooks.screenBegins = [keeper](game::Game&, game::Screen screen) {
+      keeper->screenBegins(screen);
+    };
     hooks.screenEnded = [keeper](game::Game& game, game::Screen screen) {
       keeper->screenEnded(game, screen);
     };
@@ -449,6 +453,15 @@ int main(int argc, char** argv) {
   game.settings.firstRound = static_cast<int16_t>(o.firstRound);
   o.practice = round->count() > 0;
   game.settings.practice = o.practice;
-  return o.headless ? runHeadless(o, machine, game, hooks, dataDir)
-                    : runWindow(o, machine, game, hooks, dataDir);
+#if CAZA_WINDOW
+  // A lost connection to the X server ends the program from inside the window's calls:
+  // what the keeper must keep is kept first, as when the window is closed.
+  if (keeper) host::setLastWordsOnConnectionLoss([keeper, &game] { keeper->programEnds(game); });
+#endif
+  const int status = o.headless ? runHeadless(o, machine, game, hooks, dataDir)
+                                : runWindow(o, machine, game, hooks, dataDir);
+#if CAZA_WINDOW
+  host::setLastWordsOnConnectionLoss(nullptr);  // the game they would look at is gone
+#endif
+  return status;
 }

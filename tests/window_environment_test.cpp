@@ -94,16 +94,17 @@ struct Ending {
   std::string errors;
 };
 
-// Opens the window on `display`, waits for it to show the menu, does `action` to it with
-// xdotool (WINDOW stands for its id), and waits for the program to end.
-Ending closeWindow(const std::string& display, const std::string& action) {
+// Opens the window on `display` (with `args`), waits for it to show the menu, does `action`
+// to it with xdotool (WINDOW stands for its id), and waits for the program to end.
+Ending closeWindow(const std::string& display, const std::string& action,
+                   const std::string& args = "") {
   const auto dir = scratchDir("window");
   const auto errFile = dir / "stderr.txt";
   const std::string env = "DISPLAY=" + display + " " + leakCheckEnvironment();
   const pid_t game = ::fork();
   if (game == 0) {
-    const std::string command = "exec env " + env + " '" + (buildDir() / "caza").string() +
-                                "' 2>'" + errFile.string() + "' >/dev/null";
+    const std::string command = "exec env " + env + " '" + (buildDir() / "caza").string() + "' " +
+                                args + " 2>'" + errFile.string() + "' >/dev/null";
     ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }
@@ -121,7 +122,7 @@ Ending closeWindow(const std::string& display, const std::string& action) {
   std::string id = slurp(dir / "id");
   id.erase(id.find_last_not_of("\n") + 1);
   std::string command = action;
-  command.replace(command.find("WINDOW"), 6, id);
+  for (size_t at; (at = command.find("WINDOW")) != std::string::npos;) command.replace(at, 6, id);
   std::system((xdotool + command + " >/dev/null 2>&1").c_str());
   const auto start = Clock::now();
   int raw = 0;
@@ -176,6 +177,27 @@ TEST(WindowEnvironment, TheServerTakingTheWindowAwayIsAClose) {
     // At once; the sanitizer build's leak check at the end takes a second or two.
     EXPECT_LT(ending.seconds, 5.0) << action;
     expectOnlyTheSoundNotice(ending.errors);
+  }
+}
+
+// Keys chosen are kept at once with --save, though the screen lingers two seconds before it
+// hands over: the window closed or its connection lost within them loses nothing.
+TEST(WindowEnvironment, KeysChosenJustBeforeTheWindowGoesAreKept) {
+  if (!installed("Xvfb") || !installed("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
+  const VirtualDisplay display;
+  ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+  for (const char* end : {"windowclose WINDOW", "windowkill WINDOW"}) {
+    const auto folder = scratchDir("save");
+    const Ending ending = closeWindow(display.name(),
+                                      std::string("windowfocus --sync WINDOW key 2 sleep 1.5 key "
+                                                  "--delay 300 q a o p m h ") +
+                                          end,
+                                      "--mute --save-dir '" + folder.string() + "'");
+    EXPECT_EQ(ending.exitStatus, 0) << end << ": " << ending.errors;
+    const std::string kept = slurp(folder / "records-and-keys.txt");
+    EXPECT_NE(kept.find("key up 16\nkey down 30\nkey left 24\nkey right 25\nkey fire 50\n"),
+              std::string::npos)
+        << end << ": " << kept;
   }
 }
 

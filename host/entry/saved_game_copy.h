@@ -32,11 +32,14 @@ class SavedGameKeeper {
   SavedGameKeeper(std::optional<host::SavedGame> loaded, Store store)
       : loaded_(std::move(loaded)), store_(std::move(store)) {}
 
+  void screenBegins(game::Screen screen) { running_ = screen; }
   void screenEnded(game::Game& game, game::Screen screen);
   // The program ends in the middle of `screen` (the window closed, a signal, a script's
   // end): what the screen had settled is kept as if it had ended, such as a record whose
   // name was taken while the end screen waits for a key to insert it, or keys all chosen.
   void programEnds(const game::Game& game, game::Screen screen);
+  // The same, from outside the screens' flow, for the screen that began last.
+  void programEnds(const game::Game& game) { programEnds(game, running_); }
 
  private:
   using Change = std::function<void(host::SavedGame&)>;
@@ -49,6 +52,7 @@ class SavedGameKeeper {
   host::SavedGame defaults_;  // what start-up set, before the kept ones replaced it
   host::SavedGame last_;      // the game's own, when the keeper last looked
   std::vector<Change> pending_;
+  game::Screen running_ = game::Screen::StartUp;
 };
 
 }  // namespace entry

@@ -32,6 +32,7 @@ void play(game::Game& game, const ScreenHooks& hooks) {
   try {
     while (screen != game::Screen::Exit) {
       if (hooks.padKeys) hooks.padKeys(padKeysFor(game, screen));
+      if (hooks.screenBegins) hooks.screenBegins(game, screen);
       const game::Screen next = game::runScreen(game, screen);
       if (hooks.screenEnded) hooks.screenEnded(game, screen);
       screen = next;

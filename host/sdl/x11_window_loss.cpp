@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace host {
 namespace {
@@ -19,6 +20,7 @@ using SetIoErrorHandler = IoErrorHandler (*)(IoErrorHandler);
 
 std::atomic<bool> lost{false};
 ErrorHandler previousHandler = nullptr;
+std::function<void()> lastWords;
 
 // A request on a window or drawable that no longer exists: the server destroyed ours.
 // Any other error is handled as before (SDL's handler, then Xlib's).
@@ -34,6 +36,7 @@ int onXError(Display* display, XErrorEvent* error) {
 // returns and nothing more can be done with the display, so the program ends here, as a
 // closed window does: at once, status 0.
 int onXIoError(Display*) {
+  if (lastWords) lastWords();
   std::fflush(stderr);
   std::_Exit(0);
 }
@@ -53,6 +56,10 @@ void treatWindowLossAsClose() {
 
 bool windowLost() {
   return lost;
+}
+
+void setLastWordsOnConnectionLoss(std::function<void()> words) {
+  lastWords = std::move(words);
 }
 
 }  // namespace host

@@ -4,6 +4,8 @@
 // with status 1 then; for the player it is the same as closing the window, status 0.
 #pragma once
 
+#include <functional>
+
 namespace host {
 
 // Called before SDL starts its video, so that SDL keeps these handlers as the ones it
@@ -13,5 +15,9 @@ void treatWindowLossAsClose();
 
 // Whether the X server has destroyed the window since: the game should end.
 bool windowLost();
+
+// Run as the program ends for a lost connection, which leaves no way back to the game's
+// own end: what must not be lost (the records being kept) is done here.
+void setLastWordsOnConnectionLoss(std::function<void()> lastWords);
 
 }  // namespace host
