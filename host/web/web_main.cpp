@@ -32,6 +32,7 @@ namespace {
 constexpr const char* dataDirectory = "/data";
 
 game::Game* activeGame = nullptr;
+entry::SavedGameKeeper* activeKeeper = nullptr;  // while the player's game runs
 host::Machine* activeMachine = nullptr;
 std::string lastText;  // the buffer handed to the page by caza_web_state
 
@@ -80,10 +81,13 @@ void playKeeping(game::Game& game) {
   hooks.screenEnded = [&keeper](game::Game& g, game::Screen screen) {
     keeper.screenEnded(g, screen);
   };
+  hooks.screenBegins = [&keeper](game::Game&, game::Screen screen) { keeper.screenBegins(screen); };
   hooks.programEnds = [&keeper](game::Game& g, game::Screen screen) {
     keeper.programEnds(g, screen);
   };
+  activeKeeper = &keeper;
   entry::play(game, hooks);
+  activeKeeper = nullptr;
 }
 
 // The recording read through once, to find any fault before anything runs: a reader that
@@ -208,6 +212,13 @@ EMSCRIPTEN_KEEPALIVE const char* caza_web_state() {
 EMSCRIPTEN_KEEPALIVE void caza_web_replay(const char* text, int fullSpeed) {
   pendingReplay = ReplayRequest{text, fullSpeed != 0};
   if (activeMachine) activeMachine->requestQuit();
+}
+
+// The tab is closed or left for another page while the game runs: what the screen running
+// has settled (a record whose name was taken, keys all chosen) is kept now, as when the
+// program ends.
+EMSCRIPTEN_KEEPALIVE void caza_web_leaving() {
+  if (activeKeeper && activeGame) activeKeeper->programEnds(*activeGame);
 }
 
 }  // extern "C"

@@ -151,6 +151,24 @@ test('the redefined keys are kept across visits until forgotten', async () => {
   await context.close();
 });
 
+test('keys chosen just before the tab is left are kept', async () => {
+  const context = await browser.newContext();
+  let page = await openPage('', context);
+  await tap(page, '2');
+  await untilState(page, "s.screen == 'redefineKeys'");
+  await page.waitForTimeout(700); // the screen waits half a second before it asks
+  for (const key of ['KeyW', 'KeyS', 'KeyK', 'KeyL', 'KeyM', 'F2']) {
+    await tap(page, key);
+    await page.waitForTimeout(150);
+  }
+  // Left within the two seconds the screen lingers before it hands over.
+  assert.equal((await state(page)).screen, 'redefineKeys');
+  await page.goto('about:blank');
+  page = await openPage('', context);
+  assert.match(await page.evaluate(() => localStorage.getItem('caza.saved')), /^key fire 50$/m);
+  await context.close();
+});
+
 test('the clock stands still while the tab is hidden', async () => {
   const page = await openPage();
   const setHidden = (hidden) => page.evaluate((h) => {
