@@ -181,7 +181,9 @@ TEST(WindowEnvironment, TheServerTakingTheWindowAwayIsAClose) {
 }
 
 // Keys chosen are kept at once with --save, though the screen lingers two seconds before it
-// hands over: the window closed or its connection lost within them loses nothing.
+// hands over: the window closed or its connection lost within them loses nothing. (The
+// pause before the end lets the game read the last key: a lost connection loses the events
+// not yet read.)
 TEST(WindowEnvironment, KeysChosenJustBeforeTheWindowGoesAreKept) {
   if (!installed("Xvfb") || !installed("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
   const VirtualDisplay display;
@@ -190,7 +192,7 @@ TEST(WindowEnvironment, KeysChosenJustBeforeTheWindowGoesAreKept) {
     const auto folder = scratchDir("save");
     const Ending ending = closeWindow(display.name(),
                                       std::string("windowfocus --sync WINDOW key 2 sleep 1.5 key "
-                                                  "--delay 300 q a o p m h ") +
+                                                  "--delay 300 q a o p m h sleep 0.8 ") +
                                           end,
                                       "--mute --save-dir '" + folder.string() + "'");
     EXPECT_EQ(ending.exitStatus, 0) << end << ": " << ending.errors;
