@@ -28,6 +28,7 @@
 #include "host/recording/replay_backend.h"
 #include "host/saved_game.h"
 #include "host/state_hash.h"
+#include "host/stop_signals.h"
 #include "video/sprite_picture.h"
 #if CAZA_WINDOW
 #include "host/sdl/sdl_backend.h"
@@ -437,6 +438,9 @@ int main(int argc, char** argv) {
                   std::string(host::tr("cannot use the save folder ")) +
                       (folder ? folder->string() : std::string(host::tr("(none found)"))));
     }
+    // Headless, a signal would end the program before the keeper is told; the window has
+    // SDL's own handlers, which turn them into a close.
+    if (o.headless) host::noteStopSignals();
     keeper = std::make_shared<entry::SavedGameKeeper>(saveFileKeeper(*folder / host::saveFileName));
     hooks.screenBegins = [keeper](game::Game&, game::Screen screen) {
       keeper->screenBegins(screen);

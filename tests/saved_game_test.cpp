@@ -4,11 +4,16 @@
 #include "host/saved_game.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "host/files/save_file.h"
 #include "tests/round_script.h"
@@ -192,6 +197,40 @@ TEST(SavedGame, WhatAScreenSettledIsKeptWhenTheProgramEndsBeforeItsEnd) {
     } else {
       EXPECT_NE(slurp(file).find(c.kept), std::string::npos) << c.name << ": " << slurp(file);
     }
+  }
+}
+
+// SIGTERM or SIGINT while the end screen waits after the name: the record is kept, and the
+// program ends as a closed window does.
+TEST(SavedGame, AStopSignalWhileTheEndScreenWaitsKeepsTheRecord) {
+  for (const int signal : {SIGTERM, SIGINT}) {
+    const auto folder = scratchDir("save");
+    const auto script = folder.parent_path() / "signal.script";
+    std::ofstream(script) << testing_support::SaveScript()
+                                 .championship("Sol",
+                                               testing_support::SaveScript::Until::nameEntered)
+                                 .state("named")
+                                 .wait(50'000'000)
+                                 .text();
+    const std::string caza = (testing_support::buildDir() / "caza").string();
+    const auto outFolder = scratchDir("out");
+    const std::string out = outFolder.string(), save = folder.string();
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::execl(caza.c_str(), "caza", "--headless", "--script", script.c_str(), "--out", out.c_str(),
+              "--save-dir", save.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    // The state written after the name tells that the end screen waits.
+    for (int i = 0; i < 2000 && !std::filesystem::exists(outFolder / "named.json"); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / host::saveFileName)) << "not inserted yet";
+    ::kill(child, signal);
+    int raw = 0;
+    ::waitpid(child, &raw, 0);
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << signal << ": " << raw;
+    EXPECT_NE(slurp(folder / host::saveFileName).find(" Sol\n"), std::string::npos) << signal;
   }
 }
 
