@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds, and runs every test: in a normal build, the browser
-# version's tests and the fuzz targets briefly, then every test again in a build with
-# AddressSanitizer and UndefinedBehaviorSanitizer (last, so its summary closes the run).
+# version's tests, the fuzz targets briefly and a clang build of the program, then every
+# test again in a build with AddressSanitizer and UndefinedBehaviorSanitizer (last, so its
+# summary closes the run).
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/dependencies.sh
@@ -10,19 +11,26 @@ caza_install_dependencies --tests
 jobs=$(nproc)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
-(cd build && ctest --output-on-failure -j"$jobs")
-# The browser version, built and driven in headless Chromium.
-scripts/web_tests.sh build build-web
-# The fuzz targets, a minute in all, where clang can build them.
+(cd build && ctest --output-on-failure -j"$jobs" -LE browser)
+# The browser version, built and driven in headless Chromium (scripts/web_tests.sh).
+(cd build && ctest --output-on-failure -L browser)
+# The fuzz targets, a minute and a half in all, where clang can build them.
 if echo 'extern "C" int LLVMFuzzerTestOneInput(const char*, long) { return 0; }' |
    clang++ -x c++ -fsanitize=fuzzer - -o /dev/null 2>/dev/null; then
   scripts/fuzz.sh
 else
   echo "Fuzz targets skipped: clang++ with -fsanitize=fuzzer (libFuzzer) is not available."
 fi
+# The whole program built with clang as well, where it is installed: every layer, the
+# entry's included, must build with both compilers.
+if command -v clang++ >/dev/null; then
+  CC=clang CXX=clang++ cmake -S . -B build-clang -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCAZA_TESTS=OFF >/dev/null
+  cmake --build build-clang -j"$jobs" --target caza make_teclaint
+fi
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCAZA_SANITIZE=ON >/dev/null
 cmake --build build-sanitize -j"$jobs"
 # System libraries' own lasting allocations are left out of the leak check (tests/lsan.supp).
 (cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
    LSAN_OPTIONS=suppressions="$PWD/../tests/lsan.supp":print_suppressions=0 \
-   ctest --output-on-failure -j"$jobs")
+   ctest --output-on-failure -j"$jobs" -LE browser)

@@ -22,6 +22,7 @@ void enterName(Game& game) {
   d.locate(14, 11);
   d.print("!!! NUEVO RECORD !!!");
   TECLADO(m, restoreKeyboard);
+  game.playerName.clear();  // while the line is typed, the last player's name is gone
   d.setForeground(promptColour);
   d.locate(16, 5);
   game.playerName = nameFromTypedLine(host::readLine(m, "INTRODUCE TU NOMBRE: "));

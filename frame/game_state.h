@@ -40,9 +40,10 @@ static_assert(field_list::listsEveryMember<Runner>());
 static_assert(field_list::listsEveryMember<Fragment>());
 static_assert(field_list::listsEveryMember<RoundResults>());
 static_assert(field_list::listsEveryMember<SavedVector>());
-// The structs that hold strings are counted only where the standard library builds strings
-// at compile time: every native build does; the browser build's older library does not.
-#if __cpp_lib_constexpr_string >= 201907L
+// The structs that hold strings are counted only where strings can be built at compile
+// time: the browser build's older library cannot, and clang before 15 cannot evaluate the
+// strings of GCC's library, though the library says it can.
+#if __cpp_lib_constexpr_string >= 201907L && !(defined(__clang__) && __clang_major__ < 15)
 static_assert(field_list::listsEveryMember<RoundClock>());
 static_assert(field_list::listsEveryMember<Records>());
 #endif

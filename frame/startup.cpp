@@ -8,7 +8,6 @@
 #include "championship/championship.h"
 #include "frame/keyboard_service.h"
 #include "frame/screens.h"
-#include "host/keymap_text.h"
 #include "host/memory_map.h"
 #include "host/scan_codes.h"
 #include "round/round.h"
@@ -29,7 +28,7 @@ std::optional<std::string> loadDataFiles(host::Machine& m,
   // DEDO.BIN may fill the bank up to the handler's area; the handler must fit below the
   // key-down table.
   if (auto error = m.loadFile("DEDO.BIN", host::dedoOffset, host::dedoCapacity)) return error;
-  if (keymapText) return host::loadKeymapFile(*keymapText, m.bank);
+  if (keymapText) return m.loadKeymap(*keymapText);
   return m.loadFile("teclaint.bin", host::handlerOffset, host::handlerCapacity);
 }
 

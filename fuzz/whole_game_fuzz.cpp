@@ -6,15 +6,12 @@
 
 #include "frame/screens.h"
 #include "fuzz/fuzz_input.h"
+#include "fuzz/game_data.h"
 #include "fuzz/random_keys.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   host::Machine machine;
-  machine.setDataDirectory(CAZA_FUZZ_DATA_DIR);
-  if (auto error = game::loadDataFiles(machine)) {
-    std::fprintf(stderr, "%s\n", error->c_str());
-    std::abort();
-  }
+  fuzzing::loadGameData(machine);
   game::Game game(machine);
   fuzzing::InputNumbers numbers(data, size);
   fuzzing::RandomKeys player(

@@ -2,57 +2,34 @@
 // A data file checked against its load header and copied into the graphics bank.
 #include "host/data_files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <array>
-#include <cerrno>
 #include <vector>
 
 #include "host/messages.h"
+#include "host/regular_file.h"
+#include "host/state_hash.h"
 
 namespace host {
-namespace {
-
-// A file descriptor that closes itself.
-struct OpenFile {
-  int fd = -1;
-  ~OpenFile() {
-    if (fd >= 0) ::close(fd);
-  }
-};
-
-// Reads up to `size` bytes, fewer only at the end of the file; -1 on a read error.
-ssize_t readUpTo(int fd, uint8_t* into, size_t size) {
-  size_t done = 0;
-  while (done < size) {
-    const ssize_t n = ::read(fd, into + done, size - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return -1;
-    if (n == 0) break;
-    done += static_cast<size_t>(n);
-  }
-  return static_cast<ssize_t>(done);
-}
-
-}  // namespace
 
 std::optional<std::string> loadIntoBank(const std::filesystem::path& file, GraphicsBank& bank,
-                                        uint16_t offset, uint32_t capacity) {
+                                        uint16_t offset, uint32_t capacity, uint64_t* checksum) {
   const std::string name = file.filename().string();
-  // Opened without waiting, so that a FIFO cannot hold the program up before it is refused;
-  // only a regular file is read, and never more of it than the header and the area.
-  OpenFile in{::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
-  if (in.fd < 0)
-    return formatMessage(tr("cannot open the file %s (%s)"), name.c_str(), file.c_str());
-  struct stat info {};
-  if (::fstat(in.fd, &info) != 0) return formatMessage(tr("cannot read the file %s"), name.c_str());
-  if (!S_ISREG(info.st_mode)) {
-    return formatMessage(tr("the file %s is not a regular file (%s)"), name.c_str(), file.c_str());
+  // Only a regular file is read, and never more of it than the header and the area.
+  RegularFile in(file);
+  switch (in.fault()) {
+    case FileFault::none:
+      break;
+    case FileFault::cannotOpen:
+      return formatMessage(tr("cannot open the file %s (%s)"), name.c_str(), file.c_str());
+    case FileFault::notRegular:
+      return formatMessage(tr("the file %s is not a regular file (%s)"), name.c_str(),
+                           file.c_str());
+    case FileFault::tooBig:
+    case FileFault::cannotRead:
+      return formatMessage(tr("cannot read the file %s"), name.c_str());
   }
   std::array<uint8_t, loadHeaderSize> header{};
-  const ssize_t headerBytes = readUpTo(in.fd, header.data(), header.size());
+  const ssize_t headerBytes = in.readUpTo(header.data(), header.size());
   if (headerBytes < 0) return formatMessage(tr("cannot read the file %s"), name.c_str());
   if (headerBytes == 0 || header[0] != loadFileMark) {
     return formatMessage(tr("the file %s is not a load file (it does not start with 0xFD)"),
@@ -62,7 +39,7 @@ std::optional<std::string> loadIntoBank(const std::filesystem::path& file, Graph
     return formatMessage(tr("the file %s is too short: its load header is missing"), name.c_str());
   }
   const uint32_t length = header[loadHeaderLengthAt] | header[loadHeaderLengthAt + 1] << 8;
-  const uint64_t size = static_cast<uint64_t>(info.st_size);
+  const uint64_t size = in.size();
   const uint64_t present = size > loadHeaderSize ? size - loadHeaderSize : 0;
   const uint32_t count = length < present ? length : static_cast<uint32_t>(present);
   if (count > capacity) {
@@ -71,11 +48,17 @@ std::optional<std::string> loadIntoBank(const std::filesystem::path& file, Graph
         name.c_str(), count, capacity);
   }
   std::vector<uint8_t> bytes(count);
-  const ssize_t got = readUpTo(in.fd, bytes.data(), bytes.size());
+  const ssize_t got = in.readUpTo(bytes.data(), bytes.size());
   if (got < 0) return formatMessage(tr("cannot read the file %s"), name.c_str());
   // A file that shrank while it was read loads the bytes that were there.
   for (ssize_t i = 0; i < got; ++i) {
     bank.setByte(static_cast<uint16_t>(offset + i), bytes[static_cast<size_t>(i)]);
+  }
+  if (checksum) {
+    StateHash hash;
+    for (const uint8_t b : header) hash.addByte(b);
+    for (ssize_t i = 0; i < got; ++i) hash.addByte(bytes[static_cast<size_t>(i)]);
+    *checksum = hash.value();
   }
   return std::nullopt;
 }

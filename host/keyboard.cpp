@@ -21,19 +21,18 @@ uint16_t editingKeyForUsage(uint8_t usage) {
   }
 }
 
-void Keyboard::usageEvent(uint8_t usage, bool pressed, uint16_t typed) {
+bool Keyboard::usageEvent(uint8_t usage, bool pressed, uint16_t typed) {
   const uint8_t scanCode = bank_.byte(static_cast<uint16_t>(translationTable + usage));
-  if (scanCode != 0) scanCodeEvent(scanCode, pressed, typed);
+  return scanCode != 0 && scanCodeEvent(scanCode, pressed, typed);
 }
 
-void Keyboard::scanCodeEvent(uint8_t scanCode, bool pressed, uint16_t typed) {
+bool Keyboard::scanCodeEvent(uint8_t scanCode, bool pressed, uint16_t typed) {
   bool ignoredRepeat = false;
   if (scanCode < held_.size()) {
     ignoredRepeat = pressed && held_[scanCode] && repeatsIgnored_[scanCode];
     held_[scanCode] = pressed;
     if (!pressed) repeatsIgnored_[scanCode] = false;
   }
-  if (pressed) lastPressIgnored_ = ignoredRepeat;
   uint16_t buffered = 0;
   if (gameHandlerInstalled()) {
     // Codes above 127 cannot be represented in the table, and entry 0 stays zero.
@@ -46,6 +45,7 @@ void Keyboard::scanCodeEvent(uint8_t scanCode, bool pressed, uint16_t typed) {
     buffered = typed;
   }
   if (listener_ && scanCode >= 1 && scanCode <= 127) listener_({scanCode, pressed, buffered});
+  return ignoredRepeat;
 }
 
 void Keyboard::typedEvent(uint16_t typed) {

@@ -50,19 +50,19 @@ class Keyboard {
   void setVector(InterruptVector v) { vector_ = v; }
   bool gameHandlerInstalled() const { return vector_ == gameHandler; }
 
-  // A key event by USB HID usage code: translated through the table in the bank.
-  void usageEvent(uint8_t usage, bool pressed, uint16_t typed = 0);
+  // A key event by USB HID usage code: translated through the table in the bank. A key the
+  // table leaves out does nothing, and its typing is never ignored.
+  bool usageEvent(uint8_t usage, bool pressed, uint16_t typed = 0);
   // A key event by set-1 scan code (1..127); `typed` is the character or editing key the
   // operating system would put in its buffer for a press, 0 for none. A press of a key
-  // already down is the keyboard's auto-repeat.
-  void scanCodeEvent(uint8_t scanCode, bool pressed, uint16_t typed = 0);
+  // already down is the keyboard's auto-repeat. True when the event is a repeat whose
+  // typing is ignored (below): a backend that receives the typed text apart from the key
+  // (a window's text input, a page's key event) drops the text of this very event.
+  bool scanCodeEvent(uint8_t scanCode, bool pressed, uint16_t typed = 0);
   // From now on, the auto-repeats of every key held at this moment type nothing until that
   // key is released: a line input that begins while the key that led to it is still held
   // must not take its repeats as typing.
   void ignoreRepeatsOfHeldKeys() { repeatsIgnored_ = held_; }
-  // Whether the last key press was such an ignored repeat: a backend that receives the
-  // typed text apart from the key (a window's text input) drops the text that goes with it.
-  bool lastPressWasIgnored() const { return lastPressIgnored_; }
   // A character typed while the operating system's handler is in force.
   void typedEvent(uint16_t typed);
 
@@ -86,7 +86,6 @@ class Keyboard {
   std::deque<uint16_t> systemBuffer_;
   std::bitset<128> held_;            // every key down now, whichever handler is in force
   std::bitset<128> repeatsIgnored_;  // held when a line input began, not yet released
-  bool lastPressIgnored_ = false;
   Listener listener_;
 };
 

@@ -2,13 +2,15 @@
 // Reading the keyboard map's text.
 #include "host/keymap_text.h"
 
+#include <algorithm>
 #include <charconv>
-#include <fstream>
 #include <sstream>
 #include <system_error>
 
 #include "host/memory_map.h"
 #include "host/messages.h"
+#include "host/regular_file.h"
+#include "host/state_hash.h"
 
 namespace host {
 namespace {
@@ -49,18 +51,44 @@ std::optional<std::vector<uint8_t>> parseKeymap(std::string_view text, KeymapErr
   return table;
 }
 
-std::optional<std::string> loadKeymapFile(const std::filesystem::path& file, GraphicsBank& bank) {
-  std::ifstream in(file);
-  std::error_code ec;
-  if (!in || std::filesystem::is_directory(file, ec))
-    return formatMessage(tr("cannot read the keyboard map %s"), file.c_str());
-  std::stringstream text;
-  text << in.rdbuf();
+std::optional<std::string> readKeymapFile(const std::filesystem::path& file, std::string& text) {
+  switch (readSmallFile(file, maxKeymapBytes, text)) {
+    case FileFault::none:
+      return std::nullopt;
+    case FileFault::notRegular:
+      return formatMessage(tr("the keyboard map %s is not a regular file"), file.c_str());
+    case FileFault::tooBig:
+      return formatMessage(tr("the keyboard map %s is larger than %d KB"), file.c_str(),
+                           static_cast<int>(maxKeymapBytes / 1024));
+    case FileFault::cannotOpen:
+    case FileFault::cannotRead:
+      break;
+  }
+  return formatMessage(tr("cannot read the keyboard map %s"), file.c_str());
+}
+
+std::vector<uint8_t> compiledKeymap(const std::vector<uint8_t>& table) {
+  const auto header = loadHeader(bankSegment, handlerOffset, static_cast<uint16_t>(table.size()));
+  std::vector<uint8_t> bytes(header.size() + table.size());
+  std::copy(header.begin(), header.end(), bytes.begin());
+  std::copy(table.begin(), table.end(), bytes.begin() + header.size());
+  return bytes;
+}
+
+std::optional<std::string> loadKeymapFile(const std::filesystem::path& file, GraphicsBank& bank,
+                                          uint64_t* checksum) {
+  std::string text;
+  if (auto error = readKeymapFile(file, text)) return error;
   KeymapError error;
-  const auto table = parseKeymap(text.str(), error);
+  const auto table = parseKeymap(text, error);
   if (!table) return formatMessage("%s:%d: %s", file.c_str(), error.line, error.message.c_str());
   for (size_t i = 0; i < table->size(); ++i) {
     bank.setByte(static_cast<uint16_t>(handlerOffset + i), (*table)[i]);
+  }
+  if (checksum) {
+    StateHash hash;
+    for (const uint8_t b : compiledKeymap(*table)) hash.addByte(b);
+    *checksum = hash.value();
   }
   return std::nullopt;
 }

@@ -26,8 +26,20 @@ struct KeymapError {
 // usage u, 0 for none), or nothing and the first bad line in `error`.
 std::optional<std::vector<uint8_t>> parseKeymap(std::string_view text, KeymapError& error);
 
+// The most a keyboard map's file may hold: its 256 lines, each with a long comment.
+inline constexpr size_t maxKeymapBytes = 64 * 1024;
+
+// The text of the keyboard map `file`: only a regular file of at most maxKeymapBytes is
+// read (a FIFO is refused, not waited on). A one-line message naming the file on failure.
+std::optional<std::string> readKeymapFile(const std::filesystem::path& file, std::string& text);
+
+// The bytes of teclaint.bin for a translation table: the load header, then the table.
+std::vector<uint8_t> compiledKeymap(const std::vector<uint8_t>& table);
+
 // Reads a keyboard map file into the bank's handler area, as teclaint.bin would be loaded;
-// a one-line message naming the file (and the line) on failure.
-std::optional<std::string> loadKeymapFile(const std::filesystem::path& file, GraphicsBank& bank);
+// a one-line message naming the file (and the line) on failure. With `checksum`, the
+// FNV-1a 64 of the teclaint.bin compiled from it goes there.
+std::optional<std::string> loadKeymapFile(const std::filesystem::path& file, GraphicsBank& bank,
+                                          uint64_t* checksum = nullptr);
 
 }  // namespace host

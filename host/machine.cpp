@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "host/data_files.h"
+#include "host/keymap_text.h"
 
 namespace host {
 
@@ -53,7 +54,25 @@ void Machine::presentNow() {
 
 std::optional<std::string> Machine::loadFile(const std::string& name, uint16_t offset,
                                              uint32_t capacity) {
-  return loadIntoBank(dataDirectory_ / name, bank, offset, capacity);
+  uint64_t checksum = 0;
+  auto error = loadIntoBank(dataDirectory_ / name, bank, offset, capacity, &checksum);
+  if (!error) loadedChecksums_.emplace_back(name, checksum);
+  return error;
+}
+
+std::optional<std::string> Machine::loadKeymap(const std::filesystem::path& file) {
+  uint64_t checksum = 0;
+  auto error = loadKeymapFile(file, bank, &checksum);
+  if (!error) loadedChecksums_.emplace_back("teclaint.bin", checksum);
+  return error;
+}
+
+std::optional<uint64_t> Machine::loadedChecksum(std::string_view name) const {
+  // The last load of a name is the one the bank holds.
+  for (auto it = loadedChecksums_.rbegin(); it != loadedChecksums_.rend(); ++it) {
+    if (it->first == name) return it->second;
+  }
+  return std::nullopt;
 }
 
 }  // namespace host

@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "host/display.h"
 #include "host/graphics_bank.h"
@@ -80,6 +82,12 @@ class Machine {
   void setDataDirectory(std::filesystem::path dir) { dataDirectory_ = std::move(dir); }
   // Loads a data file by name into the bank; a message on failure.
   std::optional<std::string> loadFile(const std::string& name, uint16_t offset, uint32_t capacity);
+  // Loads a keyboard map's text in place of teclaint.bin; a message on failure.
+  std::optional<std::string> loadKeymap(const std::filesystem::path& file);
+  // The checksum (FNV-1a 64) of the data file `name` as it was loaded, for a recording's
+  // header; a keyboard map counts as the teclaint.bin caza-keymap makes of it. Nothing for
+  // a file not loaded.
+  std::optional<uint64_t> loadedChecksum(std::string_view name) const;
 
   // --- program end ----------------------------------------------------------------------
   void requestQuit() { quitRequested_ = true; }
@@ -90,6 +98,7 @@ class Machine {
   uint64_t unit_ = 0;
   bool quitRequested_ = false;
   std::filesystem::path dataDirectory_;
+  std::vector<std::pair<std::string, uint64_t>> loadedChecksums_;
 };
 
 }  // namespace host

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // caza: the program entry. Reads the command line, loads the data files, opens the
 // window (or runs a headless script) and runs the game's screens until the program ends.
+#include <sys/stat.h>
+
 #include <CLI/CLI.hpp>
 #include <filesystem>
 #include <fstream>
@@ -61,9 +63,6 @@ struct Options {
   int speed = 1;
 };
 
-// The data files a recording names with their checksums, as the game loads them.
-constexpr const char* dataFileNames[] = {"DEDO.BIN", "teclaint.bin"};
-
 // The one way the program reports a failure: a line on standard error, then the status.
 int fail(ExitStatus status, const std::string& message) {
   std::cerr << "caza: " << message << "\n";
@@ -96,15 +95,48 @@ entry::SavedGameKeeper saveFileKeeper(const std::filesystem::path& file) {
       });
 }
 
+// What tells a file's version apart: where it is, its size and when it was last written.
+struct FileVersion {
+  bool known = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec written{};
+
+  static FileVersion of(const std::filesystem::path& file) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0) return {};
+    return {true, info.st_dev, info.st_ino, info.st_size, info.st_mtim};
+  }
+  bool operator==(const FileVersion& o) const {
+    return known && o.known && device == o.device && inode == o.inode && size == o.size &&
+           written.tv_sec == o.written.tv_sec && written.tv_nsec == o.written.tv_nsec;
+  }
+};
+
+// The script file was changed, cut or replaced while it was played: the run ends.
+struct ScriptChanged : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
 // The script (or recording) to run, read once through to find any fault before anything
-// runs, then read again as the run goes: a recording of hours is never held in memory.
+// runs, then read again as the run goes: a recording of hours is never held in memory. The
+// second reading must read what the first checked, so the file must stay as it was.
 struct ScriptSource {
   std::filesystem::path file;
+  FileVersion version;  // before the first reading
   std::optional<host::RecordingHeader> recording;
   std::shared_ptr<host::ScriptReader> reader;  // the second reading, for the run
 
   host::HeadlessBackend::ActionFeed feed() const {
-    return [reader = reader] { return reader->next(); };
+    return [reader = reader, file = file, version = version] {
+      auto action = reader->next();
+      if (reader->failed() || !(FileVersion::of(file) == version)) {
+        throw ScriptChanged(host::formatMessage(
+            host::tr("the script %s changed while it was played; the run ends"), file.c_str()));
+      }
+      return action;
+    };
   }
 };
 
@@ -115,8 +147,8 @@ std::unique_ptr<std::istream> openScript(const std::filesystem::path& file) {
 }
 
 // Reads and checks the script; on a fault, the status to end with.
-std::optional<int> loadScript(const std::filesystem::path& file,
-                              const std::filesystem::path& dataDir, ScriptSource& source) {
+std::optional<int> loadScript(const std::filesystem::path& file, const host::Machine& machine,
+                              ScriptSource& source) {
   // A script is read twice, first to check it: only a regular file can be. Asking first
   // also keeps a FIFO with no writer from holding the program up on opening it.
   std::error_code ec;
@@ -125,6 +157,7 @@ std::optional<int> loadScript(const std::filesystem::path& file,
     return fail(ExitStatus::badRequest,
                 host::formatMessage(host::tr("the script %s is not a regular file"), file.c_str()));
   }
+  source.version = FileVersion::of(file);
   auto in = openScript(file);
   if (!in)
     return fail(ExitStatus::badRequest,
@@ -139,7 +172,7 @@ std::optional<int> loadScript(const std::filesystem::path& file,
                                             ": " + check.error().message);
   }
   if (source.recording) {
-    if (const auto name = host::firstDifferingDataFile(*source.recording, dataDir)) {
+    if (const auto name = host::firstDifferingDataFile(*source.recording, machine)) {
       return fail(ExitStatus::runFailed,
                   host::formatMessage(host::tr("%s: the recording was made with other data "
                                                "files (%s differs); it cannot be replayed "
@@ -151,14 +184,14 @@ std::optional<int> loadScript(const std::filesystem::path& file,
   return std::nullopt;
 }
 
-host::RecordingHeader recordingHeader(const Options& o, const std::filesystem::path& dataDir) {
+host::RecordingHeader recordingHeader(const Options& o, const host::Machine& machine) {
   host::RecordingHeader header;
   header.version = host::recordingFormatVersion;
   header.program = std::string("caza ") + CAZA_VERSION;
   header.firstRound = o.firstRound;
   header.practice = o.practice;
-  for (const char* name : dataFileNames) {
-    header.dataFiles.emplace_back(name, host::dataFileChecksum(dataDir / name).value_or(0));
+  for (const std::string_view name : host::recordedDataFiles) {
+    header.dataFiles.emplace_back(name, machine.loadedChecksum(name).value_or(0));
   }
   return header;
 }
@@ -183,12 +216,12 @@ bool usableOutputFolder(const std::filesystem::path& out) {
 
 // Runs the game with `top` as the machine's backend, recording it if asked.
 int playOn(const Options& o, host::Machine& machine, game::Game& game, entry::ScreenHooks& hooks,
-           host::Backend& top, const std::filesystem::path& dataDir, const ScriptSource* source) {
+           host::Backend& top, const ScriptSource* source) {
   std::unique_ptr<host::Recorder> recorder;
   try {
     if (o.record) {
       recorder = std::make_unique<host::Recorder>(top, entry::stateProbe(game), *o.record,
-                                                  recordingHeader(o, dataDir));
+                                                  recordingHeader(o, machine));
       recorder->attach(machine);
     }
     machine.setBackend(recorder ? static_cast<host::Backend*>(recorder.get()) : &top);
@@ -197,6 +230,9 @@ int playOn(const Options& o, host::Machine& machine, game::Game& game, entry::Sc
   } catch (const host::ReplayDiverged& d) {
     machine.setBackend(nullptr);
     return reportDivergence(*source, o.out, d);
+  } catch (const ScriptChanged& e) {
+    machine.setBackend(nullptr);
+    return fail(ExitStatus::badRequest, e.what());
   } catch (const std::runtime_error& e) {
     machine.setBackend(nullptr);
     return fail(ExitStatus::runFailed, e.what());
@@ -208,9 +244,13 @@ int playOn(const Options& o, host::Machine& machine, game::Game& game, entry::Sc
 // Reads and checks a script or recording, takes the recording's options, and makes the
 // output folder; on a fault, the status to end with.
 std::optional<int> prepareScript(const Options& o, const std::filesystem::path& file,
-                                 game::Game& game, const std::filesystem::path& dataDir,
-                                 ScriptSource& source) {
-  if (auto status = loadScript(file, dataDir, source)) return status;
+                                 game::Game& game, ScriptSource& source) {
+  if (o.record && FileVersion::of(*o.record) == FileVersion::of(file)) {
+    return fail(ExitStatus::badRequest,
+                host::formatMessage(host::tr("--record %s would write over the script it plays"),
+                                    o.record->c_str()));
+  }
+  if (auto status = loadScript(file, game.machine, source)) return status;
   if (source.recording) {
     game.settings.firstRound = static_cast<int16_t>(source.recording->firstRound);
     game.settings.practice = source.recording->practice;
@@ -229,9 +269,9 @@ void wireState(host::HeadlessBackend& backend, game::Game& game) {
 }
 
 int runHeadless(const Options& o, host::Machine& machine, game::Game& game,
-                entry::ScreenHooks& hooks, const std::filesystem::path& dataDir) {
+                entry::ScreenHooks& hooks) {
   ScriptSource source;
-  if (auto status = prepareScript(o, *o.script, game, dataDir, source)) return *status;
+  if (auto status = prepareScript(o, *o.script, game, source)) return *status;
   host::HeadlessBackend backend(source.feed(), o.out);
   wireState(backend, game);
   try {
@@ -239,7 +279,7 @@ int runHeadless(const Options& o, host::Machine& machine, game::Game& game,
   } catch (const std::runtime_error& e) {
     return fail(ExitStatus::runFailed, e.what());
   }
-  const int status = playOn(o, machine, game, hooks, backend, dataDir, &source);
+  const int status = playOn(o, machine, game, hooks, backend, &source);
   // The state the run ended in, as a recording's checks write it: what the page's replay of
   // the same script must end in too.
   if (status == static_cast<int>(ExitStatus::ok) && o.printHash) {
@@ -268,11 +308,11 @@ int runHeadless(const Options& o, host::Machine& machine, game::Game& game,
 }
 
 #if CAZA_WINDOW
-int runWindow(const Options& o, host::Machine& machine, game::Game& game, entry::ScreenHooks& hooks,
-              const std::filesystem::path& dataDir) {
+int runWindow(const Options& o, host::Machine& machine, game::Game& game,
+              entry::ScreenHooks& hooks) {
   ScriptSource source;
   if (o.replay) {
-    if (auto status = prepareScript(o, *o.replay, game, dataDir, source)) return *status;
+    if (auto status = prepareScript(o, *o.replay, game, source)) return *status;
   }
   host::SdlOptions options;
   options.fullscreen = o.fullscreen;
@@ -289,11 +329,11 @@ int runWindow(const Options& o, host::Machine& machine, game::Game& game, entry:
   if (!window.open(machine, error)) return fail(ExitStatus::runFailed, error);
   // A replay plays the recorded keys alone: no pad presses anything then.
   if (!o.replay) hooks.padKeys = [&window](const host::PadKeys& keys) { window.setPadKeys(keys); };
-  if (!o.replay) return playOn(o, machine, game, hooks, window, dataDir, nullptr);
+  if (!o.replay) return playOn(o, machine, game, hooks, window, nullptr);
   host::HeadlessBackend player(source.feed(), o.out);
   wireState(player, game);
   host::ReplayBackend replay(player.player(), window);
-  return playOn(o, machine, game, hooks, replay, dataDir, &source);
+  return playOn(o, machine, game, hooks, replay, &source);
 }
 
 std::optional<std::filesystem::path> userDataFolder() {
@@ -305,8 +345,7 @@ std::optional<std::filesystem::path> userDataFolder() {
 }
 
 // Built with CAZA_WINDOW=OFF: there is no window to open, as on a machine without a display.
-int runWindow(const Options&, host::Machine&, game::Game&, entry::ScreenHooks&,
-              const std::filesystem::path&) {
+int runWindow(const Options&, host::Machine&, game::Game&, entry::ScreenHooks&) {
   return fail(ExitStatus::runFailed,
               host::tr("this caza is built without the window (CAZA_WINDOW=OFF): run it with "
                        "--headless --script FILE"));
@@ -398,8 +437,7 @@ int main(int argc, char** argv) {
   } catch (const CLI::Success& e) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
-    app.exit(e);
-    return static_cast<int>(ExitStatus::badRequest);
+    return fail(ExitStatus::badRequest, host::commandLineError(app, e));
   }
   // The last of --save, --save-dir and --no-save decides: a wrapper that starts caza with
   // --save lets a --no-save after it undo that.
@@ -462,8 +500,8 @@ int main(int argc, char** argv) {
   // what the keeper must keep is kept first, as when the window is closed.
   if (keeper) host::setLastWordsOnConnectionLoss([keeper, &game] { keeper->programEnds(game); });
 #endif
-  const int status = o.headless ? runHeadless(o, machine, game, hooks, dataDir)
-                                : runWindow(o, machine, game, hooks, dataDir);
+  const int status =
+      o.headless ? runHeadless(o, machine, game, hooks) : runWindow(o, machine, game, hooks);
 #if CAZA_WINDOW
   host::setLastWordsOnConnectionLoss(nullptr);  // the game they would look at is gone
 #endif

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "host/cp437.h"
+#include "host/messages.h"
 #include "host/printable_excerpt.h"
 
 namespace host {
@@ -69,12 +70,14 @@ std::optional<SavedGame> fromText(const std::string& text, std::string& error) {
   bool headerSeen = false, anythingSeen = false;
   // A fault of one line quotes it, as it can be printed: a file may hold anything.
   const auto fault = [&](const std::string& what) {
-    error = "line " + std::to_string(lineNumber) + " '" + printableExcerpt(line) + "': " + what;
+    error = formatMessage(tr("line %d '%s': %s"), lineNumber, printableExcerpt(line).c_str(),
+                          what.c_str());
     return std::nullopt;
   };
   // A fault of the whole file, found at its end.
   const auto fileFault = [&](const std::string& what) {
-    error = anythingSeen ? "line " + std::to_string(lineNumber) + ": " + what : "empty";
+    error = anythingSeen ? formatMessage(tr("line %d: %s"), lineNumber, what.c_str())
+                         : std::string(tr("empty"));
     return std::nullopt;
   };
   while (std::getline(lines, line)) {
@@ -87,17 +90,17 @@ std::optional<SavedGame> fromText(const std::string& text, std::string& error) {
     long value = 0;
     bool nameEndsTheLine = false;
     if (!headerSeen) {
-      if (word != header) return fault("not a caza save file");
+      if (word != header) return fault(tr("not a caza save file"));
       if (!readNumber(in, 0, 1000, value) || value != formatVersion) {
-        return fault("a save format this caza does not know");
+        return fault(tr("a save format this caza does not know"));
       }
       headerSeen = true;
     } else if (word == "record") {
-      if (records == SavedGame::positions) return fault("more than six records");
+      if (records == SavedGame::positions) return fault(tr("more than six records"));
       if (!readNumber(in, 1, SavedGame::positions, value) || value != records + 1) {
-        return fault("expected record " + std::to_string(records + 1));
+        return fault(formatMessage(tr("expected record %d"), records + 1));
       }
-      if (!readNumber(in, 0, INT16_MAX, value)) return fault("a score must be 0 to 32767");
+      if (!readNumber(in, 0, INT16_MAX, value)) return fault(tr("a score must be 0 to 32767"));
       saved.scores[records] = static_cast<int16_t>(value);
       // The name is the rest of the line after one blank, blanks of its own included.
       const auto rest = in.tellg();
@@ -105,26 +108,27 @@ std::optional<SavedGame> fromText(const std::string& text, std::string& error) {
           rest < 0 ? std::string_view{} : std::string_view(line).substr(static_cast<size_t>(rest));
       const auto name = nameFromUtf8(after.empty() ? after : after.substr(1));
       if (!name || name->size() > SavedGame::nameLength) {
-        return fault("a name must be at most eight printable characters");
+        return fault(tr("a name must be at most eight printable characters"));
       }
       saved.names[records++] = *name;
       nameEndsTheLine = true;
     } else if (word == "key") {
-      if (keys == SavedGame::controlKeys) return fault("more than six keys");
+      if (keys == SavedGame::controlKeys) return fault(tr("more than six keys"));
       in >> word;
-      if (word != keyLabels[keys]) return fault("expected key " + std::string(keyLabels[keys]));
-      if (!readNumber(in, 1, 127, value)) return fault("a key must be a scan code, 1 to 127");
+      if (word != keyLabels[keys])
+        return fault(formatMessage(tr("expected key %s"), std::string(keyLabels[keys]).c_str()));
+      if (!readNumber(in, 1, 127, value)) return fault(tr("a key must be a scan code, 1 to 127"));
       saved.keys[keys++] = static_cast<uint8_t>(value);
     } else {
-      return fault("unknown line");
+      return fault(tr("unknown line"));
     }
-    if (!nameEndsTheLine && (in >> word)) return fault("more than the line should hold");
+    if (!nameEndsTheLine && (in >> word)) return fault(tr("more than the line should hold"));
   }
-  if (!headerSeen) return fileFault("not a caza save file");
-  if (records != SavedGame::positions) return fileFault("six records are needed");
-  if (keys != SavedGame::controlKeys) return fileFault("six keys are needed");
+  if (!headerSeen) return fileFault(tr("not a caza save file"));
+  if (records != SavedGame::positions) return fileFault(tr("six records are needed"));
+  if (keys != SavedGame::controlKeys) return fileFault(tr("six keys are needed"));
   if (std::set<uint8_t>(saved.keys.begin(), saved.keys.end()).size() != saved.keys.size()) {
-    return fileFault("two controls share a key");
+    return fileFault(tr("two controls share a key"));
   }
   return saved;
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz targets with clang's libFuzzer (in build-fuzz/) and runs each for a
-# fixed time, about a minute in all, from the seed corpus in fuzz/corpus/<target>/. New
+# fixed time, about a minute and a half in all, from the seed corpus in fuzz/corpus/<target>/. New
 # inputs worth keeping go to build-fuzz/corpus/<target>/, crashes to build-fuzz/artifacts/.
 #   scripts/fuzz.sh            the short run test.sh makes
 #   scripts/fuzz.sh SECONDS    each target for SECONDS instead (e.g. 3600 for an hour)
@@ -12,12 +12,10 @@ seconds=${1:-}
 shift || true
 # Seconds of the short run for each target: the whole game needs the most.
 declare -A budget=([script_fuzz]=8 [data_file_fuzz]=8 [keymap_fuzz]=8 [pixel_art_fuzz]=8
-                   [whole_game_fuzz]=28)
-budget[save_text_fuzz]=8
+                   [whole_game_fuzz]=28 [replay_fuzz]=20 [save_text_fuzz]=8)
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=(script_fuzz data_file_fuzz keymap_fuzz pixel_art_fuzz
-                                     whole_game_fuzz)
-[ $# -eq 0 ] && targets+=(save_text_fuzz)
+                                     whole_game_fuzz replay_fuzz save_text_fuzz)
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCAZA_TESTS=OFF -DCAZA_FUZZ=ON >/dev/null
 cmake --build build-fuzz -j"$(nproc)" --target "${targets[@]}" >/dev/null

@@ -66,16 +66,25 @@ TEST_F(Blit, TheSightInItsFarCornerFillsTheLastPixelsOfItsRows) {
 }
 
 TEST_F(Blit, BlocksOutsideTheScreenOrAScanlineTableGoneWrongAreClipped) {
-  // Row addresses at the end of the frame buffer and beyond, and rows past 199: nothing
-  // may be written outside the 16 KB (the sanitizers watch the accesses).
+  // Row addresses at the end of the frame buffer and beyond, and rows past 199: every byte
+  // that falls outside the 16 KB is dropped, every other lands where the table says, and
+  // each block that does not lie wholly on the screen is counted.
   m.bank.setWord(2 * 10, 0x3FFF);
   m.bank.setWord(2 * 11, 0xFFFE);
-  const auto before = m.display.frameBuffer();
+  auto expected = m.display.frameBuffer();
   video::WINPOKE(m, 10, 0, 2, 4, source);
-  EXPECT_EQ(m.display.frameBuffer()[0x3FFF], m.bank.byte(source));
-  video::WINXOR(m, 190, 0, 40, 2, 0xFFF0);  // runs past row 199 and wraps the bank
-  video::WINPOKE(m, -5, 0, 3, 1, source);
-  EXPECT_EQ(m.display.frameBuffer()[0], before[0]);
+  expected[0x3FFF] = m.bank.byte(source);  // the row at 0x3FFF keeps its first byte alone
+  // Runs past row 199 and reads the bank across its end: rows 190 to 199 change, and only
+  // they, each by the bitmap's bytes from 0xFFF0 on, wrapped at 64 KB.
+  video::WINXOR(m, 190, 0, 40, 2, 0xFFF0);
+  for (int r = 190; r < 200; ++r) {
+    for (int b = 0; b < 4; ++b) {
+      expected[rowOffset(r) + b] ^= m.bank.byte(static_cast<uint16_t>(0xFFF0 + (r - 190) * 4 + b));
+    }
+  }
+  video::WINPOKE(m, -5, 0, 3, 1, source);  // wholly above the screen: nothing
+  EXPECT_EQ(m.display.frameBuffer(), expected);
+  EXPECT_EQ(m.display.blitsOutsideScreen, 2u);
 }
 
 // Every sprite in DEDO.BIN, as built from the art, sits at its catalogue offset and size.

@@ -113,6 +113,21 @@ TEST(Championship, ANewRecordTakesTheTypedNameAndTheTableShowsIt) {
   EXPECT_EQ(run.state("table")["recordNames"][1], "ZARPEKO") << "filled in when shown";
 }
 
+TEST(Championship, EveryNameEntryStartsWithNoName) {
+  // Two records in one run: while the second name is being typed, the first is gone.
+  RoundScript s = failedFirstRound();
+  s.wait(120).tap("space").wait(20).type("Pepe").tap("enter").wait(5).tap("space").wait(40);
+  s.tap("1").down("space").wait(1720).up("space").wait(120).tap("space").wait(20);
+  s.state("asking").type("Ana").tap("enter").wait(5).state("named");
+  const auto run = runCaza(s.text());
+  ASSERT_EQ(run.exitStatus, 0) << run.errors;
+  const auto asking = run.state("asking");
+  ASSERT_EQ(asking["screen"], "recordEntry");
+  EXPECT_EQ(asking["recordNames"][0], "Pepe");
+  EXPECT_EQ(asking["playerName"], "");
+  EXPECT_EQ(run.state("named")["playerName"], "Ana");
+}
+
 TEST(Championship, AScoreEqualToTheLowestRecordIsNoRecord) {
   // Round 1 with no shot at all scores 0: no name entry; a key goes back to the menu.
   RoundScript s;

@@ -3,6 +3,7 @@
 // folders, FIFOs, devices or huge; scripts that are no plain files; snapshot names already taken by
 // symbolic links; script lines full of control bytes. Each is refused at once with one plain line,
 // or handled.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -29,15 +30,16 @@ struct TimedRun {
 
 // Runs caza with `args` under a time limit, so that a program that blocks shows as a
 // failure (status 124) instead of hanging the tests. `limits`, if given, are shell commands
-// run first in the shell that then becomes caza (a `ulimit`, say); its messages reach their
-// file through a pipe, which the limits leave alone.
-TimedRun runWithin(int limitSeconds, const std::string& args, const std::string& limits = "") {
+// run first in the shell that then becomes the program (a `ulimit`, say); its messages reach
+// their file through a pipe, which the limits leave alone.
+TimedRun runWithin(int limitSeconds, const std::string& args, const std::string& program = "caza",
+                   const std::string& limits = "") {
   const auto errFile = scratchDir("err") / "stderr.txt";
-  const std::string caza = "'" + (buildDir() / "caza").string() + "' ";
   const std::string limited =
       "bash -c 'set -o pipefail; (" + limits + "; exec \"$@\" 2>&1 >/dev/null) | cat >&2' bash ";
-  const std::string command = "timeout " + std::to_string(limitSeconds) + " " +
-                              (limits.empty() ? "" : limited) + caza + args + " >/dev/null 2>'" +
+  const std::string command = "LC_ALL=C timeout " + std::to_string(limitSeconds) + " " +
+                              (limits.empty() ? "" : limited) + "'" +
+                              (buildDir() / program).string() + "' " + args + " >/dev/null 2>'" +
                               errFile.string() + "'";
   const auto start = std::chrono::steady_clock::now();
   const int raw = std::system(command.c_str());
@@ -158,14 +160,14 @@ TEST(HostileInput, ASnapshotNeverWritesThroughASymbolicLinkInTheOutputFolder) {
 }
 
 TEST(HostileInput, AScriptErrorQuotesAShortPrintableExcerptOfTheLine) {
-  const std::string megabyte(1 << 20, 'x');
+  const std::string longest(4000, 'x');  // a line just within the limit
   const std::vector<std::pair<std::string, std::string>> cases{
       {"down \x1b[2J\x1b]0;title\x07", "unknown key '\\x1B[2J\\x1B]0;title\\x07'"},
       {std::string("snap a\0b", 8), "not 'a\\x00b'"},
       {"frob\xff\xfe", "unknown command 'frob\\xFF\\xFE'"},
       {"type caf\xe2\x82\xac", "cannot type the character '\\xE2\\x82\\xAC'"},
-      {"wait " + megabyte, "not '" + std::string(40, 'x') + "...'"},
-      {megabyte, "unknown command '" + std::string(40, 'x') + "...'"},
+      {"wait " + longest, "not '" + std::string(40, 'x') + "...'"},
+      {longest, "unknown command '" + std::string(40, 'x') + "...'"},
   };
   for (const auto& [line, quote] : cases) {
     const auto run = runCaza(line + "\n");
@@ -236,7 +238,7 @@ TEST(HostileInput, ASaveFolderInABadWayIsToldOnceAndLeftClean) {
     c.make(folder);
     const auto run =
         runWithin(20, "--headless --script " + quoted(scriptPath) + " --save-dir " + quoted(folder),
-                  c.limits);
+                  "caza", c.limits);
     std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
     EXPECT_EQ(run.exitStatus, 0) << c.name << ": " << run.errors;
     if (c.messagePart.empty()) {
@@ -265,6 +267,167 @@ TEST(HostileInput, ASaveFolderInABadWayIsToldOnceAndLeftClean) {
   std::string line;
   std::getline(in, line);
   EXPECT_EQ(line, "keep me");
+}
+
+// A recording or a keyboard map is a file from anyone: what it names, how long its lines
+// are, how long it plays and what it is must never make the program read, keep or run
+// without end (the time limit turns a hang into status 124). Each row makes its files in
+// `dir` and gives the arguments.
+struct Untrusted {
+  std::string name;
+  std::function<std::string(const std::filesystem::path& dir)> make;
+  int status;
+  std::string messagePart;
+  std::string program = "caza";
+};
+
+std::string headless(const std::filesystem::path& script) {
+  return "--headless --script " + quoted(script) + " --out " + quoted(script.parent_path());
+}
+
+std::filesystem::path writeFile(const std::filesystem::path& f, const std::string& text) {
+  std::ofstream(f, std::ios::binary) << text;
+  return f;
+}
+
+// A recording with one header line, and the end.
+std::function<std::string(const std::filesystem::path&)> recordingWith(const std::string& line) {
+  return [line](const auto& dir) {
+    return headless(writeFile(dir / "r.caza", "# caza recording 1\n" + line + "\nend\n"));
+  };
+}
+
+std::function<std::string(const std::filesystem::path&)> scriptOf(const std::string& text) {
+  return [text](const auto& dir) { return headless(writeFile(dir / "s.txt", text)); };
+}
+
+TEST(HostileInput, AnUntrustedRecordingOrKeyboardMapIsRefusedAtOnce) {
+  const std::string ok = "";  // the run ends well, and says nothing
+  constexpr size_t megabytes8 = 8 << 20;
+  const std::string names = "'# data' names DEDO.BIN or teclaint.bin, not ";
+  const std::vector<Untrusted> cases{
+      {"a data line naming a device", recordingWith("# data /dev/zero 0000000000000000"), 2,
+       "r.caza:2: " + names + "'/dev/zero'"},
+      {"a data line climbing out of the data folder",
+       recordingWith("# data ../../etc/passwd 0000000000000000"), 2, names + "'../../etc/passwd'"},
+      {"a data line with terminal escapes", recordingWith("# data \x1b]0;x\x07 0000000000000000"),
+       2, names + "'\\x1B]0;x\\x07'"},
+      {"a text line of 8 MB", scriptOf("text " + std::string(megabytes8, 'x') + "\n"), 2,
+       "s.txt:1: the line is longer than 4096 bytes"},
+      {"8 MB with no newline", scriptOf(std::string(megabytes8, '\0')), 2,
+       "s.txt:1: the line is longer than 4096 bytes"},
+      {"a line too long after the header",
+       [](const auto& dir) {
+         return headless(writeFile(dir / "r.caza",
+                                   "# caza recording 1\n# " + std::string(5000, 'x') + "\nend\n"));
+       },
+       2, "r.caza:2: the line is longer than 4096 bytes"},
+      {"a line of 4096 bytes", scriptOf("#" + std::string(4095, 'x') + "\nwait 1\n"), 0, ok},
+      {"a line of 4097 bytes", scriptOf("wait 1\n#" + std::string(4096, 'x') + "\n"), 2,
+       "s.txt:2: the line is longer than 4096 bytes"},
+      {"a unit 39 hours of replay away", scriptOf("wait 1\nat 1099511627776\n"), 2,
+       "s.txt:2: the script runs past 100 hours of game time"},
+      {"waits adding up past 100 hours", scriptOf("wait 6000000\nwait 1\nwait 600000\n"), 2,
+       "s.txt:3: the script runs past 100 hours of game time"},
+      {"a recording past 100 hours", recordingWith("# round 1\nat 200000000\nat 300000000\n"), 2,
+       "r.caza:4: the script runs past 100 hours"},
+      {"--record onto the script it plays",
+       [](const auto& dir) {
+         const auto script = writeFile(dir / "s.txt", "wait 1\n");
+         return headless(script) + " --record " + quoted(script);
+       },
+       2, "would write over the script it plays"},
+      {"--record onto a link to the script",
+       [](const auto& dir) {
+         const auto script = writeFile(dir / "s.txt", "wait 1\n");
+         std::filesystem::create_symlink(script, dir / "link.caza");
+         return headless(script) + " --record " + quoted(dir / "link.caza");
+       },
+       2, "would write over the script it plays"},
+      {"--keymap /dev/zero",
+       [](const auto& dir) {
+         return headless(writeFile(dir / "s.txt", "wait 1\n")) + " --keymap /dev/zero";
+       },
+       1, "the keyboard map /dev/zero is not a regular file"},
+      {"--keymap a FIFO",
+       [](const auto& dir) {
+         EXPECT_EQ(::mkfifo((dir / "map").c_str(), 0600), 0);
+         return headless(writeFile(dir / "s.txt", "wait 1\n")) + " --keymap " + quoted(dir / "map");
+       },
+       1, "map is not a regular file"},
+      {"--keymap of 1 MB of comment",
+       [](const auto& dir) {
+         const auto map = writeFile(dir / "map", std::string(1 << 20, '#'));
+         return headless(writeFile(dir / "s.txt", "wait 1\n")) + " --keymap " + quoted(map);
+       },
+       1, "map is larger than 64 KB"},
+      {"caza-keymap on /dev/zero",
+       [](const auto& dir) { return "/dev/zero " + quoted(dir / "out.bin"); }, 1,
+       "caza-keymap: the keyboard map /dev/zero is not a regular file", "caza-keymap"},
+      {"caza-keymap on a FIFO",
+       [](const auto& dir) {
+         EXPECT_EQ(::mkfifo((dir / "map").c_str(), 0600), 0);
+         return quoted(dir / "map") + " " + quoted(dir / "out.bin");
+       },
+       1, "map is not a regular file", "caza-keymap"},
+  };
+  for (const auto& c : cases) {
+    const auto dir = scratchDir("untrusted");
+    const auto run = runWithin(20, c.make(dir), c.program);
+    EXPECT_EQ(run.exitStatus, c.status) << c.name << ": " << run.errors.substr(0, 300);
+    if (c.messagePart.empty()) {
+      EXPECT_EQ(run.errors, "") << c.name;
+      continue;
+    }
+    EXPECT_NE(run.errors.find(c.messagePart), std::string::npos) << c.name << ": " << run.errors;
+    EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << c.name;
+    EXPECT_TRUE(std::all_of(run.errors.begin(), run.errors.end(), [](char ch) {
+      return ch == '\n' || (ch >= 0x20 && ch <= 0x7E);
+    })) << c.name;
+  }
+}
+
+// The run reads the script a second time as it plays: a script cut or rewritten under it
+// ends the run with a plain message, where it used to wait for lines that never came.
+TEST(HostileInput, AScriptThatChangesWhileItPlaysEndsTheRun) {
+  const std::vector<std::pair<std::string, std::function<void(const std::filesystem::path&)>>>
+      changes{
+          {"cut to nothing", [](const auto& f) { std::filesystem::resize_file(f, 0); }},
+          {"rewritten", [](const auto& f) { std::ofstream(f, std::ios::app) << "wait 1\n"; }},
+      };
+  for (const auto& [name, change] : changes) {
+    const auto dir = scratchDir("changing");
+    std::string text = "wait 2\nstate started\n";
+    // Some 76 hours of game time, with an action (a key with no scan code) at each step,
+    // as a recording has its checks.
+    for (int i = 0; i < 5000; ++i) text += "wait 1000\nhid 0\n";
+    const auto script = writeFile(dir / "s.txt", text);
+    const auto errFile = dir / "stderr.txt";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const std::string caza = (buildDir() / "caza").string();
+      const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      ::dup2(err, 2);
+      ::execl("/usr/bin/timeout", "timeout", "60", caza.c_str(), "--headless", "--script",
+              script.c_str(), "--out", dir.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    // Changed once the run has begun to play it.
+    for (int i = 0; i < 400 && !std::filesystem::exists(dir / "started.json"); ++i) {
+      ::usleep(50'000);
+    }
+    EXPECT_TRUE(std::filesystem::exists(dir / "started.json")) << name;
+    change(script);
+    int raw = 0;
+    ASSERT_EQ(::waitpid(child, &raw, 0), child);
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 2) << name << ": " << raw;
+    std::stringstream errors;
+    errors << std::ifstream(errFile).rdbuf();
+    EXPECT_NE(errors.str().find("s.txt changed while it was played; the run ends"),
+              std::string::npos)
+        << name << ": " << errors.str();
+  }
 }
 
 }  // namespace

@@ -57,6 +57,36 @@ TEST(Messages, FollowTheLocale) {
   }
 }
 
+TEST(Messages, CommandLineErrorsAreOneLineOfOursInEachLanguage) {
+  struct Case {
+    std::string args, english, spanish;
+  };
+  const std::vector<Case> cases{
+      {"--bogus", "unexpected on the command line: --bogus",
+       "sobra en la línea de órdenes: --bogus"},
+      {"--Data here", "unexpected on the command line: --Data here",
+       "sobra en la línea de órdenes: --Data here"},
+      {"--headless", "--headless needs --script", "--headless necesita --script"},
+      {"--speed 2", "--speed needs --replay", "--speed necesita --replay"},
+      {"--replay a --headless --script b", "--headless cannot go with --replay",
+       "--headless no puede ir con --replay"},
+      {"--scale 13", "--scale: 13 is not a whole number from 1 to 12",
+       "--scale: 13 no es un número entero de 1 a 12"},
+      {"--fullscreen=maybe", "--fullscreen does not take the value maybe",
+       "--fullscreen no admite el valor maybe"},
+      {"--data", "--data needs a value", "--data necesita un valor"},
+      {"--scale 3 --scale 4", "--scale is given more than once", "--scale se da más de una vez"},
+  };
+  for (const auto& c : cases) {
+    const auto english = runCazaInEnvironment("LANG=C", c.args);
+    EXPECT_EQ(english.exitStatus, 2) << c.args;
+    EXPECT_EQ(english.errors, "caza: " + c.english + " (see caza --help)\n") << c.args;
+    const auto spanish = runCazaInEnvironment("LANG=es_ES.UTF-8", c.args);
+    EXPECT_EQ(spanish.exitStatus, 2) << c.args;
+    EXPECT_EQ(spanish.errors, "caza: " + c.spanish + " (véase caza --help)\n") << c.args;
+  }
+}
+
 size_t characters(const std::string& utf8) {
   size_t n = 0;
   for (unsigned char c : utf8) n += (c & 0xC0) != 0x80;
@@ -64,13 +94,15 @@ size_t characters(const std::string& utf8) {
 }
 
 TEST(Messages, HelpNamesTheArgumentsAndKeepsItsColumnsInEachLanguage) {
-  for (const char* environment : {"LANG=C", "LANG=es_ES.UTF-8"}) {
+  for (const bool spanish : {false, true}) {
+    const char* environment = spanish ? "LANG=es_ES.UTF-8" : "LANG=C";
     const auto run = runCazaInEnvironment(environment, "--help");
     EXPECT_EQ(run.exitStatus, 0);
-    for (const char* option : {"--data DIR ", "--scale N ", "--round N ", "--script FILE ",
-                               "--out DIR ", "--wav FILE ", "--keymap FILE "}) {
-      EXPECT_NE(run.output.find(std::string("  ") + option), std::string::npos)
-          << environment << ": " << option;
+    const std::string dir = spanish ? "CARPETA " : "DIR ", file = spanish ? "FICHERO " : "FILE ";
+    for (const std::string& option :
+         {"--data " + dir, std::string("--scale N "), std::string("--round N "), "--script " + file,
+          "--out " + dir, "--wav " + file, "--keymap " + file}) {
+      EXPECT_NE(run.output.find("  " + option), std::string::npos) << environment << ": " << option;
     }
     int optionLines = 0;
     std::istringstream lines(run.output);

@@ -108,6 +108,37 @@ TEST(Recording, MadeWithOtherDataFilesIsRefused) {
       << run.errors;
 }
 
+// The header's checksums are of the files the game loaded; a keyboard map read with
+// --keymap counts as the teclaint.bin caza-keymap compiles from it, so a recording made
+// with the game's own map replays with its teclaint.bin, and one with another map does not.
+TEST(Recording, AKeyboardMapCountsAsTheTeclaintBinMadeOfIt) {
+  const auto dir = testing_support::scratchDir("keymap-record");
+  writeText(dir / "s.txt", "wait 2\n");
+  writeText(dir / "other.txt", "0x04 30\n");  // only A
+  const std::string ownMap = std::string(CAZA_SOURCE_DIR) + "/assets/keymap.txt";
+  const auto dataLine = [&](const std::string& name, const std::string& keymap) {
+    const auto file = dir / name;
+    const auto run = runCazaWithArgs("--headless --script '" + (dir / "s.txt").string() +
+                                     "' --record '" + file.string() + "'" + keymap);
+    EXPECT_EQ(run.exitStatus, 0) << run.errors;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+      if (line.rfind("# data teclaint.bin ", 0) == 0) return line;
+    }
+    return std::string("none");
+  };
+  const std::string plain = dataLine("plain.caza", "");
+  EXPECT_EQ(dataLine("own.caza", " --keymap '" + ownMap + "'"), plain);
+  EXPECT_NE(dataLine("other.caza", " --keymap '" + (dir / "other.txt").string() + "'"), plain);
+  const auto replayed =
+      runCazaWithArgs("--headless --script '" + (dir / "own.caza").string() + "'");
+  EXPECT_EQ(replayed.exitStatus, 0) << replayed.errors;
+  const auto refused =
+      runCazaWithArgs("--headless --script '" + (dir / "other.caza").string() + "'");
+  EXPECT_EQ(refused.exitStatus, 1);
+  EXPECT_NE(refused.errors.find("(teclaint.bin differs)"), std::string::npos) << refused.errors;
+}
+
 // A headless run recorded, then replayed from its recording: every check holds; a check
 // edited makes the replay stop there with status 3 and the state of that moment.
 TEST(Recording, ReplaysWithEveryCheckAndStopsAtTheFirstThatDiffers) {

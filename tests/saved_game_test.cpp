@@ -210,7 +210,7 @@ TEST(SavedGame, AStopSignalWhileTheEndScreenWaitsKeepsTheRecord) {
                                  .championship("Sol",
                                                testing_support::SaveScript::Until::nameEntered)
                                  .state("named")
-                                 .wait(50'000'000)
+                                 .wait(6'000'000)  // some 90 hours, within a script's bounds
                                  .text();
     const std::string caza = (testing_support::buildDir() / "caza").string();
     const auto outFolder = scratchDir("out");

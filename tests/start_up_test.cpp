@@ -123,16 +123,30 @@ TEST(StartUp, ADamagedScanlineTableNeverTakesTheBlittersOutsideTheFrameBuffer) {
 }
 
 TEST(StartUp, AnInstalledProgramFindsItsDataInShareCazaBesideItsBinFolder) {
+  // The prefix's pictures are the build's inverted, so the menu drawn from them tells them
+  // from any copy installed elsewhere on this machine (the program's last resort).
   const auto prefix = scratchDir("prefix");
+  const auto data = prefix / "share" / "caza";
   std::filesystem::create_directories(prefix / "bin");
-  std::filesystem::create_directories(prefix / "share" / "caza");
+  std::filesystem::create_directories(data);
   std::filesystem::copy_file(buildDir() / "caza", prefix / "bin" / "caza");
-  for (const char* f : {"DEDO.BIN", "teclaint.bin"}) {
-    std::filesystem::copy_file(buildDir() / f, prefix / "share" / "caza" / f);
-  }
-  const std::string command = "'" + (prefix / "bin" / "caza").string() + "' --headless --script '" +
-                              emptyScript().string() + "' >/dev/null 2>&1";
-  EXPECT_EQ(std::system(command.c_str()), 0);
+  std::filesystem::copy_file(buildDir() / "teclaint.bin", data / "teclaint.bin");
+  auto pictures = readFile(buildDir() / "DEDO.BIN");
+  constexpr size_t scanlineTableEnd = 7 + 2 * 200;
+  for (size_t i = scanlineTableEnd; i < pictures.size(); ++i) pictures[i] ^= 0xFF;
+  writeFile(data / "DEDO.BIN", pictures);
+  const auto script = scratchDir("script") / "menu.txt";
+  std::ofstream(script) << "wait 5\nsnap menu\n";
+  const auto installed = scratchDir("installed-out");
+  const std::string command = "cd '" + installed.string() + "' && '" +
+                              (prefix / "bin" / "caza").string() + "' --headless --script '" +
+                              script.string() + "' >/dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const auto fromPrefix =
+      testing_support::runCaza("wait 5\nsnap menu\n", "--data '" + data.string() + "'");
+  const auto fromBuild = testing_support::runCaza("wait 5\nsnap menu\n");
+  EXPECT_EQ(readFile(installed / "menu.vram"), fromPrefix.bytes("menu.vram"));
+  EXPECT_NE(fromPrefix.bytes("menu.vram"), fromBuild.bytes("menu.vram"));
 }
 
 TEST(CommandLine, UsageErrorsGiveAClearMessageAndStatusTwo) {

@@ -6,11 +6,10 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <string>
+#include <vector>
 
 #include "host/keymap_text.h"
-#include "host/memory_map.h"
 #include "host/messages.h"
 
 namespace {
@@ -35,25 +34,21 @@ int main(int argc, char** argv) {
     usage(stderr);
     return 2;
   }
-  std::ifstream in(argv[1]);
-  if (!in) {
-    std::fprintf(stderr, host::tr("caza-keymap: cannot open %s\n"), argv[1]);
+  std::string text;
+  if (auto error = host::readKeymapFile(argv[1], text)) {
+    std::fprintf(stderr, "caza-keymap: %s\n", error->c_str());
     return 1;
   }
-  std::stringstream text;
-  text << in.rdbuf();
   host::KeymapError error;
-  const auto table = host::parseKeymap(text.str(), error);
+  const auto table = host::parseKeymap(text, error);
   if (!table) {
     std::fprintf(stderr, "caza-keymap: %s:%d: %s\n", argv[1], error.line, error.message.c_str());
     return 1;
   }
-  const auto header = host::loadHeader(host::bankSegment, host::handlerOffset,
-                                       static_cast<uint16_t>(table->size()));
+  const std::vector<uint8_t> bytes = host::compiledKeymap(*table);
   std::ofstream out(argv[2], std::ios::binary);
-  out.write(reinterpret_cast<const char*>(header.data()), header.size());
-  out.write(reinterpret_cast<const char*>(table->data()),
-            static_cast<std::streamsize>(table->size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
   if (!out) {
     std::fprintf(stderr, host::tr("caza-keymap: cannot write %s\n"), argv[2]);
     return 1;

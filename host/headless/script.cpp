@@ -2,6 +2,7 @@
 // Parsing headless scripts: commands, key names and typed text into timed actions.
 #include "host/headless/script.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <deque>
@@ -125,9 +126,9 @@ ResolvedKey resolveKey(const std::string& key) {
   return {};
 }
 
-// A count of ticks or units, and an absolute unit: enough for days of play.
+// A count of ticks or units in one line.
 constexpr uint64_t maxCount = 100'000'000;
-constexpr uint64_t maxUnit = uint64_t{1} << 40;
+constexpr uint64_t maxScriptUnit = static_cast<uint64_t>(maxScriptHours * 3600.0 / unitSeconds);
 
 std::optional<uint64_t> parseCount(std::string_view s) {
   uint64_t n = 0;
@@ -223,15 +224,34 @@ struct ScriptReader::Impl {
   std::optional<ScriptError> readHeader();
   std::optional<ScriptError> parseHeaderLine(const std::string& line);
   std::optional<ScriptError> parseLine(const std::string& raw);
+  // The next line, without its newline; false at the end of the text, or with `tooLong`
+  // set once a line runs past maxLineBytes (it is never read further).
   bool nextLine(std::string& raw) {
     if (held) {
       raw = std::move(*held);
       held.reset();
       return true;
     }
-    if (!std::getline(*in, raw)) return false;
+    std::streambuf& text = *in->rdbuf();
+    raw.clear();
+    for (int c = text.sbumpc(); c != '\n'; c = text.sbumpc()) {
+      if (c == std::char_traits<char>::eof()) {
+        if (raw.empty()) return false;
+        break;
+      }
+      if (raw.size() == maxLineBytes) {
+        ++lineNumber;
+        tooLong = true;
+        return false;
+      }
+      raw.push_back(static_cast<char>(c));
+    }
     ++lineNumber;
     return true;
+  }
+  std::optional<ScriptError> lineTooLong() const {
+    if (!tooLong) return std::nullopt;
+    return fault(formatMessage(tr("the line is longer than %d bytes"), maxLineBytes));
   }
   void add(ScriptAction::Kind kind, uint8_t code = 0, uint16_t typed = 0, std::string name = {},
            uint64_t hash = 0) {
@@ -250,12 +270,13 @@ struct ScriptReader::Impl {
   bool headerRead = false;
   bool sawEnd = false;
   bool finished = false;
+  bool tooLong = false;
 };
 
 std::optional<ScriptError> ScriptReader::Impl::readHeader() {
   headerRead = true;
   std::string first;
-  if (!nextLine(first)) return std::nullopt;
+  if (!nextLine(first)) return lineTooLong();
   constexpr std::string_view magic = "# caza recording ";
   if (first.rfind(magic, 0) != 0) {
     held = std::move(first);
@@ -282,7 +303,7 @@ std::optional<ScriptError> ScriptReader::Impl::readHeader() {
     }
     if (auto error = parseHeaderLine(t)) return error;
   }
-  return std::nullopt;
+  return lineTooLong();
 }
 
 std::optional<ScriptError> ScriptReader::Impl::parseHeaderLine(const std::string& line) {
@@ -301,6 +322,9 @@ std::optional<ScriptError> ScriptReader::Impl::parseHeaderLine(const std::string
   } else if (key == "practice" && a.empty()) {
     h.practice = true;
   } else if (key == "data" && !b.empty() && extra.empty()) {
+    if (std::find(recordedDataFiles.begin(), recordedDataFiles.end(), a) == recordedDataFiles.end())
+      return fault(formatMessage(tr("'# data' names DEDO.BIN or teclaint.bin, not '%s'"),
+                                 printableExcerpt(a).c_str()));
     const auto hash = parseHash(b);
     if (!hash)
       return fault(formatMessage(tr("a data file's hash is 16 hex digits, not '%s'"),
@@ -363,8 +387,7 @@ std::optional<ScriptError> ScriptReader::Impl::parseLine(const std::string& raw)
   } else if (command == "at") {
     uint64_t unit = 0;
     auto [p, ec] = std::from_chars(argument.data(), argument.data() + argument.size(), unit);
-    if (ec != std::errc() || p != argument.data() + argument.size() || argument.empty() ||
-        unit > maxUnit)
+    if (ec != std::errc() || p != argument.data() + argument.size() || argument.empty())
       return fault(
           formatMessage(tr("'at' needs a unit, not '%s'"), printableExcerpt(argument).c_str()));
     if (unit < now)
@@ -450,6 +473,7 @@ std::optional<ScriptAction> ScriptReader::next() {
     if (s.finished) return std::nullopt;
     std::string raw;
     if (!s.nextLine(raw)) {
+      if ((error_ = s.lineTooLong())) break;
       if (s.header && !s.sawEnd) {
         error_ = s.fault(tr("the recording is cut short: it has no 'end' line"));
         break;
@@ -460,6 +484,10 @@ std::optional<ScriptAction> ScriptReader::next() {
       break;
     }
     error_ = s.parseLine(raw);
+    if (!error_ && s.now > maxScriptUnit) {
+      error_ =
+          s.fault(formatMessage(tr("the script runs past %d hours of game time"), maxScriptHours));
+    }
   }
   if (error_) return std::nullopt;
   ScriptAction a = std::move(s.pending.front());

@@ -18,14 +18,17 @@
 // "1" is scan code 2), or a scan code written with two digits or more, 01..127.
 //
 // A recording is a script whose first line is "# caza recording VERSION", followed by
-// header lines "# program ...", "# round N" and "# data FILE HASH"; it must end with `end`.
+// header lines "# program ...", "# round N" and "# data FILE HASH" (FILE one of
+// recordedDataFiles); it must end with `end`.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <istream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -33,6 +36,15 @@ namespace host {
 
 // The newest recording format this program reads and writes.
 inline constexpr int recordingFormatVersion = 1;
+
+// What a script may hold, so that no file can make the program read, keep or play without
+// end: a line of at most maxLineBytes (the longest a recording writes is some 40), and at
+// most maxScriptHours of game time (ten times the longest soak).
+inline constexpr int maxLineBytes = 4096;
+inline constexpr int maxScriptHours = 100;
+
+// The data files a recording's header names, with the checksums of the files the game loaded.
+inline constexpr std::array<std::string_view, 2> recordedDataFiles{"DEDO.BIN", "teclaint.bin"};
 
 struct ScriptAction {
   enum class Kind : uint8_t { KeyDown, KeyUp, Typed, Snap, State, Check, Quit, UsageDown, UsageUp };

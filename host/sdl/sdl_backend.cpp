@@ -12,6 +12,7 @@
 #include <iostream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/cp437.h"
@@ -159,6 +160,7 @@ struct SdlBackend::Impl {
 
   // Keyboard and pads.
   bool textInput = false;
+  bool dropNextText = false;  // the last press was a repeat the line input ignores
   std::array<bool, SDL_NUM_SCANCODES> swallowedRelease{};
   std::unique_ptr<Gamepads> pads;
 
@@ -325,7 +327,7 @@ void SdlBackend::Impl::handle(Machine& m, const SDL_Event& e) {
     case SDL_TEXTINPUT:
       // The text of a key's auto-repeat that the line input ignores goes with it; a replay
       // types only what was recorded.
-      if (!m.keyboard.gameHandlerInstalled() && !m.keyboard.lastPressWasIgnored() &&
+      if (!m.keyboard.gameHandlerInstalled() && !std::exchange(dropNextText, false) &&
           !options.replay) {
         // Typed text in code page 437: the characters the page has and the font draws
         // (Ñ, á, ¿...); the rest drop out.
@@ -368,6 +370,8 @@ void SdlBackend::Impl::handle(Machine& m, const SDL_Event& e) {
 
 void SdlBackend::Impl::key(Machine& m, const SDL_KeyboardEvent& k) {
   const bool pressed = k.type == SDL_KEYDOWN;
+  // The text input a press brings comes right after it; only this press decides its fate.
+  if (pressed) dropNextText = false;
   const SDL_Scancode sc = k.keysym.scancode;
   if (sc < 0 || sc >= SDL_NUM_SCANCODES) return;
   if (const HostKey host = hostKey(k.keysym); host != HostKey::None) {
@@ -394,9 +398,12 @@ void SdlBackend::Impl::key(Machine& m, const SDL_KeyboardEvent& k) {
   // Every press, the host's auto-repeat included, and every release: the game's handler
   // keeps its own table of keys held, to which a repeat changes nothing; the system's line
   // input takes the editing keys' repeats, as the PC's typematic keyboard gave them.
-  if (sc < 256)
-    m.keyboard.usageEvent(static_cast<uint8_t>(sc), pressed,
-                          pressed ? editingKeyForUsage(static_cast<uint8_t>(sc)) : 0);
+  if (sc < 256) {
+    const bool ignoredRepeat =
+        m.keyboard.usageEvent(static_cast<uint8_t>(sc), pressed,
+                              pressed ? editingKeyForUsage(static_cast<uint8_t>(sc)) : 0);
+    if (pressed) dropNextText = ignoredRepeat;
+  }
 }
 
 void SdlBackend::Impl::hostKeyPressed(Machine& m, HostKey key, bool repeat) {

@@ -140,11 +140,11 @@ void WebBackend::applyKeys(Machine& m) {
     // gives them: the game's handler keeps its own table of keys held, to which a repeat
     // changes nothing; the system's line input takes the editing keys' repeats, as the PC's
     // typematic keyboard gave them, but not those of a key held when it began.
-    if (k.usage != 0) {
-      m.keyboard.usageEvent(k.usage, k.pressed, k.pressed ? editingKeyForUsage(k.usage) : 0);
-    }
+    const bool ignoredRepeat =
+        k.usage != 0 &&
+        m.keyboard.usageEvent(k.usage, k.pressed, k.pressed ? editingKeyForUsage(k.usage) : 0);
     if (!k.pressed || m.keyboard.gameHandlerInstalled() || editingKeyForUsage(k.usage) != 0 ||
-        (k.usage != 0 && m.keyboard.lastPressWasIgnored()))
+        ignoredRepeat)
       continue;
     // A letter the code page has (the eñe among them) reaches the buffer as its code, as a
     // Spanish keyboard's driver put it there; what the line input accepts is its own rule.

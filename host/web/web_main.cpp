@@ -92,7 +92,8 @@ void playKeeping(game::Game& game) {
 
 // The recording read through once, to find any fault before anything runs: a reader that
 // fails half way would leave the replay waiting for keys that never come. "" if it is sound.
-std::string recordingFault(const std::string& text, host::RecordingHeader& header) {
+std::string recordingFault(const std::string& text, const host::Machine& machine,
+                           host::RecordingHeader& header) {
   host::ScriptReader check(std::make_unique<std::istringstream>(text));
   if (!check.recording()) return host::tr("this is not a recording of caza (--record)");
   header = *check.recording();
@@ -102,7 +103,7 @@ std::string recordingFault(const std::string& text, host::RecordingHeader& heade
     return host::formatMessage(host::tr("line %s: %s"), std::to_string(check.error().line).c_str(),
                                check.error().message.c_str());
   }
-  if (const auto name = host::firstDifferingDataFile(header, dataDirectory)) {
+  if (const auto name = host::firstDifferingDataFile(header, machine)) {
     return host::formatMessage(host::tr("the recording was made with other data files (%s "
                                         "differs); it cannot be replayed with these"),
                                name->c_str());
@@ -115,7 +116,7 @@ std::string recordingFault(const std::string& text, host::RecordingHeader& heade
 void replay(host::Machine& machine, game::Game& game, const ReplayRequest& request) {
   nlohmann::json result;
   host::RecordingHeader header;
-  if (std::string fault = recordingFault(request.text, header); !fault.empty()) {
+  if (std::string fault = recordingFault(request.text, machine, header); !fault.empty()) {
     result["error"] = fault;
     pageReplayEnded(result.dump().c_str());
     return;

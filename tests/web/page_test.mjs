@@ -235,6 +235,29 @@ test('every recording of the library replays in the page as it does natively', a
   await page.context().close();
 });
 
+test('a hostile recording is refused with the reader\'s message, and the page goes on', async () => {
+  const page = await openPage();
+  // Each text is built in the page: a head, as many x as asked, a tail.
+  const header = '# caza recording 1\n';
+  const cases = [
+    ['a 50 MB line', header + 'text ', 50e6, '\nend\n', /^line 2: the line is longer than 4096 bytes$/],
+    ['a data line naming a device', header + '# data /dev/urandom 0000000000000000\nend\n', 0, '',
+      /^line 2: '# data' names DEDO.BIN or teclaint.bin, not '\/dev\/urandom'$/],
+    ['a unit past 100 hours', header + 'at 1099511627776\nend\n', 0, '',
+      /^line 2: the script runs past 100 hours of game time$/],
+  ];
+  for (const [name, head, count, tail, message] of cases) {
+    const result = await page.evaluate(([h, n, t]) => window.caza.replay(h + 'x'.repeat(n) + t),
+      [head, count, tail]);
+    assert.match(result.error || '', message, name);
+  }
+  const text = readFileSync(join(recordingsFolder, 'esc_held.caza'), 'utf8');
+  const result = await page.evaluate((source) => window.caza.replay(source), text);
+  assert.equal(result.error, undefined);
+  assert.equal(result.ended, true);
+  await page.context().close();
+});
+
 test('a recording opened in the page plays in real time until Esc ends it', async () => {
   const page = await openPage();
   await page.setInputFiles('#recording', join(recordingsFolder, 'instructions.caza'));
