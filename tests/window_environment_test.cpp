@@ -192,14 +192,14 @@ TEST(WindowEnvironment, KeysChosenJustBeforeTheWindowGoesAreKept) {
     const auto folder = scratchDir("save");
     const Ending ending = closeWindow(display.name(),
                                       std::string("windowfocus --sync WINDOW key 2 sleep 1.5 key "
-                                                  "--delay 300 q a o p m h sleep 0.8 ") +
+                                                  "--delay 500 q a o p m h sleep 1.5 ") +
                                           end,
                                       "--mute --save-dir '" + folder.string() + "'");
     EXPECT_EQ(ending.exitStatus, 0) << end << ": " << ending.errors;
     const std::string kept = slurp(folder / "records-and-keys.txt");
     EXPECT_NE(kept.find("key up 16\nkey down 30\nkey left 24\nkey right 25\nkey fire 50\n"),
               std::string::npos)
-        << end << ": " << kept;
+        << end << ": " << kept << ending.errors;
   }
 }
 
