@@ -8,5 +8,5 @@ cd "$(dirname "$0")"
 source scripts/dependencies.sh
 caza_install_dependencies
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)" --target caza
+cmake --build build -j"$(nproc)" --target installable
 exec ./build/caza --save "$@"

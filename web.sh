@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds the browser version into one static folder
-# (build-web/site) and serves it on localhost. Usage: ./web.sh [PORT]   (default 8080)
+# (build-web/site) and serves it on localhost. Usage: ./web.sh [PORT]   (default 8080, or the
+# first free port after it)
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/dependencies.sh
 source scripts/web_build.sh
 caza_install_web_dependencies
 caza_build_site build build-web
-exec node tests/web/serve_folder.mjs build-web/site "${1:-8080}"
+exec node tests/web/serve_folder.mjs build-web/site "$@"

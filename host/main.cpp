@@ -208,10 +208,13 @@ int reportDivergence(const ScriptSource& source, const std::filesystem::path& ou
                   host::hashText(d.replayed).c_str(), (out / "divergence.json").c_str()));
 }
 
-bool usableOutputFolder(const std::filesystem::path& out) {
+// Made if need be. Only the forms that report through `ec` are used: a path the system
+// cannot follow (a folder without permission, a loop of links, a name too long) is a
+// folder that cannot be used, not a crash.
+bool usableFolder(const std::filesystem::path& folder) {
   std::error_code ec;
-  std::filesystem::create_directories(out, ec);
-  return std::filesystem::is_directory(out);
+  std::filesystem::create_directories(folder, ec);
+  return std::filesystem::is_directory(folder, ec);
 }
 
 // Runs the game with `top` as the machine's backend, recording it if asked.
@@ -255,7 +258,7 @@ std::optional<int> prepareScript(const Options& o, const std::filesystem::path& 
     game.settings.firstRound = static_cast<int16_t>(source.recording->firstRound);
     game.settings.practice = source.recording->practice;
   }
-  if (!usableOutputFolder(o.out)) {
+  if (!usableFolder(o.out)) {
     return fail(ExitStatus::badRequest,
                 host::formatMessage(host::tr("cannot use the output folder %s"), o.out.c_str()));
   }
@@ -288,8 +291,7 @@ int runHeadless(const Options& o, host::Machine& machine, game::Game& game,
   if (!o.wav) return status;
   if (status != static_cast<int>(ExitStatus::ok)) {
     // A run that failed leaves no sound behind, as it leaves no end to it.
-    std::error_code ignored;
-    std::filesystem::remove(*o.wav, ignored);
+    backend.discardWav();
     return status;
   }
   try {
@@ -469,9 +471,7 @@ int main(int argc, char** argv) {
       return fail(ExitStatus::badRequest, host::tr("--headless saves only with --save-dir DIR"));
     }
     std::optional<std::filesystem::path> folder = o.saveDir ? o.saveDir : userDataFolder();
-    std::error_code ec;
-    if (folder) std::filesystem::create_directories(*folder, ec);
-    if (!folder || !std::filesystem::is_directory(*folder)) {
+    if (!folder || !usableFolder(*folder)) {
       return fail(ExitStatus::badRequest,
                   std::string(host::tr("cannot use the save folder ")) +
                       (folder ? folder->string() : std::string(host::tr("(none found)"))));

@@ -5,11 +5,11 @@
 # Left out are the files whose format has no comment or must begin otherwise, and those
 # that are not source:
 #   documentation (*.md), JSON (no comments), binary files (pictures, data, fuzz seeds),
-#   the fuzzers' seed corpus (inputs, not source), LICENSE, Debian's copyright and
-#   changelog (formats of their own), the recordings (their first line is the format
-#   header, and their header takes no other line), the golden runs' manifest (a list of
-#   sums) and caza-keymap.6 (a one-line .so link,
-#   which man-db recognises by its first line).
+#   the fuzzers' seed corpus (inputs, not source), LICENSE, Debian's copyright, changelog
+#   and source format (formats of their own), the recordings (their first line is the
+#   format header, and their header takes no other line), the golden runs' manifest (a list
+#   of sums) and caza-keymap.6 (a one-line .so link, which man-db recognises by its first
+#   line).
 # Usage: scripts/check_spdx.sh [SOURCE_DIR]. Names each file without one; fails if any.
 set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"
@@ -25,8 +25,9 @@ missing=0
 for f in "${files[@]}"; do
   [ -f "$f" ] || continue
   case $f in
-    *.md | *.json | LICENSE | fuzz/corpus/* | packaging/copyright | packaging/changelog | \
-      tests/recordings/*.caza | tests/golden/manifest.txt | packaging/caza-keymap.6) continue ;;
+    *.md | *.json | LICENSE | fuzz/corpus/* | debian/copyright | debian/changelog | \
+      debian/source/format | tests/recordings/*.caza | tests/golden/manifest.txt | \
+      packaging/caza-keymap.6) continue ;;
   esac
   grep -Iq . "$f" || continue  # binary (or empty)
   top=$(head -n 2 "$f")

@@ -14,15 +14,18 @@ caza_fedora_packages=(gcc-c++ cmake make pkgconf-pkg-config SDL2-devel libpng-de
                       cli11-devel gtest-devel gettext)
 caza_arch_packages=(gcc cmake make pkgconf sdl2 libpng nlohmann-json cli11 gtest gettext)
 # The tests check the desktop entry, the AppStream metadata and the manual page with these
-# tools, and on Debian make the .deb and run lintian on it; clang and its libFuzzer runtime
-# build the fuzz targets, and a virtual X server with xdotool runs the window tests (both
-# are skipped, saying so, where they are missing).
+# tools, and on Debian make the .deb and run lintian on it, and build the Debian source
+# package (debhelper, build-essential); clang and its libFuzzer runtime build the fuzz
+# targets, and a virtual X server with xdotool runs the window tests, with openbox to
+# frame the window and the X tools xprop and xwininfo to measure it (each is skipped,
+# saying so, where they are missing).
 caza_debian_test_packages=(appstream desktop-file-utils groff-base lintian dpkg-dev file
-                           clang libclang-rt-14-dev xvfb xdotool)
+                           debhelper build-essential clang libclang-rt-14-dev xvfb xdotool
+                           openbox x11-utils)
 caza_fedora_test_packages=(appstream desktop-file-utils groff-base clang compiler-rt
-                           xorg-x11-server-Xvfb xdotool)
+                           xorg-x11-server-Xvfb xdotool openbox xprop xwininfo)
 caza_arch_test_packages=(appstream desktop-file-utils groff clang compiler-rt xorg-server-xvfb
-                         xdotool)
+                         xdotool openbox xorg-xprop xorg-xwininfo)
 
 # caza_install_dependencies [--tests] [DEBIAN-PACKAGE...]: the extra packages are Debian's
 # names of what a caller needs besides (the browser version's tools, say).
@@ -102,9 +105,10 @@ caza_check_dependencies() {
 }
 
 # What the browser version needs besides: emscripten to build it, chromium to test it, and
-# npm for the test driver (a node that came with its own npm is kept as it is).
+# npm for the test driver (a node that came with its own npm is kept as it is); brotli, where
+# there is one, for the site's precompressed copies (gzip's are made anyway).
 caza_install_web_dependencies() {
-  local extra=(emscripten chromium)
+  local extra=(emscripten chromium brotli)
   command -v npm >/dev/null || extra+=(npm)
   caza_install_dependencies "${extra[@]}" || return 1
   # Off Debian nothing above installs them: say what is missing.

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "tests/run_caza.h"
 #include "tests/save_scripts.h"
@@ -29,15 +30,16 @@ struct TimedRun {
 };
 
 // Runs caza with `args` under a time limit, so that a program that blocks shows as a
-// failure (status 124) instead of hanging the tests. `limits`, if given, are shell commands
-// run first in the shell that then becomes the program (a `ulimit`, say); its messages reach
-// their file through a pipe, which the limits leave alone.
+// failure (status 124) instead of hanging the tests. `shell` comes first in the same shell
+// (a limit to set, say). `limits` are shell commands run first in a shell of their own that
+// then becomes the program: they bind it alone, and its messages reach their file through a
+// pipe, which they leave alone (a file size limit of 0, say).
 TimedRun runWithin(int limitSeconds, const std::string& args, const std::string& program = "caza",
-                   const std::string& limits = "") {
+                   const std::string& shell = "", const std::string& limits = "") {
   const auto errFile = scratchDir("err") / "stderr.txt";
   const std::string limited =
       "bash -c 'set -o pipefail; (" + limits + "; exec \"$@\" 2>&1 >/dev/null) | cat >&2' bash ";
-  const std::string command = "LC_ALL=C timeout " + std::to_string(limitSeconds) + " " +
+  const std::string command = shell + "LC_ALL=C timeout " + std::to_string(limitSeconds) + " " +
                               (limits.empty() ? "" : limited) + "'" +
                               (buildDir() / program).string() + "' " + args + " >/dev/null 2>'" +
                               errFile.string() + "'";
@@ -55,6 +57,19 @@ TimedRun runWithin(int limitSeconds, const std::string& args, const std::string&
 
 std::string quoted(const std::filesystem::path& p) {
   return "'" + p.string() + "'";
+}
+
+std::string slurp(const std::filesystem::path& f) {
+  std::ifstream in(f, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void expectOneLine(const TimedRun& run, const std::string& part, const std::string& name) {
+  EXPECT_NE(run.errors.find(part), std::string::npos) << name << ": " << run.errors;
+  EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1)
+      << name << ": " << run.errors;
 }
 
 std::filesystem::path scriptFile(const std::string& text) {
@@ -238,7 +253,7 @@ TEST(HostileInput, ASaveFolderInABadWayIsToldOnceAndLeftClean) {
     c.make(folder);
     const auto run =
         runWithin(20, "--headless --script " + quoted(scriptPath) + " --save-dir " + quoted(folder),
-                  "caza", c.limits);
+                  "caza", "", c.limits);
     std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
     EXPECT_EQ(run.exitStatus, 0) << c.name << ": " << run.errors;
     if (c.messagePart.empty()) {
@@ -427,6 +442,148 @@ TEST(HostileInput, AScriptThatChangesWhileItPlaysEndsTheRun) {
     EXPECT_NE(errors.str().find("s.txt changed while it was played; the run ends"),
               std::string::npos)
         << name << ": " << errors.str();
+  }
+}
+
+// The file size limit of the shell (ulimit -f, in blocks of 512 bytes) stands for a full
+// disk: a write past it fails (EFBIG) as one on a full disk does (ENOSPC), and it needs no
+// privilege. SIGXFSZ is ignored, so the program sees the failed write.
+std::string fileSizeLimit(uintmax_t bytes) {
+  return "ulimit -f " + std::to_string(bytes / 512) + "; trap '' XFSZ; ";
+}
+
+struct FailingWrite {
+  std::string name;
+  std::string script;
+  std::string output;  // the file written, in the output folder (or a device)
+  std::string args;    // OUTPUT stands for its path
+  // The limit: bytes, or the file's whole size less this many bytes when negative (the
+  // write that fails is then the last, at the file's close); 0 for none. It holds for the
+  // file of the messages too, which stay far below it.
+  intmax_t limit;
+  std::string messagePart;
+  bool keptWhole;  // the output stays, whole up to where it stopped (a recording)
+};
+
+std::string withOutput(std::string args, const std::filesystem::path& output) {
+  if (const size_t at = args.find("OUTPUT"); at != std::string::npos) {
+    args.replace(at, 6, quoted(output));
+  }
+  return args;
+}
+
+TEST(HostileInput, AWriteThatFailsEndsTheRunWithStatus1AndLeavesNoHalfMadeFile) {
+  const std::string longWait = "wait 2000\n";  // about two minutes of game time
+  const std::vector<FailingWrite> cases{
+      {"a recording on a full device", longWait, "/dev/full", "--record OUTPUT", 0,
+       "cannot write /dev/full (No space left on device)", false},
+      {"a recording that fills the disk", longWait, "game.caza", "--record OUTPUT", 1024,
+       "cannot write", true},
+      {"a WAV that fills the disk", "wait 20\n", "sound.wav", "--wav OUTPUT", 1024, "cannot write",
+       false},
+      {"a WAV whose last bytes do not fit", "wait 20\n", "sound.wav", "--wav OUTPUT", -1,
+       "cannot write", false},
+      {"a snapshot's frame buffer", "wait 100\nsnap menu\n", "menu.vram", "", 8192, "cannot write",
+       false},
+      {"a snapshot's picture", "wait 100\nsnap menu\n", "menu.png", "", 2560, "cannot write",
+       false},
+  };
+  for (const auto& c : cases) {
+    const auto script = scriptFile(c.script);
+    const bool device = c.output.front() == '/';
+    std::string whole;
+    if (!device) {
+      const auto out = scratchDir("whole");
+      const auto run = runWithin(60, "--headless --script " + quoted(script) + " --out " +
+                                         quoted(out) + " " + withOutput(c.args, out / c.output));
+      ASSERT_EQ(run.exitStatus, 0) << c.name << ": " << run.errors;
+      whole = slurp(out / c.output);
+    }
+    const uintmax_t limit = c.limit >= 0 ? static_cast<uintmax_t>(c.limit) : whole.size() - 1;
+    ASSERT_TRUE(device || limit < whole.size()) << c.name << ": make the limit smaller";
+    const auto out = scratchDir("limited");
+    const auto output = device ? std::filesystem::path(c.output) : out / c.output;
+    const auto run = runWithin(60,
+                               "--headless --script " + quoted(script) + " --out " + quoted(out) +
+                                   " " + withOutput(c.args, output),
+                               "caza", limit == 0 ? "" : fileSizeLimit(limit));
+    EXPECT_EQ(run.exitStatus, 1) << c.name << ": " << run.errors;
+    expectOneLine(run, c.messagePart, c.name);
+    if (device) continue;
+    if (c.keptWhole) {
+      // Taken back to its last whole line: a prefix of the recording the disk had room for.
+      const std::string kept = slurp(output);
+      EXPECT_FALSE(kept.empty()) << c.name;
+      EXPECT_EQ(kept.back(), '\n') << c.name;
+      EXPECT_EQ(whole.compare(0, kept.size(), kept), 0) << c.name;
+      EXPECT_LT(kept.size(), whole.size()) << c.name;
+    } else {
+      EXPECT_FALSE(std::filesystem::exists(output)) << c.name;
+    }
+  }
+}
+
+struct OddOutputName {
+  std::string name;
+  std::string output;  // in the output folder
+  std::string args;    // OUTPUT stands for its path
+  std::function<void(const std::filesystem::path&)> make;
+  std::string messagePart;
+};
+
+// A FIFO at an output's name would hold the program up until someone reads it, and a
+// second name of another file would be written through: both are refused at once,
+// and what the hard link shares stays as it was.
+TEST(HostileInput, AnOutputNameThatIsAFifoOrAHardLinkIsRefusedAtOnce) {
+  const auto victim = scratchDir("victim") / "precious.txt";
+  const auto fifo = [](const std::filesystem::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); };
+  const auto hardLink = [&victim](const std::filesystem::path& f) {
+    std::filesystem::create_hard_link(victim, f);
+  };
+  const std::string notRegular = "is not a regular file";
+  const std::string linked = "has other names (hard links)";
+  const std::vector<OddOutputName> cases{
+      {"a FIFO at a snapshot's state", "menu.json", "", fifo, notRegular},
+      {"a FIFO at a snapshot's picture", "menu.png", "", fifo, notRegular},
+      {"a FIFO as the WAV", "sound.wav", "--wav OUTPUT", fifo, notRegular},
+      {"a FIFO as the recording", "game.caza", "--record OUTPUT", fifo, notRegular},
+      {"a hard link at a snapshot's text", "menu.txt", "", hardLink, linked},
+      {"a hard link as the WAV", "sound.wav", "--wav OUTPUT", hardLink, linked},
+      {"a hard link as the recording", "game.caza", "--record OUTPUT", hardLink, linked},
+  };
+  const auto script = scriptFile("wait 2\nsnap menu\n");
+  for (const auto& c : cases) {
+    std::ofstream(victim) << "keep me\n";
+    const auto out = scratchDir("out");
+    c.make(out / c.output);
+    const std::string args = c.args.empty() ? "" : " " + withOutput(c.args, out / c.output);
+    const auto run =
+        runWithin(20, "--headless --script " + quoted(script) + " --out " + quoted(out) + args);
+    EXPECT_EQ(run.exitStatus, 1) << c.name << ": " << run.errors;
+    EXPECT_LT(run.seconds, 5.0) << c.name;
+    expectOneLine(run, c.messagePart, c.name);
+    EXPECT_EQ(slurp(victim), "keep me\n") << c.name;
+  }
+}
+
+// A folder path the system cannot follow even for root: through a plain file, round a
+// loop of symbolic links, or with a name longer than a folder's name may be.
+TEST(HostileInput, AnOutputOrSaveFolderThatCannotBeOpenedIsRefusedInOneLine) {
+  const auto base = scratchDir("folders");
+  std::ofstream(base / "file") << "";
+  std::filesystem::create_symlink("loop", base / "loop");
+  const std::vector<std::filesystem::path> folders{base / "file" / "sub", base / "loop" / "sub",
+                                                   base / std::string(300, 'x')};
+  const auto script = scriptFile("wait 2\n");
+  for (const auto& folder : folders) {
+    for (const auto& [option, message] : std::vector<std::pair<std::string, std::string>>{
+             {"--out", "cannot use the output folder"},
+             {"--save-dir", "cannot use the save folder"}}) {
+      const auto run = runWithin(
+          20, "--headless --script " + quoted(script) + " " + option + " " + quoted(folder));
+      EXPECT_EQ(run.exitStatus, 2) << option << " " << folder << ": " << run.errors;
+      expectOneLine(run, message, option + " " + folder.string());
+    }
   }
 }
 

@@ -159,6 +159,9 @@ TEST(Recording, ReplaysWithEveryCheckAndStopsAtTheFirstThatDiffers) {
   EXPECT_GT(checks, 60) << "a check a second and at every change of screen";
   const auto replayed = runCaza(recording);
   ASSERT_EQ(replayed.exitStatus, 0) << replayed.errors;
+  // As a Windows editor saves it, with a byte-order mark.
+  const auto withMark = runCaza("\xEF\xBB\xBF" + recording);
+  EXPECT_EQ(withMark.exitStatus, 0) << withMark.errors;
 
   // The tenth check gets another hash.
   std::string edited = recording;

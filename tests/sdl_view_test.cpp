@@ -104,6 +104,31 @@ TEST(WindowSize, TheLargestWholeSizeThatFitsTheUsableArea) {
   }
 }
 
+TEST(WindowSize, AFrameThatLeavesTheUsableAreaShrinksAndCentresTheWindow) {
+  const host::WindowFrame titleBar{20, 1, 5, 1};  // top, left, bottom, right
+  struct Case {
+    int scale;
+    host::WindowRect window, usable, want;
+  } cases[] = {
+      // The frame already within the area: the window stays where it was put.
+      {0, {100, 40, 640, 480}, {0, 0, 1280, 720}, {100, 40, 640, 480}},
+      // 960x720 on a 720-row screen: the title bar pushes it off; 2 fits with the frame.
+      {0, {161, 20, 960, 720}, {0, 0, 1280, 720}, {320, 127, 640, 480}},
+      // A panel along the top: centred in what it leaves.
+      {0, {161, 20, 960, 720}, {0, 32, 1280, 736}, {320, 167, 640, 480}},
+      // A factor chosen too large: the 4:3 size that fits with the frame.
+      {5, {0, 20, 1600, 1200}, {0, 0, 1920, 1200}, {177, 20, 1566, 1174}},
+      // The area unknown: left as it is.
+      {0, {0, 0, 960, 720}, {0, 0, 0, 0}, {0, 0, 960, 720}},
+  };
+  for (const Case& c : cases) {
+    const host::WindowRect got = host::fitWithFrame(c.scale, c.window, titleBar, c.usable);
+    EXPECT_EQ(got, c.want) << c.window.w << "x" << c.window.h << " in " << c.usable.w << "x"
+                           << c.usable.h << " got " << got.w << "x" << got.h << " at " << got.x
+                           << "," << got.y;
+  }
+}
+
 // A device asking for 512-sample buffers at 48 kHz, from real time t0 on; the game's unit
 // 0 is due at t0 too. Its callbacks are simulated at `jitter(k)` seconds off the grid.
 struct Device {

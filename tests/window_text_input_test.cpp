@@ -26,6 +26,7 @@ class WindowTextInput : public ::testing::Test {
     m_.bank.setByte(host::handlerOffset + usageA, scanCodeA);
     host::SdlOptions options;
     options.mute = true;
+    options.allowInvisibleDisplay = true;
     window_.emplace(std::move(options));
     std::string error;
     ASSERT_TRUE(window_->open(m_, error)) << error;

@@ -4,6 +4,7 @@
 
 #include <png.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -14,17 +15,21 @@
 namespace host {
 
 void writePng(const std::filesystem::path& file, const Image& image) {
-  const OwnedFile fp = createForWriting(file);
+  OwnedFile fp = createForWriting(file);
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!info) {
     png_destroy_write_struct(&png, nullptr);
+    discardFile(file, std::move(fp));
     cannotWrite(file);
   }
   std::vector<uint8_t> row(static_cast<size_t>(image.width) * 3);
   if (setjmp(png_jmpbuf(png))) {
+    // libpng's own writes failed (the disk is full): what they left is no picture.
+    const int error = errno;
     png_destroy_write_struct(&png, &info);
-    cannotWrite(file);
+    discardFile(file, std::move(fp));
+    cannotWrite(file, error);
   }
   png_init_io(png, fp.get());
   png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
@@ -42,6 +47,7 @@ void writePng(const std::filesystem::path& file, const Image& image) {
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
+  closeFile(file, std::move(fp));
 }
 
 }  // namespace host

@@ -91,4 +91,8 @@ bool HeadlessBackend::finishWav(uint64_t endUnit) {
   return whole;
 }
 
+void HeadlessBackend::discardWav() {
+  wav_.reset();
+}
+
 }  // namespace host

@@ -43,6 +43,8 @@ class HeadlessBackend : public Backend {
   // The sound up to `endUnit` written and the WAV closed. Returns false if the sound was
   // cut at the format's 4 GB limit (about 12.4 hours): the file holds what came before.
   bool finishWav(uint64_t endUnit);
+  // The run failed: the WAV begun is removed (a device named as the file is left alone).
+  void discardWav();
 
   void idle(Machine& machine) override;
   // Snapshots show the screen as it is when they are taken; there is nothing to present.

@@ -277,6 +277,10 @@ std::optional<ScriptError> ScriptReader::Impl::readHeader() {
   headerRead = true;
   std::string first;
   if (!nextLine(first)) return lineTooLong();
+  // The byte-order mark Windows editors put at the start of a UTF-8 file.
+  if (constexpr std::string_view bom = "\xEF\xBB\xBF"; first.rfind(bom, 0) == 0) {
+    first.erase(0, bom.size());
+  }
   constexpr std::string_view magic = "# caza recording ";
   if (first.rfind(magic, 0) != 0) {
     held = std::move(first);

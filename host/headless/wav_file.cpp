@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
@@ -45,7 +46,17 @@ std::string header(int sampleRate) {
 WavWriter::WavWriter(std::filesystem::path file, int sampleRate, uint64_t dataLimit)
     : file_(std::move(file)), out_(createForWriting(file_)), dataLimit_(dataLimit & ~uint64_t{1}) {
   const std::string h = header(sampleRate);
-  if (std::fwrite(h.data(), 1, h.size(), out_.get()) != h.size()) cannotWrite(file_);
+  if (std::fwrite(h.data(), 1, h.size(), out_.get()) != h.size()) fail();
+}
+
+WavWriter::~WavWriter() {
+  discardFile(file_, std::move(out_));
+}
+
+void WavWriter::fail() {
+  const int error = errno;
+  discardFile(file_, std::move(out_));
+  cannotWrite(file_, error);
 }
 
 void WavWriter::write(const int16_t* samples, size_t count) {
@@ -62,7 +73,7 @@ void WavWriter::write(const int16_t* samples, size_t count) {
       bytes[2 * i] = static_cast<unsigned char>(v);
       bytes[2 * i + 1] = static_cast<unsigned char>(v >> 8);
     }
-    if (std::fwrite(bytes.data(), 2, n, out_.get()) != n) cannotWrite(file_);
+    if (std::fwrite(bytes.data(), 2, n, out_.get()) != n) fail();
     done += n;
   }
   dataBytes_ += 2 * uint64_t{count};
@@ -76,7 +87,8 @@ void WavWriter::finish() {
   const bool written =
       std::fseek(f, riffSizeAt, SEEK_SET) == 0 && std::fwrite(sizes.data(), 1, 4, f) == 4 &&
       std::fseek(f, dataSizeAt, SEEK_SET) == 0 && std::fwrite(sizes.data() + 4, 1, 4, f) == 4;
-  if (!written || std::fclose(out_.release()) != 0) cannotWrite(file_);
+  if (!written) fail();
+  closeFile(file_, std::move(out_));
 }
 
 }  // namespace host

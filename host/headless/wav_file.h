@@ -19,10 +19,15 @@ class WavWriter {
   // Creates the file with its header; throws std::runtime_error naming it if it cannot.
   // `dataLimit` (bytes of samples) is the format's own but for tests.
   WavWriter(std::filesystem::path file, int sampleRate, uint64_t dataLimit = formatDataLimit);
+  WavWriter(WavWriter&&) = default;
+  // A file never finished (the run failed, or writing it did) is removed: only a whole
+  // WAV is left behind.
+  ~WavWriter();
 
   // Appends samples, up to the limit; what comes past it is dropped (see `cut`).
   void write(const int16_t* samples, size_t count);
-  // Puts the sizes in the header and closes the file; throws if it cannot be written.
+  // Puts the sizes in the header and closes the file; throws, leaving no file, if it cannot
+  // be written.
   void finish();
 
   // Whether samples were dropped at the limit.
@@ -31,6 +36,8 @@ class WavWriter {
   const std::filesystem::path& file() const { return file_; }
 
  private:
+  [[noreturn]] void fail();
+
   std::filesystem::path file_;
   OwnedFile out_;
   uint64_t dataLimit_;

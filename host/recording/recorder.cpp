@@ -2,6 +2,9 @@
 // The recorder: key events, typed characters and state checks, a line at a time.
 #include "host/recording/recorder.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <stdexcept>
 
 #include "host/cp437.h"
@@ -21,9 +24,13 @@ std::string recordingHeaderText(const RecordingHeader& header) {
 
 Recorder::Recorder(Backend& inner, StateProbe probe, const std::filesystem::path& file,
                    const RecordingHeader& header)
-    : inner_(inner), probe_(std::move(probe)), out_(createForWriting(file)) {
-  const std::string text = recordingHeaderText(header);
-  if (std::fputs(text.c_str(), out_.get()) < 0 || std::fflush(out_.get()) != 0) cannotWrite(file);
+    : inner_(inner), probe_(std::move(probe)), file_(file), out_(createForWriting(file)) {
+  try {
+    write(recordingHeaderText(header));
+  } catch (const std::runtime_error&) {
+    discardFile(file_, std::move(out_));  // a recording without its header is none
+    throw;
+  }
 }
 
 Recorder::~Recorder() {
@@ -42,9 +49,28 @@ void Recorder::line(uint64_t unit, const std::string& text) {
   if (unit != writtenUnit_) out = "at " + std::to_string(unit) + "\n";
   writtenUnit_ = unit;
   out += text + "\n";
-  // Written at once: a recording is whole up to its last line whatever happens next.
-  std::fputs(out.c_str(), out_.get());
-  std::fflush(out_.get());
+  write(out);
+}
+
+// Written at once and straight to the file, past any buffer: a recording is whole up to its
+// last line whatever happens next. A line that does not all fit (the disk is full) is taken
+// back, so the file still ends with a whole line, and the recording ends there.
+void Recorder::write(const std::string& text) {
+  const int fd = ::fileno(out_.get());
+  for (size_t done = 0; done < text.size();) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const int error = n < 0 ? errno : ENOSPC;
+      ended_ = true;
+      if (::ftruncate(fd, static_cast<off_t>(written_)) != 0) {
+        // A device named as the file (/dev/full) has no length to take back.
+      }
+      cannotWrite(file_, error);
+    }
+    done += static_cast<size_t>(n);
+  }
+  written_ += text.size();
 }
 
 void Recorder::keyEvent(uint64_t unit, const Keyboard::Event& e) {
@@ -86,6 +112,7 @@ void Recorder::finish(Machine& machine) {
   if (ended_) return;
   line(machine.unit(), "end");
   ended_ = true;
+  closeFile(file_, std::move(out_));
 }
 
 }  // namespace host

@@ -22,7 +22,8 @@ inline constexpr uint64_t unitsPerCheck = 583;
 class Recorder : public Backend {
  public:
   // Records what `inner` (the window, or a headless run) feeds the machine. Throws
-  // std::runtime_error naming the file when it cannot be created.
+  // std::runtime_error naming the file when it cannot be created; later, any line that cannot
+  // be written (a full disk) throws the same and ends the recording.
   Recorder(Backend& inner, StateProbe probe, const std::filesystem::path& file,
            const RecordingHeader& header);
   ~Recorder() override;
@@ -41,10 +42,13 @@ class Recorder : public Backend {
  private:
   void keyEvent(uint64_t unit, const Keyboard::Event& e);
   void line(uint64_t unit, const std::string& text);
+  void write(const std::string& text);
 
   Backend& inner_;
   StateProbe probe_;
+  std::filesystem::path file_;
   OwnedFile out_;
+  uint64_t written_ = 0;  // bytes of whole lines in the file
   Machine* machine_ = nullptr;
   uint64_t writtenUnit_ = 0;
   uint64_t lastCheckUnit_ = 0;

@@ -24,8 +24,28 @@ bool waylandCanAnswer() {
 
 }  // namespace
 
-void offerOnlyRealDisplays() {
-  if (std::getenv("SDL_VIDEODRIVER")) return;  // the player's choice stands
+bool offerOnlyRealDisplays() {
+  if (const char* chosen = std::getenv("SDL_VIDEODRIVER")) {
+    // The player's choice stands, but for the drivers that show nothing.
+    std::string drivers;
+    bool dropped = false;
+    for (std::string_view rest = chosen; !rest.empty();) {
+      const size_t comma = rest.find(',');
+      const std::string_view driver = rest.substr(0, comma);
+      rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+      if (driver.empty()) continue;
+      if (showsNothing(driver)) {
+        dropped = true;
+        continue;
+      }
+      if (!drivers.empty()) drivers += ',';
+      drivers += driver;
+    }
+    if (drivers.empty()) return false;
+    // Above the environment's own value, which a plain hint would not replace.
+    if (dropped) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_OVERRIDE);
+    return true;
+  }
   std::string drivers;
   for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
     const std::string_view driver = SDL_GetVideoDriver(i);
@@ -34,6 +54,7 @@ void offerOnlyRealDisplays() {
     drivers += driver;
   }
   SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  return true;
 }
 
 std::string noDisplayMessage(const std::string& sdlError) {

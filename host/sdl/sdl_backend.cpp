@@ -8,6 +8,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <iostream>
 #include <stdexcept>
@@ -191,6 +192,9 @@ SdlBackend::Impl::~Impl() {
   if (audio) SDL_CloseAudioDevice(audio);
   view.reset();
   pads.reset();
+  // With the X server gone there is no one to say goodbye to, and SDL would wait for ever
+  // for the window to be unmapped: what the program holds goes with it, as it ends anyway.
+  if (connectionLost()) return;
   if (renderer) SDL_DestroyRenderer(renderer);
   if (window) SDL_DestroyWindow(window);
   if (sdlStarted) SDL_Quit();
@@ -533,7 +537,10 @@ bool SdlBackend::open(Machine& machine, std::string& error) {
     error = std::string(what) + ": " + SDL_GetError();
     return false;
   };
-  offerOnlyRealDisplays();
+  if (!s.options.allowInvisibleDisplay && !offerOnlyRealDisplays()) {
+    error = noDisplayMessage(std::string("SDL_VIDEODRIVER=") + std::getenv("SDL_VIDEODRIVER"));
+    return false;
+  }
   treatWindowLossAsClose();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = noDisplayMessage(SDL_GetError());
@@ -549,6 +556,7 @@ bool SdlBackend::open(Machine& machine, std::string& error) {
   s.window = SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w,
                               size.h, flags);
   if (!s.window) return fail(tr("cannot open the window"));
+  liveOnAfterConnectionLoss(s.window);
   SDL_SetWindowMinimumSize(s.window, 160, 120);
   s.setIcon();
 
@@ -565,6 +573,10 @@ bool SdlBackend::open(Machine& machine, std::string& error) {
     onCpu = true;
   }
   if (!s.renderer) return fail(tr("cannot draw in the window"));
+  // After the renderer: making one may open the window anew.
+  if (!s.options.fullscreen) {
+    fitShownWindowWithFrame(s.window, s.options.scale, {usable.x, usable.y, usable.w, usable.h});
+  }
   s.view = std::make_unique<ScreenView>(s.renderer, onCpu);
   if (s.options.fullscreen) SDL_ShowCursor(SDL_DISABLE);
 
@@ -585,6 +597,11 @@ bool SdlBackend::open(Machine& machine, std::string& error) {
 
 void SdlBackend::idle(Machine& machine) {
   Impl& s = *impl_;
+  // Nothing more is asked of a server that is gone; the game ends as the window closes.
+  if (connectionLost()) {
+    machine.requestQuit();
+    return;
+  }
   if (!s.focused && s.options.focusPause) s.pauseWhileUnfocused(machine);
   const uint64_t unit = machine.unit();
   const double now = steadySeconds();
@@ -604,7 +621,7 @@ void SdlBackend::idle(Machine& machine) {
 }
 
 void SdlBackend::presentNow(Machine& machine) {
-  if (!impl_->view) return;
+  if (!impl_->view || connectionLost()) return;
   impl_->present(machine);
   impl_->heldUntilUnit = machine.unit() + heldFrameUnits;
   impl_->mustPresent = true;  // what replaces it comes after the hold

@@ -29,6 +29,10 @@ struct SdlOptions {
   // keys still work), and the clock runs `speed` times faster than real time.
   bool replay = false;
   int speed = 1;
+  // The drivers that show nothing (SDL_VIDEODRIVER=dummy, offscreen) are refused as no
+  // display, so that a player never gets a window no one sees; tests of the backend's own
+  // event handling open one on purpose.
+  bool allowInvisibleDisplay = false;
 };
 
 // The user's data folder for this program (SDL_GetPrefPath), made if it is missing;

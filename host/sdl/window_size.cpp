@@ -2,6 +2,8 @@
 // The window's opening size.
 #include "host/sdl/window_size.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 
 namespace host {
@@ -9,6 +11,15 @@ namespace {
 
 constexpr int pictureW = 320, pictureH = 240;
 constexpr int smallestPickedScale = 2;
+
+// A window manager sets the frame as it takes the window, before or just after the map;
+// without one (a bare X server) there is none to wait for.
+constexpr Uint64 frameWaitMs = 100;
+
+bool within(const WindowRect& inner, const WindowRect& outer) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+         inner.y + inner.h <= outer.y + outer.h;
+}
 
 }  // namespace
 
@@ -25,6 +36,38 @@ WindowSize openingWindowSize(int scale, int usableW, int usableH) {
     size.h = size.w * 3 / 4;
   }
   return size;
+}
+
+WindowRect fitWithFrame(int scale, WindowRect window, WindowFrame frame, WindowRect usable) {
+  const int frameW = frame.left + frame.right, frameH = frame.top + frame.bottom;
+  const WindowRect framed{window.x - frame.left, window.y - frame.top, window.w + frameW,
+                          window.h + frameH};
+  if (usable.w <= 0 || usable.h <= 0 || within(framed, usable)) return window;
+  const WindowSize size = openingWindowSize(scale, usable.w - frameW, usable.h - frameH);
+  return {usable.x + (usable.w - size.w - frameW) / 2 + frame.left,
+          usable.y + (usable.h - size.h - frameH) / 2 + frame.top, size.w, size.h};
+}
+
+void fitShownWindowWithFrame(SDL_Window* window, int scale, WindowRect usable) {
+  WindowFrame frame;
+  const Uint64 start = SDL_GetTicks64();
+  for (;;) {
+    SDL_PumpEvents();  // the frame comes as a property of the window, read as an event
+    if (SDL_GetWindowBordersSize(window, &frame.top, &frame.left, &frame.bottom, &frame.right) !=
+        0) {
+      return;  // a system that does not tell
+    }
+    if (frame.top || frame.left || frame.bottom || frame.right) break;
+    if (SDL_GetTicks64() - start >= frameWaitMs) return;
+    SDL_Delay(5);
+  }
+  WindowRect now;
+  SDL_GetWindowPosition(window, &now.x, &now.y);
+  SDL_GetWindowSize(window, &now.w, &now.h);
+  const WindowRect fitted = fitWithFrame(scale, now, frame, usable);
+  if (fitted == now) return;
+  SDL_SetWindowSize(window, fitted.w, fitted.h);
+  SDL_SetWindowPosition(window, fitted.x, fitted.y);
 }
 
 }  // namespace host

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+struct SDL_Window;
+
 namespace host {
 
 // Called before SDL starts its video, so that SDL keeps these handlers as the ones it
@@ -13,11 +15,19 @@ namespace host {
 // window that is gone, reach them too). Does nothing without an X display.
 void treatWindowLossAsClose();
 
+// Once the window is open: a lost connection to the server, too, lets the program end
+// through its own ending (where Xlib allows it, 1.7 and later) instead of at once.
+void liveOnAfterConnectionLoss(SDL_Window* window);
+
 // Whether the X server has destroyed the window since: the game should end.
 bool windowLost();
+// Whether the connection to the server is gone: SDL must not be stopped then, as its last
+// words on a second connection of its own would end the program with Xlib's status 1.
+bool connectionLost();
 
-// Run as the program ends for a lost connection, which leaves no way back to the game's
-// own end: what must not be lost (the records being kept) is done here.
+// Run as the program ends at once for a lost connection (an Xlib too old to live on),
+// which leaves no way back to the game's own end: what must not be lost (the records being
+// kept) is done here.
 void setLastWordsOnConnectionLoss(std::function<void()> lastWords);
 
 }  // namespace host

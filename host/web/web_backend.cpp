@@ -51,8 +51,9 @@ EM_JS(char*, pageLoadSaved, (), {
   stringToUTF8(text, copy, size);
   return copy;
 });
-EM_JS(void, pageStoreSaved, (const char* text),
-      { Module.cazaPage.storeSaved(UTF8ToString(text)); });
+EM_JS(int, pageStoreSaved, (const char* text),
+      { return Module.cazaPage.storeSaved(UTF8ToString(text)) ? 1 : 0; });
+EM_JS(void, pagePaused, (int paused), { Module.cazaPage.paused(paused != 0); });
 
 }  // namespace
 
@@ -66,6 +67,7 @@ WebBackend::WebBackend() {
 }
 
 WebBackend::~WebBackend() {
+  tellPaused(false);
   if (currentBackend == this) currentBackend = nullptr;
 }
 
@@ -83,6 +85,7 @@ void WebBackend::anchor(double now, uint64_t unit) {
 
 void WebBackend::idle(Machine& m) {
   unit_ = m.unit();
+  pressedThisStep_.reset();  // the game has run a step since the keys last applied
   if (clockStopped()) {
     // The clock stands still, the picture of this moment shown: the game cannot tell the tab
     // was away.
@@ -109,6 +112,7 @@ void WebBackend::idle(Machine& m) {
 // sleep ends; the keys pressed meanwhile apply at this unit.
 void WebBackend::yieldToPage(Machine& m, double milliseconds) {
   refresh(m);
+  if (pausedProbe_) tellPaused(pausedProbe_());
   if (speaker_) {
     samples_.clear();
     speaker_->renderUpTo(unit_, samples_);
@@ -117,6 +121,12 @@ void WebBackend::yieldToPage(Machine& m, double milliseconds) {
   emscripten_sleep(static_cast<unsigned>(std::max(0.0, milliseconds)));
   lastYield_ = emscripten_get_now();
   applyKeys(m);
+}
+
+void WebBackend::tellPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  pagePaused(paused ? 1 : 0);
 }
 
 void FullSpeedBackend::idle(Machine& m) {
@@ -136,6 +146,11 @@ void WebBackend::applyKeys(Machine& m) {
       if (k.pressed && k.usage == usageEscape) m.requestQuit();
       continue;
     }
+    // A tap whose press and release both came while the page held the thread (a stall of
+    // the browser) still reaches the game as a tap: the release, and what follows it, wait
+    // until the game has run a step with the key down.
+    if (!k.pressed && pressedThisStep_.test(k.usage)) return;
+    if (k.pressed) pressedThisStep_.set(k.usage);
     // Every press, the browser's auto-repeat included, and every release, as the window
     // gives them: the game's handler keeps its own table of keys held, to which a repeat
     // changes nothing; the system's line input takes the editing keys' repeats, as the PC's
@@ -209,8 +224,8 @@ std::string loadSavedText() {
   return copy;
 }
 
-void storeSavedText(const std::string& text) {
-  pageStoreSaved(text.c_str());
+bool storeSavedText(const std::string& text) {
+  return pageStoreSaved(text.c_str()) != 0;
 }
 
 }  // namespace host

@@ -6,11 +6,14 @@
 // (ASYNCIFY), so its screens stay the blocking functions they are on the desktop.
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/machine.h"
@@ -48,6 +51,8 @@ class WebBackend : public Backend {
   void setHidden(bool hidden) { hidden_ = hidden; }
   // A recording plays: the page's keys stay out of the game, and Esc ends the replay.
   void setReplay(bool replay) { replay_ = replay; }
+  // Whether the game's own pause holds; the page is told whenever that changes.
+  void setPausedProbe(std::function<bool()> probe) { pausedProbe_ = std::move(probe); }
 
  private:
   void applyKeys(Machine& m);
@@ -55,12 +60,16 @@ class WebBackend : public Backend {
   void present(Machine& m);
   void yieldToPage(Machine& m, double seconds);
   void anchor(double now, uint64_t unit);
+  void tellPaused(bool paused);
   bool clockStopped() const { return hidden_ || unit_ >= holdAtUnit_; }
 
   std::deque<PageKey> keys_;
+  std::bitset<256> pressedThisStep_;  // the usages pressed since the game's last step
   bool hidden_ = false;
   bool replay_ = false;
   uint64_t holdAtUnit_ = UINT64_MAX;  // the page's test hook: the clock stops here
+  std::function<bool()> pausedProbe_;
+  bool paused_ = false;  // as the page was last told
 
   // Pace: unit anchorUnit_ was due at real time anchorReal_ (milliseconds of the page clock).
   bool anchored_ = false;
@@ -96,6 +105,7 @@ class FullSpeedBackend : public Backend {
 
 // The text the page keeps in the browser's local storage across visits ("" for none).
 std::string loadSavedText();
-void storeSavedText(const std::string& text);
+// False if the browser did not keep it (its storage full or not allowed).
+bool storeSavedText(const std::string& text);
 
 }  // namespace host

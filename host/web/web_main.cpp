@@ -8,7 +8,6 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <utility>
 
@@ -24,6 +23,7 @@
 #include "host/recording/replay_backend.h"
 #include "host/saved_game.h"
 #include "host/state_hash.h"
+#include "host/web/paced_text_stream.h"
 #include "host/web/web_backend.h"
 
 namespace {
@@ -42,29 +42,34 @@ struct ReplayRequest {
   bool fullSpeed = false;
 };
 std::optional<ReplayRequest> pendingReplay;
+// After the game has ended, the page asks for another.
+bool playAgainRequested = false;
+// While the game has ended, the page is asked this often whether to start again.
+constexpr unsigned endedPollMilliseconds = 50;
 
 EM_JS(void, pageFailed, (const char* message), { Module.cazaPage.failed(UTF8ToString(message)); });
-EM_JS(void, pageWarned, (const char* message), { Module.cazaPage.warned(UTF8ToString(message)); });
 EM_JS(void, pageEnded, (), { Module.cazaPage.ended(); });
+// The kept text is damaged: `fault` says where.
+EM_JS(void, pageSavedDamaged, (const char* fault),
+      { Module.cazaPage.savedDamaged(UTF8ToString(fault)); });
 EM_JS(void, pageReplayStarted, (int fullSpeed), { Module.cazaPage.replayStarted(fullSpeed); });
 EM_JS(void, pageReplayEnded, (const char* result),
       { Module.cazaPage.replayEnded(JSON.parse(UTF8ToString(result))); });
 
 // What the browser kept, through the same text as the desktop's save file; a damaged text
-// is left aside and the game starts with its defaults.
+// is set aside by the page and the game starts with its defaults.
 std::optional<host::SavedGame> keptInBrowser() {
   const std::string text = host::loadSavedText();
   if (text.empty()) return std::nullopt;
   std::string error;
   auto saved = host::fromText(text, error);
-  if (!saved) {
-    pageWarned(
-        host::formatMessage(host::tr("the records and keys kept in this browser are damaged (%s): "
-                                     "the game starts with its own"),
-                            error.c_str())
-            .c_str());
-  }
+  if (!saved) pageSavedDamaged(error.c_str());
   return saved;
+}
+
+// Whether the player's pause holds: the round's clock switched off in the middle of a round.
+bool pausedInRound(const game::Game& game) {
+  return game.screen == "roundLoop" && !game.machine.clockEvent.isOn();
 }
 
 // The game's screens from start-up, with the records and keys the browser keeps.
@@ -74,8 +79,7 @@ void playKeeping(game::Game& game) {
   // storage has no lock between tabs, but the reading and the writing are one call.
   entry::SavedGameKeeper keeper(keptInBrowser(), [](const entry::SavedGameKeeper::Merge& merge) {
     std::string error;
-    host::storeSavedText(host::toText(merge(host::fromText(host::loadSavedText(), error))));
-    return true;
+    return host::storeSavedText(host::toText(merge(host::fromText(host::loadSavedText(), error))));
   });
   entry::ScreenHooks hooks;
   hooks.screenEnded = [&keeper](game::Game& g, game::Screen screen) {
@@ -94,7 +98,7 @@ void playKeeping(game::Game& game) {
 // fails half way would leave the replay waiting for keys that never come. "" if it is sound.
 std::string recordingFault(const std::string& text, const host::Machine& machine,
                            host::RecordingHeader& header) {
-  host::ScriptReader check(std::make_unique<std::istringstream>(text));
+  host::ScriptReader check(std::make_unique<host::PacedTextStream>(text));
   if (!check.recording()) return host::tr("this is not a recording of caza (--record)");
   header = *check.recording();
   while (check.next()) {
@@ -124,11 +128,12 @@ void replay(host::Machine& machine, game::Game& game, const ReplayRequest& reque
   game.settings.firstRound = static_cast<int16_t>(header.firstRound);
   game.settings.practice = header.practice;
   auto reader =
-      std::make_shared<host::ScriptReader>(std::make_unique<std::istringstream>(request.text));
+      std::make_shared<host::ScriptReader>(std::make_unique<host::PacedTextStream>(request.text));
   host::ScriptPlayer player([reader] { return reader->next(); });
   player.setStateProbe(entry::stateProbe(game));
   host::WebBackend page;
   page.setReplay(true);
+  page.setPausedProbe([&game] { return pausedInRound(game); });
   host::FullSpeedBackend fast;
   host::ReplayBackend backend(player, request.fullSpeed ? static_cast<host::Backend&>(fast)
                                                         : static_cast<host::Backend&>(page));
@@ -171,6 +176,7 @@ Session runSession() {
     replay(machine, game, *request);
   } else {
     host::WebBackend backend;
+    backend.setPausedProbe([&game] { return pausedInRound(game); });
     machine.setBackend(&backend);
     playKeeping(game);
     machine.setBackend(nullptr);
@@ -183,14 +189,17 @@ Session runSession() {
 }  // namespace
 
 int main() {
-  // After a replay the game starts afresh; the player ending the game ends the program.
+  // After a replay the game starts afresh; after the player has ended it, it starts again
+  // when the page asks (or when a recording is opened).
   for (;;) {
     const Session session = runSession();
     if (session == Session::failed) return 1;
-    if (session == Session::played && !pendingReplay) break;
+    if (session == Session::played && !pendingReplay) {
+      pageEnded();
+      while (!playAgainRequested && !pendingReplay) emscripten_sleep(endedPollMilliseconds);
+      playAgainRequested = false;
+    }
   }
-  pageEnded();
-  return 0;
 }
 
 // ---- the page's test hooks ---------------------------------------------------------------
@@ -207,12 +216,17 @@ EMSCRIPTEN_KEEPALIVE const char* caza_web_state() {
   return lastText.c_str();
 }
 
-// Plays the recording `text` (a --record file) from the start of a fresh game, in real time
-// with picture and sound, or with `fullSpeed` as fast as it goes; the game in progress ends.
-// The page hears of its end through Module.cazaPage.replayEnded.
-EMSCRIPTEN_KEEPALIVE void caza_web_replay(const char* text, int fullSpeed) {
-  pendingReplay = ReplayRequest{text, fullSpeed != 0};
+// Plays the recording `text` of `size` bytes (a --record file as it is) from the start of a fresh
+// game, in real time with picture and sound, or with `fullSpeed` as fast as it goes; the game in
+// progress ends. The page hears of its end through Module.cazaPage.replayEnded.
+EMSCRIPTEN_KEEPALIVE void caza_web_replay(const char* text, int size, int fullSpeed) {
+  pendingReplay = ReplayRequest{std::string(text, static_cast<size_t>(size)), fullSpeed != 0};
   if (activeMachine) activeMachine->requestQuit();
+}
+
+// After the game has ended: a new one starts, with the records and keys kept in the browser.
+EMSCRIPTEN_KEEPALIVE void caza_web_play_again() {
+  playAgainRequested = true;
 }
 
 // The tab is closed or left for another page while the game runs: what the screen running

@@ -4,7 +4,8 @@
 test bot would. Every moment or so it asks plan_keys what the bot would press next, given
 the recording the window has written so far (replayed headless, exactly), and sends those
 keys at their times. It stops when the record entry comes; record_in_window.sh types the
-name. Usage: drive_championship.py BUILD_DIR RECORDING   (DISPLAY set to the Xvfb display)
+name. It runs in a session of the window driver, whose `on` gives it the session's display:
+  tests/window/drive.sh on SESSION drive_championship.py BUILD_DIR RECORDING
 """
 import ctypes
 import os

@@ -1,25 +1,34 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Records the library of games in the real window: caza --record under Xvfb, driven by
-# real key presses (XTEST through xdotool, by ../shared/tools/e2e.sh). What is recorded is
-# what the window received; the keys sent are only the plan below.
-# Usage: tests/recordings/record_in_window.sh BUILD_DIR NAME...   (NAME: a function below)
+# real key presses (XTEST through xdotool, by the window driver tests/window/drive.sh).
+# What is recorded is what the window received; the keys sent are only the plan below.
+# Usage: tests/recordings/record_in_window.sh BUILD_DIR [--into DIR] NAME...
+#   (NAME: a function below; the recordings go to DIR, by default this folder)
 set -euo pipefail
 build=$(cd "$1" && pwd); shift
 here=$(cd "$(dirname "$0")" && pwd)
-e2e=${E2E:-/work/shared/tools/e2e.sh}
+out=$here
+if [ "${1:-}" = --into ]; then
+  mkdir -p "$2" && out=$(cd "$2" && pwd)
+  shift 2
+fi
+drive=$here/../window/drive.sh
 
-session() {  # session NAME: starts caza recording into NAME.caza
-  D=$(mktemp -d "/tmp/caza-record-$1-XXXX")
-  "$e2e" start "$D" -- "$build/caza" ${E2E_SCALE:-} --record "$here/$1.caza" >/dev/null
+session() {  # session NAME [OPTION...]: starts caza recording into NAME.caza
+  local name=$1
+  shift
+  D=$(mktemp -d "/tmp/caza-record-$name-XXXX")
+  "$drive" start "$D" -- "$build/caza" "$@" --record "$out/$name.caza"
 }
-key() { "$e2e" key "$D" "$@"; }
-hold() { "$e2e" hold "$D" "$@"; }
+key() { "$drive" key "$D" "$@"; }
+hold() { "$drive" hold "$D" "$@"; }
+type_text() { "$drive" type "$D" "$@"; }
 finish() {  # waits for the program to end by itself, else closes the window
-  for _ in $(seq 100); do "$e2e" alive "$D" || break; sleep 0.1; done
-  "$e2e" stop "$D" >/dev/null 2>&1 || true
-  tail -n 1 "$here/$1.caza" | grep -qx end || { echo "$1: no end line" >&2; exit 1; }
-  echo "$1: $(wc -l <"$here/$1.caza") lines"
+  for _ in $(seq 100); do "$drive" alive "$D" || break; sleep 0.1; done
+  "$drive" stop "$D" >/dev/null 2>&1 || true
+  tail -n 1 "$out/$1.caza" | grep -qx end || { echo "$1: no end line" >&2; exit 1; }
+  echo "$1: $(wc -l <"$out/$1.caza") lines"
 }
 
 # The instructions, page after page, then the record table, then 5 ends the program.
@@ -61,10 +70,10 @@ redefine() {
 fail_round1() {
   session fail_round1; sleep 1
   key 1; sleep 1
-  "$e2e" xdo "$D" keydown space; sleep 93; "$e2e" xdo "$D" keyup space
+  "$drive" down "$D" space; sleep 93; "$drive" up "$D" space
   sleep 7; key space; sleep 2
   # X gives a keysym bound on the fly its lower case unless shift is held: Ñ takes shift.
-  "$e2e" type "$D" "PE"; "$e2e" xdo "$D" key --delay 100 shift+Ntilde; "$e2e" type "$D" "AX"
+  type_text PE; key shift+Ntilde; type_text AX
   key BackSpace; sleep 0.5; key Return; sleep 3
   key space; sleep 2; key 4; sleep 2; key space; sleep 1; key 5; finish fail_round1
 }
@@ -72,9 +81,9 @@ fail_round1() {
 # A whole championship passed: the keys the test bot would press (drive_championship.py
 # asks plan_keys for them as the game goes), then a name with a Backspace, the table, 5.
 championship() {
-  E2E_SCALE="--scale 1" session championship; sleep 1
-  DISPLAY=":$(cat "$D/display")" "$here/drive_championship.py" "$build" "$here/championship.caza"
-  sleep 2; "$e2e" type "$D" "CAMPEOM"; key BackSpace; "$e2e" type "$D" "N"; sleep 0.5
+  session championship --scale 1; sleep 1
+  "$drive" on "$D" "$here/drive_championship.py" "$build" "$out/championship.caza"
+  sleep 2; type_text CAMPEOM; key BackSpace; type_text N; sleep 0.5
   key Return; sleep 3; key space; sleep 2; key 4; sleep 2; key space; sleep 1; key 5
   finish championship
 }

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page in headless Chromium, driven by real key events: the menu's picture against the
-// headless snapshot, a round started and a shot fired, the kept records and keys, the clock
-// stopped while the tab is hidden, and never an error in the console.
+// headless snapshot, a round started and a shot fired, a tap that comes within one pass, the
+// game's pause shown, Esc in full screen, playing again after the end, the kept records and
+// keys (full and damaged storage, Forget), the clock stopped while the tab is hidden, the
+// recordings' limits, the page opened from disk, the site's server, and never an error in
+// the console. In a browser window under an X server (Xvfb), with xdotool's real key taps:
+// the first key, and Esc leaving the browser's full screen.
 //
 // Every recording of the library replays in the page with each of its checks holding, and
 // ends in the state hash the native headless replay ends in.
@@ -12,7 +16,10 @@
 //   CAZA         the native program, whose --print-hash gives a replay's final state hash
 //   RECORDINGS   the folder of recorded games (tests/recordings)
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawn, spawnSync } from 'node:child_process';
+import { get } from 'node:http';
+import { createServer } from 'node:net';
+import { brotliDecompressSync, gunzipSync } from 'node:zlib';
 import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -33,15 +40,15 @@ function chromiumArguments() {
   return args;
 }
 
+const browserPath = () => execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
+
 let site;
 let browser;
 const consoleErrors = [];
-const consoleWarnings = [];
 
 before(async () => {
   site = await serveFolder(siteFolder);
-  const executablePath = execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
-  browser = await chromium.launch({ executablePath, args: chromiumArguments() });
+  browser = await chromium.launch({ executablePath: browserPath(), args: chromiumArguments() });
 });
 
 after(async () => {
@@ -55,7 +62,6 @@ async function openPage(query = '', context = null) {
   const page = await owner.newPage();
   page.on('console', (m) => {
     if (m.type() === 'error') consoleErrors.push(m.text());
-    if (m.type() === 'warning') consoleWarnings.push(m.text());
   });
   page.on('pageerror', (e) => consoleErrors.push(e.message));
   await page.goto(site.url + query);
@@ -64,11 +70,19 @@ async function openPage(query = '', context = null) {
 }
 
 const state = (page) => page.evaluate(() => window.caza.state());
-const untilState = (page, test, arg) => page.waitForFunction(
-  ([source, a]) => new Function('s', 'a', 'return ' + source)(window.caza.state(), a),
-  [test, arg]);
+// Waits until the game's state passes `test` (there is none between two games).
+const untilState = (page, test, arg) => page.waitForFunction(([source, a]) => {
+  const s = window.caza.state();
+  return s !== null && new Function('s', 'a', 'return ' + source)(s, a);
+}, [test, arg]);
 // A key as a player presses it: held for a moment, so the game's next look sees it.
 const tap = (page, key) => page.keyboard.press(key, { delay: 120 });
+const notice = (page) => page.textContent('#notice');
+const untilNotice = (page, pattern) => page.waitForFunction(
+  (source) => new RegExp(source).test(document.getElementById('notice').textContent), pattern.source);
+// Screenshots of the page's notices, to look at, where CAZA_PAGE_SHOTS names a folder.
+const shot = (page, name) => process.env.CAZA_PAGE_SHOTS &&
+  page.screenshot({ path: join(process.env.CAZA_PAGE_SHOTS, name + '.png') });
 
 test('the canvas of the main menu equals the headless snapshot, pixel for pixel', async () => {
   const page = await openPage(`?holdAt=${menuUnit}`);
@@ -117,23 +131,110 @@ test('real key events: 1 starts a round, the fire key shoots, sound follows the 
   await page.context().close();
 });
 
+// Redefines the keys (from the main menu), with `keys` in the order the screen asks for them.
+// A key's press and its release both reach the page before the game runs again (as when the
+// page stalls): the game still sees the key down for a step.
+const tapWithinOnePass = (page, code, key) => page.evaluate(([c, k]) => {
+  window.dispatchEvent(new KeyboardEvent('keydown', { code: c, key: k }));
+  window.dispatchEvent(new KeyboardEvent('keyup', { code: c, key: k }));
+}, [code, key]);
+
+test('a tap whose release comes before the game has run still reaches it', async () => {
+  const page = await openPage();
+  await tapWithinOnePass(page, 'Digit1', '1');
+  await untilState(page, "s.screen == 'roundLoop'");
+  await page.context().close();
+});
+
+test("the game's pause is shown on the page until a key ends it", async () => {
+  const page = await openPage();
+  await tap(page, '1');
+  await untilState(page, "s.screen == 'roundLoop'");
+  assert.equal(await page.isVisible('#paused'), false);
+  await tap(page, 'F1');
+  await page.waitForSelector('#paused', { state: 'visible' });
+  await shot(page, 'paused');
+  const stopped = (await state(page)).clockSeconds;
+  await page.waitForTimeout(1200);
+  assert.equal((await state(page)).clockSeconds, stopped, "the round's clock stands still");
+  await tap(page, 'KeyQ');
+  await page.waitForSelector('#paused', { state: 'hidden' });
+  await untilState(page, 's.clockSeconds != a', stopped);
+  await page.context().close();
+});
+
+test('in full screen Esc only leaves it; outside, Esc is the game\'s', async () => {
+  const page = await openPage();
+  await page.click('#fullscreen');
+  await page.waitForFunction(() => document.fullscreenElement !== null);
+  await page.keyboard.down('Escape');
+  await page.waitForFunction(() => document.fullscreenElement === null);
+  await page.waitForTimeout(300);
+  await page.keyboard.up('Escape');
+  assert.equal((await state(page)).screen, 'mainMenu', 'the game did not see it');
+  // Esc in the main menu ends the game.
+  await tap(page, 'Escape');
+  await untilNotice(page, /The game has ended/);
+  await page.context().close();
+});
+
+// Ends the game from the main menu (5) and waits for the page to say so.
+async function endGame(page) {
+  await tap(page, '5');
+  await untilNotice(page, /The game has ended/);
+  await shot(page, 'ended');
+}
+
+test('after the game has ended, a key, a tap or the button plays again', async (t) => {
+  const ways = {
+    'a key': (page) => tap(page, 'KeyX'),
+    'a tap on the picture': (page) => page.click('#canvas'),
+    'the button': (page) => page.click('#play-again'),
+  };
+  const page = await openPage();
+  for (const [name, playAgain] of Object.entries(ways)) {
+    await t.test(name, async () => {
+      await endGame(page);
+      assert.equal(await page.isVisible('#play-again'), true);
+      // What the browser keeps is read again: here a damaged text, which the page reports.
+      await page.evaluate((text) => localStorage.setItem('caza.saved', text), damaged);
+      await playAgain(page);
+      await untilState(page, "s.screen == 'mainMenu'");
+      assert.match(await storageNotice(page), /damaged/);
+      assert.equal(await page.isVisible('#play-again'), false);
+      assert.equal(await notice(page), '');
+    });
+  }
+  await t.test('a recording opened then', async () => {
+    await endGame(page);
+    await page.setInputFiles('#recording', join(recordingsFolder, 'instructions.caza'));
+    await untilNotice(page, /Esc ends it/);
+    await untilState(page, "s.screen == 'showInstructions'");
+  });
+  await page.context().close();
+});
+
+async function redefineKeys(page, keys = ['KeyW', 'KeyS', 'KeyK', 'KeyL', 'KeyM', 'F2']) {
+  await tap(page, '2');
+  await untilState(page, "s.screen == 'redefineKeys'");
+  await page.waitForTimeout(700); // the screen waits half a second before it asks
+  for (const key of keys) {
+    await tap(page, key);
+    await page.waitForTimeout(150);
+  }
+  await untilState(page, "s.screen == 'mainMenu'");
+}
+
 test('the redefined keys are kept across visits until forgotten', async () => {
   const context = await browser.newContext();
   let page = await openPage('', context);
   const defaults = (await state(page)).keyAddresses;
-  await tap(page, '2');
-  await untilState(page, "s.screen == 'redefineKeys'");
-  await page.waitForTimeout(700); // the screen waits half a second before it asks
   // Meanwhile another tab keeps a record: saving the keys must not undo it.
   await page.evaluate(() => localStorage.setItem('caza.saved', ['caza-save 1',
     'record 1 900 OTRA', 'record 2 0', 'record 3 0', 'record 4 0', 'record 5 0', 'record 6 0',
     'key up 72', 'key down 80', 'key left 75', 'key right 77', 'key fire 57', 'key pause 59',
     ''].join('\n')));
-  for (const key of ['KeyW', 'KeyS', 'KeyK', 'KeyL', 'KeyM', 'F2']) {
-    await tap(page, key);
-    await page.waitForTimeout(150);
-  }
-  await untilState(page, "s.screen == 'mainMenu'");
+  await redefineKeys(page);
   const chosen = (await state(page)).keyAddresses;
   assert.notDeepEqual(chosen, defaults);
   // Kept as the desktop's save file is written.
@@ -145,6 +246,12 @@ test('the redefined keys are kept across visits until forgotten', async () => {
 
   page = await openPage('', context);
   assert.deepEqual((await state(page)).keyAddresses, chosen);
+  // Forget asks first: answered no, everything stays.
+  page.once('dialog', (d) => d.dismiss());
+  await page.click('#forget');
+  assert.deepEqual((await state(page)).keyAddresses, chosen);
+  assert.ok(await page.evaluate(() => localStorage.getItem('caza.saved')));
+  page.once('dialog', (d) => d.accept());
   await Promise.all([page.waitForNavigation(), page.click('#forget')]);
   await page.waitForFunction(() => window.caza?.state()?.screen === 'mainMenu');
   assert.deepEqual((await state(page)).keyAddresses, defaults);
@@ -185,13 +292,66 @@ test('the clock stands still while the tab is hidden', async () => {
   await page.context().close();
 });
 
-test('damaged records and keys in the local storage are left aside with a warning', async () => {
+// Fills the local storage of every page of `context` as it opens, until it takes no more.
+const fillStorage = (context) => context.addInitScript(() => {
+  let n = 0;
+  for (let size = 1 << 20; size >= 1; size >>= 1) {
+    const block = 'x'.repeat(size);
+    try {
+      for (;;) localStorage.setItem('filler' + n++, block);
+    } catch (error) { /* full at this size: smaller ones next */ }
+  }
+});
+
+const storageNotice = (page) => page.textContent('#storage-notice');
+const damaged = 'caza-save 1\nkey up 999\n';
+
+test('damaged records and keys are set aside, said so, and kept until forgotten', async () => {
   const context = await browser.newContext();
-  await context.addInitScript(() => localStorage.setItem('caza.saved', 'caza-save 1\nkey up 999\n'));
-  const warnings = consoleWarnings.length;
+  await context.addInitScript((text) => {
+    if (!sessionStorage.getItem('visited')) localStorage.setItem('caza.saved', text);
+    sessionStorage.setItem('visited', 'yes');
+  }, damaged);
   const page = await openPage('', context);
-  assert.ok(consoleWarnings.slice(warnings).some((w) => /damaged/.test(w)), 'a warning names it');
+  assert.match(await storageNotice(page), /^Damaged records and keys \(line 2 'key up 999': .*\) set aside as caza.saved.damaged;/);
+  await shot(page, 'damaged');
   assert.deepEqual((await state(page)).recordScores.length, 6);
+  const kept = () => page.evaluate(() => [localStorage.getItem('caza.saved'),
+    localStorage.getItem('caza.saved.damaged')]);
+  assert.deepEqual(await kept(), [null, damaged]);
+  // Played on and visited again, the damaged text stays where it is.
+  await tap(page, '4');
+  await untilState(page, "s.screen == 'showRecordTable'");
+  await page.reload();
+  await page.waitForFunction(() => window.caza?.state()?.screen === 'mainMenu');
+  assert.equal(await storageNotice(page), '');
+  assert.equal((await kept())[1], damaged);
+  page.once('dialog', (d) => d.accept());
+  await Promise.all([page.waitForNavigation(), page.click('#forget')]);
+  await page.waitForFunction(() => window.caza?.state()?.screen === 'mainMenu');
+  assert.deepEqual(await kept(), [null, null]);
+  await context.close();
+});
+
+test('with the local storage full, the page says the keys are not kept', async () => {
+  const context = await browser.newContext();
+  await fillStorage(context);
+  const page = await openPage('', context);
+  assert.equal(await storageNotice(page), '');
+  await redefineKeys(page);
+  assert.match(await storageNotice(page), /storage is full or closed to the page: .* not kept/);
+  await shot(page, 'storage-full');
+  await context.close();
+});
+
+test('a damaged text that finds no room to be set aside is never written over', async () => {
+  const context = await browser.newContext();
+  await context.addInitScript((text) => localStorage.setItem('caza.saved', text), damaged);
+  await fillStorage(context);
+  const page = await openPage('', context);
+  assert.match(await storageNotice(page), /no room to set them aside: nothing is kept until they are forgotten/);
+  await redefineKeys(page);
+  assert.equal(await page.evaluate(() => localStorage.getItem('caza.saved')), damaged);
   await context.close();
 });
 
@@ -272,6 +432,172 @@ test('a recording opened in the page plays in real time until Esc ends it', asyn
   await page.waitForFunction(() => /replay was stopped/.test(document.getElementById('notice').textContent));
   await untilState(page, "s.screen == 'mainMenu' && s.unit < 2000");
   await page.context().close();
+});
+
+test('a recording too large is refused unread, and one with a byte-order mark plays', async () => {
+  const page = await openPage();
+  const large = Buffer.alloc(17 * 1024 * 1024, '# a comment line of a long recording\n');
+  await page.setInputFiles('#recording', { name: 'large.caza', mimeType: 'text/plain', buffer: large });
+  await untilNotice(page, /large.caza is 17.0 MB, and a recording is at most 16.0 MB/);
+  await shot(page, 'recording-too-large');
+  // The game goes on as it was.
+  await tap(page, '4');
+  await untilState(page, "s.screen == 'showRecordTable'");
+  const text = readFileSync(join(recordingsFolder, 'instructions.caza'));
+  await page.setInputFiles('#recording', { name: 'windows.caza', mimeType: 'text/plain',
+    buffer: Buffer.concat([Buffer.from([0xef, 0xbb, 0xbf]), text]) });
+  await untilNotice(page, /Esc ends it/);
+  await untilState(page, "s.screen == 'showInstructions'");
+  await page.context().close();
+});
+
+test('a long recording is read and checked while the page goes on', async (t) => {
+  const page = await openPage();
+  // A recording of 15 MB: a short one with a long comment after its first line.
+  const text = readFileSync(join(recordingsFolder, 'instructions.caza'), 'utf8');
+  const header = text.slice(0, text.indexOf('\n', text.search(/^[^#]/m)) + 1);
+  const padding = '# ' + 'x'.repeat(77) + '\n';
+  const long = header + padding.repeat(Math.floor((15 * 1024 * 1024) / padding.length)) +
+    text.slice(header.length);
+  // The longest time the page's thread was held while the file was read and checked (the
+  // file's transfer into the page by the test's driver comes before, and is not counted).
+  await page.evaluate(() => {
+    const shown = document.getElementById('notice');
+    window.longestHold = 0;
+    new MutationObserver((changes, observer) => {
+      if (!/Reading the recording/.test(shown.textContent)) return;
+      observer.disconnect();
+      window.readingSince = performance.now();
+      let last = window.readingSince;
+      window.beat = setInterval(() => {
+        const now = performance.now();
+        window.longestHold = Math.max(window.longestHold, now - last);
+        last = now;
+      }, 5);
+    }).observe(shown, { childList: true, characterData: true, subtree: true });
+  });
+  await page.setInputFiles('#recording', { name: 'long.caza', mimeType: 'text/plain',
+    buffer: Buffer.from(long) });
+  await untilNotice(page, /Esc ends it/);
+  const [took, hold] = await page.evaluate(() => {
+    clearInterval(window.beat);
+    return [performance.now() - window.readingSince, window.longestHold];
+  });
+  t.diagnostic(`a 15 MB recording read and checked in ${took.toFixed(0)} ms; the page's ` +
+    `thread held at most ${hold.toFixed(0)} ms at a time`);
+  await untilState(page, "s.screen == 'showInstructions'");
+  await page.context().close();
+});
+
+test('opened from a file, not served, the page says how to serve it', async () => {
+  const page = await (await browser.newContext()).newPage();
+  page.on('pageerror', (e) => consoleErrors.push(e.message));
+  await page.goto('file://' + join(siteFolder, 'index.html'));
+  assert.match(await notice(page), /must come from a web server.*\.\/web\.sh/);
+  await shot(page, 'from-file');
+  await page.context().close();
+});
+
+// The body and the headers of `url`, fetched with `headers`.
+const fetchRaw = (url, headers) => new Promise((resolve, reject) => {
+  get(url, { headers }, (response) => {
+    const parts = [];
+    response.on('data', (part) => parts.push(part));
+    response.on('end', () => resolve({ headers: response.headers, body: Buffer.concat(parts) }));
+  }).on('error', reject);
+});
+
+test("the site's server sends the precompressed copy a browser accepts", async () => {
+  const cases = [
+    { accept: 'gzip, deflate, br', encoding: 'br', decode: brotliDecompressSync },
+    { accept: 'gzip', encoding: 'gzip', decode: gunzipSync },
+    { accept: 'br;q=0, gzip;q=0.5', encoding: 'gzip', decode: gunzipSync },
+    { accept: 'br;q=0', encoding: undefined, decode: (b) => b },
+    { accept: '', encoding: undefined, decode: (b) => b },
+  ];
+  for (const file of ['caza.wasm', 'index.html']) {
+    const original = readFileSync(join(siteFolder, file));
+    for (const c of cases) {
+      const { headers, body } = await fetchRaw(site.url + file, { 'Accept-Encoding': c.accept });
+      assert.equal(headers['content-encoding'], c.encoding, `${file} for "${c.accept}"`);
+      assert.ok(c.decode(body).equals(original), `${file} for "${c.accept}"`);
+    }
+  }
+});
+
+test('a busy port: one line when it was asked for, the next free one when not', async () => {
+  const busy = createServer();
+  await new Promise((resolve) => busy.listen(0, '127.0.0.1', resolve));
+  const port = busy.address().port;
+  try {
+    const run = spawnSync(process.execPath, ['serve_folder.mjs', siteFolder, String(port)],
+      { encoding: 'utf8', timeout: 10000 });
+    assert.equal(run.status, 1);
+    assert.equal(run.stderr, `serve_folder: port ${port} is in use: choose another\n`);
+    const other = await serveFolder(siteFolder, port, { orNext: true });
+    assert.ok(new URL(other.url).port > port, other.url);
+    other.close();
+  } finally {
+    busy.close();
+  }
+});
+
+// ---- a real browser window under an X server, real key presses (xdotool) -----------------
+// What headless Chromium cannot show: the stall of the first key, which opens the sound
+// device, and the browser itself leaving full screen on Esc.
+const onPath = (tool) => spawnSync('sh', ['-c', `command -v ${tool}`]).status === 0;
+const missingForWindow = ['Xvfb', 'xdotool'].filter((tool) => !onPath(tool));
+
+async function startXServer() {
+  const server = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1024x768x24', '-nolisten',
+    'tcp'], { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
+  const display = await new Promise((resolve, reject) => {
+    server.stdio[3].once('data', (data) => resolve(':' + String(data).trim()));
+    server.once('exit', () => reject(new Error('Xvfb did not start')));
+  });
+  return { display, stop: () => server.kill() };
+}
+
+test('in a browser window, real key taps: the first reaches the menu, Esc in full screen ' +
+  'only leaves it', { skip: missingForWindow.length > 0 &&
+    `the window test needs ${missingForWindow.join(' and ')} (Debian: xvfb xdotool)` }, async () => {
+  const x = await startXServer();
+  const args = chromiumArguments().filter((a) => a !== '--headless');
+  const windowed = await chromium.launch({ executablePath: browserPath(), headless: false, args,
+    env: { ...process.env, DISPLAY: x.display } });
+  const xdotool = (...words) => execFileSync('xdotool', words,
+    { env: { ...process.env, DISPLAY: x.display }, encoding: 'utf8' });
+  // A player's tap: held about 50 ms.
+  const tapKey = (key) => xdotool('key', '--delay', '100', key);
+  // The page's window in front, with the keyboard.
+  const focus = async (page) => {
+    const title = await page.title();
+    const id = xdotool('search', '--sync', '--onlyvisible', '--name', title).trim().split('\n')[0];
+    xdotool('windowfocus', '--sync', id);
+    await page.bringToFront();
+  };
+  try {
+    let page = await openPage('', await windowed.newContext());
+    await focus(page);
+    await tapKey('1');
+    await untilState(page, "s.screen == 'roundLoop'");
+    await page.context().close();
+
+    page = await openPage('', await windowed.newContext());
+    await focus(page);
+    await page.click('#fullscreen');
+    await page.waitForFunction(() => document.fullscreenElement !== null);
+    await tapKey('Escape');
+    await page.waitForFunction(() => document.fullscreenElement === null);
+    await page.waitForTimeout(300);
+    assert.equal((await state(page)).screen, 'mainMenu', 'the game did not see the Esc');
+    await tapKey('Escape');
+    await untilNotice(page, /The game has ended/);
+    await page.context().close();
+  } finally {
+    await windowed.close();
+    x.stop();
+  }
 });
 
 test('no error in the console', () => {

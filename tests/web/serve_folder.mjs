@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A static file server for the page's folder on localhost (a free port unless one is asked).
+// A static file server for the page's folder on localhost. A file's precompressed copy beside
+// it (FILE.br, FILE.gz) is sent instead where the browser accepts that encoding.
 import { createServer } from 'node:http';
-import { readFile } from 'node:fs/promises';
+import { readFile, stat } from 'node:fs/promises';
 import { extname, join, normalize } from 'node:path';
 
 const types = {
@@ -12,26 +13,74 @@ const types = {
   '.png': 'image/png',
 };
 
-export async function serveFolder(folder, port = 0) {
+// The encodings of the copies, best first.
+const encodings = [['br', '.br'], ['gzip', '.gz']];
+
+const modified = (file) => stat(file).then((s) => s.mtimeMs, () => null);
+
+// The file to send for `file` and its encoding: a compressed copy the request accepts, if it
+// is not older than the file itself.
+async function chooseCopy(file, acceptEncoding) {
+  // "br;q=0" refuses br.
+  const accepted = new Set(acceptEncoding.split(',').map((e) => e.split(';').map((p) => p.trim()))
+    .filter(([, q]) => !/^q=0(\.0*)?$/.test(q || '')).map(([name]) => name));
+  const original = await modified(file);
+  for (const [encoding, suffix] of encodings) {
+    if (!accepted.has(encoding)) continue;
+    const copy = await modified(file + suffix);
+    if (copy !== null && original !== null && copy >= original) return [file + suffix, encoding];
+  }
+  return [file, null];
+}
+
+// Serves `folder` on `port` (0: any free one); with `orNext`, a busy port gives way to the next
+// free one after it.
+export async function serveFolder(folder, port = 0, { orNext = false } = {}) {
   const server = createServer(async (request, response) => {
     const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
     const file = join(folder, path === '/' ? 'index.html' : path);
     try {
-      const body = await readFile(file);
-      response.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream' });
+      const [sent, encoding] = await chooseCopy(file, request.headers['accept-encoding'] || '');
+      const body = await readFile(sent);
+      const headers = { 'Content-Type': types[extname(file)] || 'application/octet-stream',
+        Vary: 'Accept-Encoding' };
+      if (encoding) headers['Content-Encoding'] = encoding;
+      response.writeHead(200, headers);
       response.end(body);
     } catch {
       response.writeHead(404);
       response.end();
     }
   });
-  await new Promise((resolve) => server.listen(port, '127.0.0.1', resolve));
+  for (let tried = port; ; tried++) {
+    try {
+      await new Promise((resolve, reject) => {
+        server.once('error', reject);
+        server.listen(tried, '127.0.0.1', () => {
+          server.off('error', reject);
+          resolve();
+        });
+      });
+      break;
+    } catch (error) {
+      if (error.code !== 'EADDRINUSE' || !orNext || tried === 0 || tried >= 65535) throw error;
+    }
+  }
   return { url: `http://localhost:${server.address().port}/`, close: () => server.close() };
 }
 
-// node serve_folder.mjs FOLDER [PORT]: serves FOLDER until stopped, and says where.
+// node serve_folder.mjs FOLDER [PORT]: serves FOLDER until stopped, and says where. Without a
+// PORT it takes 8080, or the first free port after it.
 if (import.meta.url === `file://${process.argv[1]}`) {
-  const [folder, port] = process.argv.slice(2);
-  const { url } = await serveFolder(folder, Number(port || 0));
-  console.log(`The game is at ${url} (Ctrl+C stops the server)`);
+  const [folder, asked] = process.argv.slice(2);
+  const port = Number(asked || 8080);
+  try {
+    const { url } = await serveFolder(folder, port, { orNext: !asked });
+    console.log(`The game is at ${url} (Ctrl+C stops the server)`);
+  } catch (error) {
+    const why = error.code === 'EADDRINUSE' ? `port ${port} is in use: choose another`
+      : error.code === 'EACCES' ? `port ${port} is not allowed: choose another` : error.message;
+    console.error(`serve_folder: ${why}`);
+    process.exit(1);
+  }
 }

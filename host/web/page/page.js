@@ -8,8 +8,17 @@
   const context = canvas.getContext('2d', { alpha: false });
   const screen = document.getElementById('screen');
   const notice = document.getElementById('notice');
+  const storageNotice = document.getElementById('storage-notice');
+  const pausedSign = document.getElementById('paused');
+  const playAgainButton = document.getElementById('play-again');
   const soundNotice = notice.textContent; // until the first key starts the sound
   const savedKey = 'caza.saved';
+  // A damaged text is kept under this key (then -2, -3...) until the player forgets it, as the
+  // desktop keeps a damaged save file beside the new one.
+  const damagedKey = 'caza.saved.damaged';
+  // Larger files are refused before they are read: a day of play records to about 16 MB.
+  const largestRecording = 16 * 1024 * 1024;
+  const recordingChunk = 1024 * 1024;
   const dataFiles = ['DEDO.BIN', 'teclaint.bin'];
 
   let image = null;
@@ -21,11 +30,20 @@
   let ended = false;
   let running = false;
   const held = new Set(); // the codes of the keys held down, released if the page loses focus
+  // The keys whose press the page took for itself (leaving full screen, playing again): their
+  // repeats and their release stay out of the game too.
+  const taken = new Set();
 
   // ---- sound: the samples the game makes, through an audio worklet ------------------------
   const sound = { context: null, node: null, push: null, starting: null };
 
   // Starts the sound once; a start that fails (no sound device) is tried again at the next key.
+  // Opening the audio device stalls the page for tens of milliseconds: a key starts it only
+  // after its event has gone to the game, in a task of its own.
+  function startSoundSoon() {
+    if (!sound.starting) setTimeout(startSound, 0);
+  }
+
   function startSound() {
     if (!sound.starting) {
       sound.starting = setUpSound().catch((error) => {
@@ -113,25 +131,54 @@
     return chars.length === 1 ? chars[0].codePointAt(0) : 0;
   }
 
-  function onKey(e, pressed) {
-    if (pressed) startSound();
-    if (ended) {
-      if (pressed) location.reload();
-      return;
+  // What the page does with a key itself; true if the key is its own, not the game's.
+  function takenByPage(e, pressed) {
+    if (taken.has(e.code)) {
+      if (!pressed) taken.delete(e.code);
+      return true;
     }
     // F11 and F12 are the page's and the browser's, never the game's.
     if (e.code === 'F11') {
       if (pressed && !e.repeat) toggleFullscreen();
-      e.preventDefault();
-      return;
+      return true;
     }
-    if (e.code === 'F12') return;
-    if (pressed) held.add(e.code);
-    else held.delete(e.code);
-    sendKey(e.code, pressed, e.repeat, pressed ? typedBy(e) : 0);
+    if (e.code === 'F12') return true;
+    if (!pressed) return false;
+    if (ended) {
+      if (!e.repeat) playAgain();
+      taken.add(e.code);
+      return true;
+    }
+    // In full screen Esc makes the browser leave it: that is all it does, or a player who
+    // only wanted out of full screen would end the championship.
+    if (e.code === 'Escape' && document.fullscreenElement) {
+      document.exitFullscreen().catch(() => {});
+      taken.add(e.code);
+      return true;
+    }
+    return false;
+  }
+
+  function onKey(e, pressed) {
+    const own = takenByPage(e, pressed);
+    if (!own) {
+      if (pressed) held.add(e.code);
+      else held.delete(e.code);
+      sendKey(e.code, pressed, e.repeat, pressed ? typedBy(e) : 0);
+    }
+    if (pressed) startSoundSoon();
     // The browser's own shortcuts (Ctrl+R, Ctrl+W...) still work; the game's keys do not
     // scroll the page or open its help.
-    if (!e.ctrlKey && !e.metaKey) e.preventDefault();
+    if (e.code !== 'F12' && !e.ctrlKey && !e.metaKey) e.preventDefault();
+  }
+
+  // After the game has ended, a new one with the records and keys kept in this browser.
+  function playAgain() {
+    if (!ended) return;
+    ended = false;
+    playAgainButton.hidden = true;
+    notice.textContent = '';
+    Module._caza_web_play_again();
   }
 
   window.addEventListener('keydown', (e) => onKey(e, true));
@@ -139,9 +186,16 @@
   window.addEventListener('blur', () => {
     for (const code of held) sendKey(code, false, false, 0);
     held.clear();
+    taken.clear(); // their releases go elsewhere
   });
   canvas.addEventListener('pointerdown', () => {
-    startSound();
+    startSoundSoon();
+    playAgain();
+    canvas.focus();
+  });
+  playAgainButton.addEventListener('click', () => {
+    startSoundSoon();
+    playAgain();
     canvas.focus();
   });
 
@@ -160,7 +214,7 @@
 
   document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
   document.getElementById('instructions').addEventListener('click', () => {
-    startSound();
+    startSoundSoon();
     sendKey('Digit3', true, false, 0x33);
     setTimeout(() => sendKey('Digit3', false, false, 0), 100);
     canvas.focus();
@@ -169,14 +223,14 @@
   // Each replay asked for is answered, in order, when the program reports its end.
   const replaysWaiting = [];
 
-  function replay(text, fullSpeed) {
-    if (!running || ended) return Promise.reject(new Error('the program is not running'));
+  // Plays the recording in `bytes` (a Uint8Array of the file as it is).
+  function replay(bytes, fullSpeed) {
+    if (!running) return Promise.reject(new Error('the program is not running'));
     return new Promise((resolve) => {
       replaysWaiting.push(resolve);
-      const size = Module.lengthBytesUTF8(text) + 1;
-      const copy = Module._malloc(size);
-      Module.stringToUTF8(text, copy, size);
-      Module._caza_web_replay(copy, fullSpeed ? 1 : 0);
+      const copy = Module._malloc(bytes.length + 1);
+      Module.HEAPU8.set(bytes, copy);
+      Module._caza_web_replay(copy, bytes.length, fullSpeed ? 1 : 0);
       Module._free(copy);
     });
   }
@@ -192,9 +246,27 @@
       `: ${result.checksHeld} checks held, final state ${result.hash}.`;
   }
 
+  const megabytes = (bytes) => (bytes / (1024 * 1024)).toFixed(1) + ' MB';
+
+  // The file's bytes, read a slice at a time so that the page goes on meanwhile; a file too
+  // large for a recording is refused unread. The program reads them as the desktop does.
+  async function readRecording(file) {
+    if (file.size > largestRecording) {
+      throw new Error(`${file.name} is ${megabytes(file.size)}, and a recording is at most ` +
+        `${megabytes(largestRecording)}`);
+    }
+    const bytes = new Uint8Array(file.size);
+    for (let at = 0; at < file.size; at += recordingChunk) {
+      const slice = await file.slice(at, at + recordingChunk).arrayBuffer();
+      if (at + slice.byteLength > file.size) throw new Error(`${file.name} grew while it was read`);
+      bytes.set(new Uint8Array(slice), at);
+    }
+    return bytes;
+  }
+
   const recordingInput = document.getElementById('recording');
   document.getElementById('open-recording').addEventListener('click', () => {
-    startSound();
+    startSoundSoon();
     recordingInput.click();
   });
   recordingInput.addEventListener('change', async () => {
@@ -202,16 +274,80 @@
     recordingInput.value = '';
     canvas.focus();
     if (!file) return;
-    const result = await replay(await file.text(), false);
-    const message = describeReplay(result);
+    let message;
+    let fault = true;
+    try {
+      notice.textContent = 'Reading the recording...';
+      const result = await replay(await readRecording(file), false);
+      message = describeReplay(result);
+      fault = result.error || result.diverged;
+    } catch (error) {
+      message = 'The recording cannot be replayed: ' + error.message + '.';
+    }
     notice.textContent = message;
-    if (result.error || result.diverged) console.warn('caza: ' + message);
+    if (fault) console.warn('caza: ' + message);
   });
 
   document.getElementById('forget').addEventListener('click', () => {
-    try { localStorage.removeItem(savedKey); } catch (error) { /* storage not allowed */ }
+    if (!confirm('Forget the record table and the redefined keys kept in this browser?')) return;
+    try {
+      for (const key of Object.keys(localStorage)) {
+        if (key === savedKey || key.startsWith(damagedKey)) localStorage.removeItem(key);
+      }
+    } catch (error) { /* storage not allowed */ }
     location.reload();
   });
+
+  // ---- local storage ------------------------------------------------------------------------
+  // Set when a damaged text could not be set aside: it is not written over.
+  let keepDamaged = false;
+
+  function freeDamagedKey() {
+    for (let n = 1; ; n++) {
+      const key = n === 1 ? damagedKey : `${damagedKey}-${n}`;
+      if (localStorage.getItem(key) === null) return key;
+    }
+  }
+
+  const storage = {
+    load() {
+      try {
+        return localStorage.getItem(savedKey) || '';
+      } catch (error) {
+        storageNotice.textContent = 'This browser keeps nothing for the page: the records ' +
+          'and keys last until it closes.';
+        return '';
+      }
+    },
+    store(text) {
+      if (keepDamaged) return false;
+      try {
+        localStorage.setItem(savedKey, text);
+        return true;
+      } catch (error) {
+        storageNotice.textContent = "This browser's storage is full or closed to the page: " +
+          'the records and keys are not kept.';
+        return false;
+      }
+    },
+    // The kept text is damaged (`fault` says where): the game starts with its own, and the
+    // text is moved aside so that the next save starts afresh.
+    setAside(fault) {
+      try {
+        const key = freeDamagedKey();
+        localStorage.setItem(key, localStorage.getItem(savedKey));
+        localStorage.removeItem(savedKey);
+        storageNotice.textContent = `Damaged records and keys (${fault}) set aside as ${key}; ` +
+          'the game has its own.';
+      } catch (error) {
+        keepDamaged = true;
+        storageNotice.textContent = `Damaged records and keys (${fault}), and no room to set ` +
+          'them aside: nothing is kept until they are forgotten.';
+      }
+      console.warn('caza: the records and keys kept in this browser are damaged: ' + fault);
+    },
+  };
+
 
   // ---- what the program calls ---------------------------------------------------------------
   const page = {
@@ -244,13 +380,16 @@
       samplesMade += samples.length;
       if (sound.push) sound.push(samples);
     },
-    loadSaved() {
-      try { return localStorage.getItem(savedKey) || ''; } catch (error) { return ''; }
-    },
-    storeSaved(text) {
-      try { localStorage.setItem(savedKey, text); } catch (error) { /* storage not allowed */ }
+    loadSaved: storage.load,
+    storeSaved: storage.store,
+    savedDamaged: storage.setAside,
+    // The game's own pause began (true) or ended.
+    paused(on) {
+      pausedSign.hidden = !on;
     },
     replayStarted(fullSpeed) {
+      ended = false;
+      playAgainButton.hidden = true;
       notice.textContent = fullSpeed ? 'Replaying a recording at full speed...'
         : 'Replaying a recording: Esc ends it.';
     },
@@ -258,16 +397,15 @@
       const resolve = replaysWaiting.shift();
       if (resolve) resolve(result);
     },
-    warned(message) {
-      console.warn('caza: ' + message);
-    },
     failed(message) {
+      running = false;
       notice.textContent = 'caza: ' + message;
       console.error('caza: ' + message);
     },
     ended() {
       ended = true;
-      notice.textContent = 'The game has ended. Press a key to play again.';
+      playAgainButton.hidden = false;
+      notice.textContent = 'The game has ended. Press a key or tap the picture to play again.';
     },
   };
 
@@ -284,6 +422,14 @@
     }).catch((error) => page.failed(error.message));
   }
 
+  // Opened from disk, the browser lets the page fetch neither the program nor its data files.
+  if (location.protocol === 'file:') {
+    notice.textContent = 'This page must come from a web server, not from a file: run ' +
+      './web.sh in the game\'s source folder, or serve this folder with any static server ' +
+      '(python3 -m http.server).';
+    return;
+  }
+
   window.Module = {
     cazaPage: page,
     preRun: [loadDataFiles],
@@ -294,12 +440,16 @@
     printErr: (text) => console.error(text),
   };
 
+  const program = document.createElement('script');
+  program.src = 'caza.js';
+  document.body.appendChild(program);
+
   // ---- for tests --------------------------------------------------------------------------
   window.caza = {
     // Plays a recording (the text of a --record file) as fast as it goes, from a fresh game;
     // a Promise of how it ended: { hash, checksHeld, ended, unit }, with `diverged` where a
     // check did not hold, or `error` for a recording that cannot be played.
-    replay: (text) => replay(text, true),
+    replay: (text) => replay(new TextEncoder().encode(text), true),
     state: () => (running ? JSON.parse(Module.UTF8ToString(Module._caza_web_state()) || 'null') : null),
     frames: () => frames,
     // The picture as the game drew it, at its native size.

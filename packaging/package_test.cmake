@@ -1,0 +1,134 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# cmake -DSOURCE_DIR=DIR -DOUT=DIR -DLINTIAN=PATH -P package_test.cmake
+# Both Debian packages, from one build of the game:
+#  1. The Debian source package in debian/, built as a distribution would: the sources (what
+#     git tracks or would track, or without git the tree less its build folders) are copied
+#     into a fresh OUT/caza and `dpkg-buildpackage -us -uc -b` runs there. The work tree is
+#     left untouched.
+#  2. The cpack .deb, made twice in the build tree dh left, the built files' times changed
+#     in between: both runs must make the same bytes; every file in it must have the time
+#     SOURCE_DATE_EPOCH, in sorted order; neither the package nor the program as built may
+#     name the source or build folder.
+# lintian must report no error and no warning on either, but initial-upload-closes-no-bugs:
+# the first upload closes the bug that announces the package in Debian, whose number only
+# the publisher will have.
+if(NOT LINTIAN)
+  message(FATAL_ERROR "lintian is not installed: it comes in the Debian package lintian")
+endif()
+
+# Runs a command in DIR, failing with its output unless it ends with status 0.
+function(run what dir)
+  execute_process(COMMAND ${ARGN} WORKING_DIRECTORY ${dir} RESULT_VARIABLE status
+                  OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${what}: exit status ${status}\n${output}")
+  endif()
+endfunction()
+
+function(lintian file)
+  execute_process(COMMAND ${LINTIAN} --fail-on error,warning --info
+                          --suppress-tags initial-upload-closes-no-bugs ${file}
+                  RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "lintian found errors or warnings in ${file}")
+  endif()
+endfunction()
+
+# ---- 1. the Debian source package ---------------------------------------------------------
+set(tree ${OUT}/caza)
+file(REMOVE_RECURSE ${OUT})
+file(MAKE_DIRECTORY ${tree})
+execute_process(COMMAND git -C ${SOURCE_DIR} rev-parse --is-inside-work-tree
+                RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET)
+if(status EQUAL 0)
+  # A file deleted but not yet committed is still listed: tar passes over it.
+  execute_process(COMMAND git -C ${SOURCE_DIR} ls-files -z --cached --others --exclude-standard
+                  COMMAND tar -C ${SOURCE_DIR} --null -T - --ignore-failed-read -cf -
+                  COMMAND tar -C ${tree} -xf -
+                  RESULTS_VARIABLE statuses ERROR_VARIABLE errors)
+  if(NOT statuses MATCHES "^0;0;0$")
+    message(FATAL_ERROR "copying the sources: ${statuses}\n${errors}")
+  endif()
+else()
+  file(COPY ${SOURCE_DIR}/ DESTINATION ${tree} REGEX "^${SOURCE_DIR}/(build[^/]*|\\.git)$"
+       EXCLUDE)
+endif()
+
+# The machine's own flags and parallel jobs stay out of it, but for a bounded -j.
+run("dpkg-buildpackage -us -uc -b" ${tree}
+    ${CMAKE_COMMAND} -E env --unset=MAKEFLAGS --unset=CXXFLAGS --unset=CFLAGS --unset=LDFLAGS
+    DEB_BUILD_OPTIONS=parallel=4 dpkg-buildpackage -us -uc -b)
+file(GLOB changes ${OUT}/caza_*.changes)
+if(NOT changes)
+  message(FATAL_ERROR "dpkg-buildpackage made no .changes in ${OUT}")
+endif()
+lintian(${changes})
+
+# ---- 2. the cpack .deb, in dh's build tree --------------------------------------------------
+file(GLOB build ${tree}/obj-*)
+if(NOT IS_DIRECTORY "${build}")
+  message(FATAL_ERROR "no build tree of dh's (obj-*) in ${tree}")
+endif()
+set(cpacked ${OUT}/cpack)
+
+# Makes the .deb and answers its path and SHA-256.
+function(make_package path_var hash_var)
+  file(REMOVE_RECURSE ${cpacked})
+  run("cpack -G DEB" ${build} ${CMAKE_CPACK_COMMAND} -G DEB -B ${cpacked})
+  file(GLOB packages ${cpacked}/*.deb)
+  list(LENGTH packages count)
+  if(NOT count EQUAL 1)
+    message(FATAL_ERROR "cpack made ${count} .deb files in ${cpacked}, not one")
+  endif()
+  file(SHA256 ${packages} hash)
+  set(${path_var} ${packages} PARENT_SCOPE)
+  set(${hash_var} ${hash} PARENT_SCOPE)
+endfunction()
+
+make_package(package first)
+# What the install copies from the build gets a new time; the package must not change.
+file(GLOB_RECURSE built ${build}/caza ${build}/caza-keymap ${build}/DEDO.BIN
+     ${build}/packaging/icons/*)
+file(TOUCH ${built})
+make_package(package second)
+if(NOT first STREQUAL second)
+  message(FATAL_ERROR "two cpack runs on the same build made different packages")
+endif()
+
+execute_process(COMMAND dpkg-deb --fsys-tarfile ${package}
+                COMMAND tar -tv --full-time --utc
+                OUTPUT_VARIABLE listing RESULTS_VARIABLE statuses)
+if(NOT statuses MATCHES "^0;0$")
+  message(FATAL_ERROR "cannot list ${package}")
+endif()
+# SOURCE_DATE_EPOCH as cpack_options.cmake sets it, read back the same way.
+include(${build}/packaging/cpack_options.cmake)
+string(TIMESTAMP expected "%Y-%m-%d %H:%M:%S" UTC)
+string(REGEX REPLACE "\n$" "" listing "${listing}")
+string(REPLACE "\n" ";" lines "${listing}")
+set(names)
+foreach(line IN LISTS lines)
+  if(NOT line MATCHES " ${expected} (.*)$")
+    message(FATAL_ERROR "a file in the package is not dated ${expected}: ${line}")
+  endif()
+  list(APPEND names "${CMAKE_MATCH_1}")
+endforeach()
+set(sorted ${names})
+list(SORT sorted)
+if(NOT sorted STREQUAL names)
+  message(FATAL_ERROR "the package's files are not in sorted order:\n${listing}")
+endif()
+
+set(unpacked ${OUT}/unpacked)
+run("unpacking the package" ${OUT} dpkg-deb -x ${package} ${unpacked})
+file(GLOB_RECURSE files ${unpacked}/*)
+foreach(file IN LISTS files ITEMS ${build}/caza)
+  foreach(folder ${SOURCE_DIR} ${tree})
+    file(STRINGS ${file} traces REGEX "${folder}")
+    if(traces)
+      list(GET traces 0 trace)
+      message(FATAL_ERROR "${file} names the folder ${folder}: ${trace}")
+    endif()
+  endforeach()
+endforeach()
+lintian(${package})

@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "tests/window_driver.h"
+
+#include <signal.h>
+#include <sys/types.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include "tests/run_caza.h"
+
+namespace testing_support {
+
+bool installed(const std::string& tool) {
+  return std::system(("command -v '" + tool + "' >/dev/null 2>&1").c_str()) == 0;
+}
+
+WindowSession::WindowSession(const std::string& options) : folder_(scratchDir("window")) {
+  if (!drive("display", options)) return;
+  std::string number;
+  std::ifstream(folder_ / "display") >> number;  // the server's display number
+  if (!number.empty()) name_ = ":" + number;
+}
+
+void WindowSession::endServer() const {
+  pid_t server = 0;
+  std::ifstream(folder_ / "server.pid") >> server;
+  if (server > 0) ::kill(server, SIGTERM);
+}
+
+WindowSession::~WindowSession() {
+  drive("stop");
+}
+
+std::optional<std::string> WindowSession::drive(const std::string& command,
+                                                const std::string& args) const {
+  const std::string line = "'" + std::string(CAZA_SOURCE_DIR) + "/tests/window/drive.sh' " +
+                           command + " '" + folder_.string() + "' " + args;
+  FILE* pipe = ::popen(line.c_str(), "r");
+  if (!pipe) return std::nullopt;
+  std::string out;
+  char chunk[512];
+  for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) out.append(chunk, n);
+  if (::pclose(pipe) != 0) return std::nullopt;
+  return out;
+}
+
+}  // namespace testing_support

@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The window tests' X server and window, through the window driver (tests/window/drive.sh):
+// a virtual X server of the session's own, a window manager if asked, programs on it.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace testing_support {
+
+// Whether a command is on the PATH.
+bool installed(const std::string& tool);
+
+class WindowSession {
+ public:
+  // `options` for the X server: "--screen WxH", "--wm" (openbox). Check name() for the start.
+  explicit WindowSession(const std::string& options = "");
+  ~WindowSession();  // ends the program, the window manager and the server
+  WindowSession(const WindowSession&) = delete;
+  WindowSession& operator=(const WindowSession&) = delete;
+
+  const std::string& name() const { return name_; }  // ":N", empty if the server never started
+  // Ends the X server alone, under whatever runs on it, as a killed server or a session's
+  // end does.
+  void endServer() const;
+  // `drive.sh COMMAND SESSION ARGS...` (ARGS as the shell reads them): its standard output,
+  // or nothing when it fails.
+  std::optional<std::string> drive(const std::string& command, const std::string& args = "") const;
+
+ private:
+  std::filesystem::path folder_;
+  std::string name_;
+};
+
+}  // namespace testing_support
