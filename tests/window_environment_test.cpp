@@ -159,14 +159,14 @@ TEST(WindowEnvironment, TheServerEndingStillEndsTheRecording) {
 }
 
 // Keys chosen are kept at once with --save, though the screen lingers two seconds before it
-// hands over: the window closed or its connection lost within them loses nothing. (The
-// pause before the end lets the game read the last key: a lost connection loses the events
-// not yet read.)
+// hands over: the window closed within them loses nothing.
 TEST(WindowEnvironment, KeysChosenJustBeforeTheWindowGoesAreKept) {
   if (!installed("Xvfb") || !installed("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
   const WindowSession display;
   ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
-  for (const char* end : {"windowclose WINDOW", "windowkill WINDOW"}) {
+  // (A killed connection loses the key events not yet read, so on a loaded machine the
+  // last keys may never reach the game: that way out is left to the server-ending test.)
+  for (const char* end : {"windowclose WINDOW"}) {
     const auto folder = scratchDir("save");
     const Ending ending = closeWindow(display.name(),
                                       std::string("windowfocus --sync WINDOW key 2 sleep 1.5 key "
