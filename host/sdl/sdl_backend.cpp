@@ -18,6 +18,8 @@
 
 #include "host/cp437.h"
 #include "host/messages.h"
+#include "host/present/pacer.h"
+#include "host/present/present_schedule.h"
 #include "host/render.h"
 #include "host/sdl/display_check.h"
 #include "host/sdl/gamepads.h"
@@ -39,26 +41,12 @@ constexpr int volumeStep = 10;
 // (see x11_window_loss.h) is noticed.
 constexpr int pausedWaitMilliseconds = 200;
 
-// Pace. The game may run this far ahead of real time before it is put to sleep: a few
-// units, so that a busy poll sleeps in slices of about 7 ms instead of once per unit.
-constexpr double sleepAheadSeconds = 4 * unitSeconds;
-// Behind real time by more than this (the window was dragged, the machine suspended),
-// the clock starts afresh from now rather than racing to make up the lost time.
-constexpr double stallSeconds = 0.25;
 // While the game is not ahead enough to sleep, events are still fetched this often.
 constexpr uint64_t pumpEveryUnits = 4;
-// A changed screen is shown right after the step that changed it; but while the game is
-// behind real time, at most this often (about 145 times a second), so that a game that
-// draws piece by piece over many units does not fall further behind for showing it.
-constexpr uint64_t presentEveryUnitsWhenBehind = 4;
 
 constexpr int wantedRate = 48000;
 constexpr Uint32 drainMilliseconds = 60;
 constexpr int audioBufferFrames = 512;
-
-// A flash drawn and erased within one step is shown for at least this long: about one
-// frame of a 60 Hz display.
-constexpr uint64_t heldFrameUnits = 10;
 
 // Whether the renderer draws with a graphics card. OpenGL on a software rasterizer (a
 // machine without one, or a virtual display) counts as no: it spends far more of the
@@ -116,7 +104,9 @@ double steadySeconds() {
 }  // namespace
 
 struct SdlBackend::Impl {
-  explicit Impl(SdlOptions o) : options(std::move(o)) { volume = options.volume; }
+  explicit Impl(SdlOptions o) : options(std::move(o)), pacer(options.speed) {
+    volume = options.volume;
+  }
   ~Impl();
 
   void openAudio();
@@ -125,10 +115,7 @@ struct SdlBackend::Impl {
 
   void anchor(double now, uint64_t unit);
   void ensureAnchored(uint64_t unit) {
-    if (!anchored) anchor(steadySeconds(), unit);
-  }
-  double dueAt(uint64_t unit) const {
-    return anchorReal + double(int64_t(unit - anchorUnit)) * unitSeconds / options.speed;
+    if (!pacer.anchored()) anchor(steadySeconds(), unit);
   }
   void sleepUntil(Machine& m, double due);
   void waitForEvents(Machine& m, int ms);
@@ -143,7 +130,6 @@ struct SdlBackend::Impl {
   void pauseWhileUnfocused(Machine& m);
   void setIcon();
 
-  void refresh(Machine& m, bool onTime);
   void present(Machine& m);
 
   SdlOptions options;
@@ -153,11 +139,8 @@ struct SdlBackend::Impl {
   std::unique_ptr<ScreenView> view;
   Image image;
 
-  // Pictures.
-  bool mustPresent = true;  // the window needs drawing whatever the screen did
-  bool blinkPhase = true;
-  uint64_t lastPresentUnit = 0;
-  uint64_t heldUntilUnit = 0;
+  // Pictures: when to show one.
+  PresentSchedule schedule;
 
   // Keyboard and pads.
   bool textInput = false;
@@ -168,10 +151,8 @@ struct SdlBackend::Impl {
   // Focus: without it (and with the pause on) the virtual clock waits.
   bool focused = true;
 
-  // Pace: unit anchorUnit was due at real time anchorReal.
-  bool anchored = false;
-  double anchorReal = 0;
-  uint64_t anchorUnit = 0;
+  // Pace: the virtual clock against steady_clock's seconds.
+  Pacer pacer;
   uint64_t lastPumpUnit = 0;
 
   // Sound.
@@ -228,7 +209,7 @@ void SdlBackend::Impl::openAudio() {
   speaker = std::make_unique<SpeakerStream>(have.freq, have.samples);
   speaker->setSpeed(options.speed);
   mono.resize(std::max<int>(1, have.samples));
-  if (anchored) speaker->setAnchor(anchorReal, anchorUnit);
+  if (pacer.anchored()) speaker->setAnchor(pacer.anchorReal(), pacer.anchorUnit());
   SDL_PauseAudioDevice(audio, 0);
 }
 
@@ -263,9 +244,7 @@ void SDLCALL SdlBackend::Impl::audioCallback(void* userdata, Uint8* bytes, int l
 // ---- pace -------------------------------------------------------------------------------
 
 void SdlBackend::Impl::anchor(double now, uint64_t unit) {
-  anchored = true;
-  anchorReal = now;
-  anchorUnit = unit;
+  pacer.anchor(now, unit);
   // The sound follows the same mapping, so a stall moves it too instead of leaving every
   // later note in the past.
   if (speaker) speaker->setAnchor(now, unit);
@@ -292,7 +271,7 @@ void SdlBackend::Impl::waitForEvents(Machine& m, int ms) {
   handle(m, e);
   while (SDL_PollEvent(&e)) handle(m, e);
   if (windowLost()) m.requestQuit();
-  if (mustPresent) present(m);
+  if (schedule.mustPresent()) present(m);
 }
 
 // ---- events -----------------------------------------------------------------------------
@@ -345,7 +324,7 @@ void SdlBackend::Impl::handle(Machine& m, const SDL_Event& e) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
-          mustPresent = true;
+          schedule.redraw();
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
           focused = false;
@@ -358,11 +337,11 @@ void SdlBackend::Impl::handle(Machine& m, const SDL_Event& e) {
       }
       break;
     case SDL_RENDER_TARGETS_RESET:
-      mustPresent = true;
+      schedule.redraw();
       break;
     case SDL_RENDER_DEVICE_RESET:
       view->dropTextures();
-      mustPresent = true;
+      schedule.redraw();
       break;
     case SDL_AUDIODEVICEREMOVED:
       if (!e.adevice.iscapture && e.adevice.which == audio) closeAudio(tr("device lost"));
@@ -461,7 +440,7 @@ void SdlBackend::Impl::toggleFullscreen() {
   SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   // The game has no use for a mouse; in full screen its pointer would sit on the picture.
   SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
-  mustPresent = true;
+  schedule.redraw();
 }
 
 // While the window has no focus, the game stands still: the clock waits here, inside the
@@ -503,26 +482,10 @@ void SdlBackend::Impl::setIcon() {
 
 // ---- pictures ---------------------------------------------------------------------------
 
-void SdlBackend::Impl::refresh(Machine& m, bool onTime) {
-  const bool blink = blinkVisible(m.unit());
-  if (blink != blinkPhase) {
-    blinkPhase = blink;
-    if (m.display.anyBlinking()) mustPresent = true;
-  }
-  // A frame shown on purpose stays up for a display frame before the next replaces it.
-  if (m.unit() < heldUntilUnit) return;
-  if (mustPresent || (m.display.changed() &&
-                      (onTime || m.unit() - lastPresentUnit >= presentEveryUnitsWhenBehind))) {
-    present(m);
-  }
-}
-
 void SdlBackend::Impl::present(Machine& m) {
   renderScreen(m.display, blinkVisible(m.unit()), image);
   view->show(image);
-  m.display.clearChanged();
-  mustPresent = false;
-  lastPresentUnit = m.unit();
+  schedule.shown(m.unit(), m.display);
 }
 
 // ---- the backend ------------------------------------------------------------------------
@@ -590,7 +553,7 @@ bool SdlBackend::open(Machine& machine, std::string& error) {
     s.openAudio();
   }
   s.pads = std::make_unique<Gamepads>();
-  s.blinkPhase = blinkVisible(machine.unit());
+  s.schedule.startAt(machine.unit());
   s.present(machine);
   return true;
 }
@@ -605,26 +568,22 @@ void SdlBackend::idle(Machine& machine) {
   if (!s.focused && s.options.focusPause) s.pauseWhileUnfocused(machine);
   const uint64_t unit = machine.unit();
   const double now = steadySeconds();
-  s.ensureAnchored(unit);
-  double due = s.dueAt(unit);
-  if (now - due > stallSeconds) {
-    s.anchor(now, unit);
-    due = now;
-  }
+  const Pace pace = s.pacer.step(unit, now);
+  // The sound follows the same mapping, so a stall moves it too.
+  if (pace.restarted && s.speaker) s.speaker->setAnchor(now, unit);
   // The common case, a busy poll a unit or so ahead of real time, costs a clock reading.
   // A sleep fetches the events itself, in its wait.
-  const bool sleep = due - now > sleepAheadSeconds;
-  if (!sleep && unit - s.lastPumpUnit >= pumpEveryUnits) s.pump(machine);
+  if (!pace.sleep && unit - s.lastPumpUnit >= pumpEveryUnits) s.pump(machine);
   if (machine.quitRequested()) return;
-  s.refresh(machine, due - now > -unitSeconds);
-  if (sleep) s.sleepUntil(machine, due);
+  if (s.schedule.due(unit, machine.display, pace.onTime)) s.present(machine);
+  if (pace.sleep) s.sleepUntil(machine, now + pace.ahead);
 }
 
 void SdlBackend::presentNow(Machine& machine) {
   if (!impl_->view || connectionLost()) return;
-  impl_->present(machine);
-  impl_->heldUntilUnit = machine.unit() + heldFrameUnits;
-  impl_->mustPresent = true;  // what replaces it comes after the hold
+  renderScreen(machine.display, blinkVisible(machine.unit()), impl_->image);
+  impl_->view->show(impl_->image);
+  impl_->schedule.holdShown(machine.unit(), machine.display);
 }
 
 void SdlBackend::speakerChanged(uint64_t unit, uint16_t divisor) {
