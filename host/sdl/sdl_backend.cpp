@@ -553,6 +553,7 @@ bool SdlBackend::open(Machine& machine, std::string& error) {
     s.openAudio();
   }
   s.pads = std::make_unique<Gamepads>();
+  s.pads->setIgnored(s.options.replay);
   s.schedule.startAt(machine.unit());
   s.present(machine);
   return true;
