@@ -18,6 +18,7 @@
 
 #include "host/cp437.h"
 #include "host/messages.h"
+#include "host/present/host_keys.h"
 #include "host/present/pacer.h"
 #include "host/present/present_schedule.h"
 #include "host/render.h"
@@ -68,30 +69,20 @@ bool drawsOnGraphicsCard(SDL_Renderer* renderer) {
   return true;
 }
 
-// The keys that belong to the window, never to the game: the full-screen key, the
-// screenshot key and the media keys. The game's keyboard had none of them.
-enum class HostKey { None, Fullscreen, Screenshot, Mute, VolumeUp, VolumeDown };
+// A key as a USB HID usage (0 for one beyond the keyboard page); SDL names the media
+// keys' mute twice.
+uint8_t usageOf(SDL_Scancode sc) {
+  if (sc == SDL_SCANCODE_AUDIOMUTE) return SDL_SCANCODE_MUTE;
+  return sc > 0 && sc < 256 ? static_cast<uint8_t>(sc) : 0;
+}
 
-// Media keys come under more than one name, depending on the keyboard and the system.
-struct HostKeyName {
-  SDL_Scancode scancode;
-  SDL_Keycode sym;
-  HostKey key;
-};
-constexpr std::array<HostKeyName, 6> hostKeys{{
-    {SDL_SCANCODE_F11, SDLK_F11, HostKey::Fullscreen},
-    {SDL_SCANCODE_F12, SDLK_F12, HostKey::Screenshot},
-    {SDL_SCANCODE_MUTE, SDLK_MUTE, HostKey::Mute},
-    {SDL_SCANCODE_AUDIOMUTE, SDLK_AUDIOMUTE, HostKey::Mute},
-    {SDL_SCANCODE_VOLUMEUP, SDLK_VOLUMEUP, HostKey::VolumeUp},
-    {SDL_SCANCODE_VOLUMEDOWN, SDLK_VOLUMEDOWN, HostKey::VolumeDown},
-}};
-
-HostKey hostKey(const SDL_Keysym& k) {
-  for (const HostKeyName& name : hostKeys) {
-    if (k.scancode == name.scancode || k.sym == name.sym) return name.key;
-  }
-  return HostKey::None;
+// The host's key a key event is, by the key's place or by its name: media keys come under
+// more than one, depending on the keyboard and the system.
+const HostKey* hostKeyOf(const SDL_Keysym& k, bool pressed) {
+  const bool alt = pressed && (k.mod & KMOD_ALT);
+  if (const HostKey* key = hostKeyFor(usageOf(k.scancode), alt)) return key;
+  if (!(k.sym & SDLK_SCANCODE_MASK)) return nullptr;
+  return hostKeyFor(usageOf(static_cast<SDL_Scancode>(k.sym & ~SDLK_SCANCODE_MASK)), alt);
 }
 
 // What the system's line input gets for a press of an editing key, 0 for any other key
@@ -125,7 +116,7 @@ struct SdlBackend::Impl {
   void key(Machine& m, const SDL_KeyboardEvent& k);
   void syncTextInput(const Machine& m);
   void toggleFullscreen();
-  void hostKeyPressed(Machine& m, HostKey key, bool repeat);
+  void hostKeyPressed(Machine& m, HostAction action);
   void changeVolume(int by);
   void pauseWhileUnfocused(Machine& m);
   void setIcon();
@@ -357,16 +348,12 @@ void SdlBackend::Impl::key(Machine& m, const SDL_KeyboardEvent& k) {
   if (pressed) dropNextText = false;
   const SDL_Scancode sc = k.keysym.scancode;
   if (sc < 0 || sc >= SDL_NUM_SCANCODES) return;
-  if (const HostKey host = hostKey(k.keysym); host != HostKey::None) {
-    if (pressed) hostKeyPressed(m, host, k.repeat != 0);
-    return;  // neither press nor release reaches the game
-  }
-  const bool enter = sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER;
-  // Alt+Enter is the window's too: its Enter never reaches the game, neither press nor
-  // release. The Alt before it does, as any key press (the game's keyboard had it).
-  if (pressed && enter && (k.keysym.mod & KMOD_ALT)) {
-    if (!k.repeat) toggleFullscreen();
-    swallowedRelease[sc] = true;
+  // Neither a host key's press nor its release reaches the game. With Alt (Alt+Enter) the
+  // release comes without Alt held, and is known as the host's by its press; the Alt before
+  // it does reach the game, as any key press (the game's keyboard had it).
+  if (const HostKey* host = hostKeyOf(k.keysym, pressed)) {
+    if (host->withAlt) swallowedRelease[sc] = true;
+    if (pressed && (host->repeats || !k.repeat)) hostKeyPressed(m, host->action);
     return;
   }
   if (!pressed && swallowedRelease[sc]) {
@@ -375,7 +362,7 @@ void SdlBackend::Impl::key(Machine& m, const SDL_KeyboardEvent& k) {
   }
   // A replay plays the recorded keys alone; Esc ends it.
   if (options.replay) {
-    if (pressed && sc == SDL_SCANCODE_ESCAPE) m.requestQuit();
+    if (pressed && usageOf(sc) == replayEndUsage) m.requestQuit();
     return;
   }
   // Every press, the host's auto-repeat included, and every release: the game's handler
@@ -389,38 +376,33 @@ void SdlBackend::Impl::key(Machine& m, const SDL_KeyboardEvent& k) {
   }
 }
 
-void SdlBackend::Impl::hostKeyPressed(Machine& m, HostKey key, bool repeat) {
-  switch (key) {
-    case HostKey::Fullscreen:
-      if (!repeat) toggleFullscreen();
+void SdlBackend::Impl::hostKeyPressed(Machine& m, HostAction action) {
+  switch (action) {
+    case HostAction::fullscreen:
+      toggleFullscreen();
       break;
-    case HostKey::Screenshot:
-      if (!repeat) {
-        Image shot;
-        renderScreen(m.display, blinkVisible(m.unit()), shot);
-        try {
-          const auto file = saveScreenshot(shot, picturesFolder(), std::time(nullptr));
-          std::cerr << "caza: " << tr("screenshot saved as") << " " << file.string() << "\n";
-        } catch (const std::runtime_error& e) {
-          std::cerr << "caza: " << tr("no screenshot") << ": " << e.what() << "\n";
-        }
+    case HostAction::screenshot: {
+      Image shot;
+      renderScreen(m.display, blinkVisible(m.unit()), shot);
+      try {
+        const auto file = saveScreenshot(shot, picturesFolder(), std::time(nullptr));
+        std::cerr << "caza: " << tr("screenshot saved as") << " " << file.string() << "\n";
+      } catch (const std::runtime_error& e) {
+        std::cerr << "caza: " << tr("no screenshot") << ": " << e.what() << "\n";
       }
       break;
-    case HostKey::Mute:
-      if (!repeat) {
-        muted = !muted;
-        changeVolume(0);
-      }
+    }
+    case HostAction::mute:
+      muted = !muted;
+      changeVolume(0);
       break;
-    case HostKey::VolumeUp:
+    case HostAction::volumeUp:
       muted = false;
       changeVolume(volumeStep);
       break;
-    case HostKey::VolumeDown:
+    case HostAction::volumeDown:
       muted = false;
       changeVolume(-volumeStep);
-      break;
-    case HostKey::None:
       break;
   }
 }

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "host/cp437.h"
+#include "host/present/host_keys.h"
 #include "host/web/key_codes.h"
 
 namespace host {
@@ -19,9 +20,6 @@ namespace {
 constexpr double longestBusyMilliseconds = 16;
 // While the tab is hidden the clock stands still and the game looks again this often.
 constexpr int hiddenPollMilliseconds = 100;
-
-// The usage code of Esc, which ends a replay.
-constexpr uint8_t usageEscape = 0x29;
 
 WebBackend* currentBackend = nullptr;
 
@@ -123,7 +121,7 @@ void WebBackend::applyKeys(Machine& m) {
   for (; !keys_.empty(); keys_.pop_front()) {
     const PageKey& k = keys_.front();
     if (replay_) {
-      if (k.pressed && k.usage == usageEscape) m.requestQuit();
+      if (k.pressed && k.usage == replayEndUsage) m.requestQuit();
       continue;
     }
     // A tap whose press and release both came while the page held the thread (a stall of
