@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the window and the page share of showing the game: the pace of real time and when a
-// picture is shown, the keys that are the host's.
+// picture is shown and what is drawn over it, the keys that are the host's.
 #include <gtest/gtest.h>
 
 #include "host/machine.h"
 #include "host/present/host_keys.h"
 #include "host/present/pacer.h"
+#include "host/present/picture.h"
 #include "host/present/present_schedule.h"
 #include "host/render.h"
 
@@ -129,4 +130,28 @@ TEST(HostKeys, TheHostTakesItsKeysAndLeavesTheGameItsOwn) {
     EXPECT_EQ(key->action, c.action) << int(c.usage);
     EXPECT_EQ(key->repeats, c.repeats) << int(c.usage);
   }
+}
+
+// A notice up from unit 100 to 200: a white top-left pixel.
+class TestNotice final : public host::Overlay {
+ public:
+  bool shows(uint64_t unit) const override { return unit >= 100 && unit < 200; }
+  void drawOver(host::Image& picture, uint64_t unit) override {
+    if (shows(unit)) picture.pixels[0] = 0xFFFFFF;
+  }
+};
+
+TEST_F(Schedule, ANoticeIsDrawnOverThePictureNeverIntoTheScreen) {
+  TestNotice notice;
+  schedule_.setOverlay(&notice);
+  EXPECT_FALSE(schedule_.due(99, display_, true));
+  EXPECT_TRUE(schedule_.due(100, display_, true)) << "shown as the notice comes";
+  schedule_.shown(100, display_);
+  host::Image picture, plain;
+  host::composePicture(display_, 100, notice, picture);
+  host::renderScreen(display_, true, plain);
+  EXPECT_EQ(picture.pixels[0], 0xFFFFFFu);
+  EXPECT_NE(plain.pixels[0], 0xFFFFFFu) << "the screen itself is untouched";
+  EXPECT_FALSE(schedule_.due(150, display_, true));
+  EXPECT_TRUE(schedule_.due(200, display_, true)) << "and as it goes";
 }

@@ -22,6 +22,10 @@ bool PresentSchedule::due(uint64_t unit, const Display& display, bool onTime) {
     blinkPhase_ = blink;
     if (display.anyBlinking()) mustPresent_ = true;
   }
+  if (overlay_ && overlay_->shows(unit) != overlayShown_) {
+    overlayShown_ = !overlayShown_;
+    mustPresent_ = true;
+  }
   // A frame shown on purpose stays up for a display frame before the next replaces it.
   if (unit < heldUntilUnit_) return false;
   return mustPresent_ ||

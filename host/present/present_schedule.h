@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "host/display.h"
+#include "host/present/overlay.h"
 
 namespace host {
 
@@ -25,12 +26,16 @@ class PresentSchedule {
   bool mustPresent() const { return mustPresent_; }
   // The blink's phase the picture starts in.
   void startAt(uint64_t unit);
+  // The notices drawn over the picture: shown again whenever one comes or goes.
+  void setOverlay(const Overlay* overlay) { overlay_ = overlay; }
 
  private:
   bool mustPresent_ = true;
   bool blinkPhase_ = true;
   uint64_t lastShownUnit_ = 0;
   uint64_t heldUntilUnit_ = 0;
+  const Overlay* overlay_ = nullptr;
+  bool overlayShown_ = false;
 };
 
 }  // namespace host

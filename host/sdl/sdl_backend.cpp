@@ -19,7 +19,9 @@
 #include "host/cp437.h"
 #include "host/messages.h"
 #include "host/present/host_keys.h"
+#include "host/present/overlay.h"
 #include "host/present/pacer.h"
+#include "host/present/picture.h"
 #include "host/present/present_schedule.h"
 #include "host/render.h"
 #include "host/sdl/display_check.h"
@@ -130,8 +132,9 @@ struct SdlBackend::Impl {
   std::unique_ptr<ScreenView> view;
   Image image;
 
-  // Pictures: when to show one.
+  // Pictures: when to show one, and what is drawn over it.
   PresentSchedule schedule;
+  NoOverlay overlay;
 
   // Keyboard and pads.
   bool textInput = false;
@@ -465,7 +468,7 @@ void SdlBackend::Impl::setIcon() {
 // ---- pictures ---------------------------------------------------------------------------
 
 void SdlBackend::Impl::present(Machine& m) {
-  renderScreen(m.display, blinkVisible(m.unit()), image);
+  composePicture(m.display, m.unit(), overlay, image);
   view->show(image);
   schedule.shown(m.unit(), m.display);
 }
@@ -537,6 +540,7 @@ bool SdlBackend::open(Machine& machine, std::string& error) {
   s.pads = std::make_unique<Gamepads>();
   s.pads->setIgnored(s.options.replay);
   s.schedule.startAt(machine.unit());
+  s.schedule.setOverlay(&s.overlay);
   s.present(machine);
   return true;
 }
@@ -564,7 +568,7 @@ void SdlBackend::idle(Machine& machine) {
 
 void SdlBackend::presentNow(Machine& machine) {
   if (!impl_->view || connectionLost()) return;
-  renderScreen(machine.display, blinkVisible(machine.unit()), impl_->image);
+  composePicture(machine.display, machine.unit(), impl_->overlay, impl_->image);
   impl_->view->show(impl_->image);
   impl_->schedule.holdShown(machine.unit(), machine.display);
 }

@@ -10,6 +10,7 @@
 
 #include "host/cp437.h"
 #include "host/present/host_keys.h"
+#include "host/present/picture.h"
 #include "host/web/key_codes.h"
 
 namespace host {
@@ -48,6 +49,7 @@ EM_JS(void, pagePaused, (int paused), { Module.cazaPage.paused(paused != 0); });
 
 WebBackend::WebBackend() {
   currentBackend = this;
+  schedule_.setOverlay(&overlay_);
   // A key pressed while the program was still loading has started the sound already.
   soundStarted(pageSoundRate());
   // A game that starts afresh (after a replay) in a hidden tab waits until it is shown.
@@ -156,7 +158,7 @@ void WebBackend::refresh(Machine& m) {
 }
 
 void WebBackend::present(const Machine& m) {
-  renderScreen(m.display, blinkVisible(m.unit()), image_);
+  composePicture(m.display, m.unit(), overlay_, image_);
   rgba_.resize(image_.pixels.size() * 4);
   for (size_t i = 0; i < image_.pixels.size(); ++i) {
     const uint32_t p = image_.pixels[i];

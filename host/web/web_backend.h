@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "host/machine.h"
+#include "host/present/overlay.h"
 #include "host/present/pacer.h"
 #include "host/present/present_schedule.h"
 #include "host/render.h"
@@ -80,6 +81,7 @@ class WebBackend : public Backend {
   Image image_;
   std::vector<uint8_t> rgba_;
   PresentSchedule schedule_;
+  NoOverlay overlay_;  // the notices drawn over the picture
 
   // Sound.
   uint64_t unit_ = 0;  // the unit the machine last reached
