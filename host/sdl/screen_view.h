@@ -3,49 +3,21 @@
 // CRT filled its face in every mode), as large as the window allows, letterboxed on black.
 //
 // Pixels stay sharp without the uneven widths of plain nearest-neighbour scaling at
-// odd sizes. With a graphics card, the picture is first enlarged by whole factors, pixel
-// for pixel, to at least the shown size, and that is then shrunk the rest of the way with
-// linear filtering, which only softens the edges between pixels. Without one, the
-// processor lays the picture out itself: every pixel the same whole number of screen
-// pixels, and the few left over spread out as single blended rows and columns between two.
+// odd sizes (the layouts are host/present/enlargement.h's). With a graphics card, the picture is
+// first enlarged by whole factors, pixel for pixel, to at least the shown size, and that is then
+// shrunk the rest of the way with linear filtering, which only softens the edges between pixels.
+// Without one, the processor lays the picture out itself: every pixel the same whole number of
+// screen pixels, and the few left over spread out as single blended rows and columns between two.
 #pragma once
 
 #include <SDL.h>
 
 #include <vector>
 
+#include "host/present/enlargement.h"
 #include "host/render.h"
 
 namespace host {
-
-struct ViewRect {
-  int x = 0, y = 0, w = 0, h = 0;
-  bool operator==(const ViewRect&) const = default;
-};
-
-// The largest 4:3 rectangle centred in an output of w x h.
-ViewRect fourByThree(int outputW, int outputH);
-
-struct ScaleFactors {
-  int x = 1, y = 1;
-  bool operator==(const ScaleFactors&) const = default;
-};
-
-// Where each shown row (or column) of a sharp layout takes its colour from: picture row
-// `from`, or an even blend of `from` and `from + 1`. With `shown` at least `source`, each
-// source row gets the same whole number of shown rows, and shown / source's remainder is
-// made up of single blended rows spread evenly over the edges between two source rows.
-// Smaller than the source, it falls back to the nearest row.
-struct SharpSample {
-  int from = 0;
-  bool blended = false;
-  bool operator==(const SharpSample&) const = default;
-};
-std::vector<SharpSample> sharpLayout(int source, int shown);
-
-// The whole factors that enlarge a source of sourceW x sourceH to at least shownW x
-// shownH, kept within the renderer's largest texture (0 = no limit).
-ScaleFactors wholeFactors(int sourceW, int sourceH, int shownW, int shownH, int maxW, int maxH);
 
 class ScreenView {
  public:
