@@ -9,6 +9,7 @@
 #include "host/present/picture.h"
 #include "host/present/present_schedule.h"
 #include "host/render.h"
+#include "host/web/key_codes.h"
 
 namespace {
 
@@ -129,6 +130,11 @@ TEST(HostKeys, TheHostTakesItsKeysAndLeavesTheGameItsOwn) {
     if (!key) continue;
     EXPECT_EQ(key->action, c.action) << int(c.usage);
     EXPECT_EQ(key->repeats, c.repeats) << int(c.usage);
+  }
+  // The page's names are the same keys, where the page's map knows them.
+  for (const host::HostKey& key : host::hostKeys()) {
+    const uint8_t usage = host::usageForKeyCode(key.pageCode);
+    EXPECT_TRUE(usage == key.usage || usage == 0) << key.pageCode;
   }
 }
 

@@ -6,7 +6,7 @@
 namespace host {
 namespace {
 
-constexpr std::array<HostKey, 7> hostKeys{{
+constexpr std::array<HostKey, 7> table{{
     {0x44, "F11", HostAction::fullscreen, false, false},
     {0x28, "Enter", HostAction::fullscreen, true, false},
     {0x58, "NumpadEnter", HostAction::fullscreen, true, false},
@@ -16,10 +16,17 @@ constexpr std::array<HostKey, 7> hostKeys{{
     {0x81, "AudioVolumeDown", HostAction::volumeDown, false, true},
 }};
 
+static_assert(std::size(hostActionNames) == size_t(HostAction::volumeDown) + 1,
+              "every action has its name");
+
 }  // namespace
 
+std::span<const HostKey> hostKeys() {
+  return table;
+}
+
 const HostKey* hostKeyFor(uint8_t usage, bool altHeld) {
-  for (const HostKey& key : hostKeys) {
+  for (const HostKey& key : table) {
     if (key.usage == usage && (!key.withAlt || altHeld)) return &key;
   }
   return nullptr;

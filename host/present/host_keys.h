@@ -6,11 +6,15 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace host {
 
 enum class HostAction : uint8_t { fullscreen, screenshot, mute, volumeUp, volumeDown };
+// The actions' names, in their order, as the page's copy of the table names them.
+inline constexpr std::string_view hostActionNames[] = {"fullscreen", "screenshot", "mute",
+                                                       "volumeUp", "volumeDown"};
 
 struct HostKey {
   uint8_t usage;
@@ -19,6 +23,9 @@ struct HostKey {
   bool withAlt;  // only with Alt held; its release is then the host's too
   bool repeats;  // the key's auto-repeat acts again
 };
+
+// Every host key, for the page's copy of the table (tools/make_host_keys_js.cpp).
+std::span<const HostKey> hostKeys();
 
 // The host's key for `usage` (a press with Alt held, or not), null for a key of the game's.
 const HostKey* hostKeyFor(uint8_t usage, bool altHeld);
