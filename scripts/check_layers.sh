@@ -62,7 +62,7 @@ check "the files library includes the game, a backend, SDL or JSON" \
 check "the page backend includes the game or another backend" \
   "$game|host/(headless|sdl|files)/|SDL|nlohmann/|png\.h" "${web_files[@]}"
 check "the presentation layer includes the game, a backend, a library or a platform header" \
-  "$game|host/(sdl|headless|files|web|recording)/|$libraries|$os_headers" "${present_files[@]}"
+  "$game|host/(sdl|headless|files|web|recording|platform)/|$libraries|$os_headers" "${present_files[@]}"
 check "the recorder includes the game or the window backend" \
   "$game|host/(sdl|web)/|SDL" "${recording_files[@]}"
 check "the entry layer includes a backend, a library or a platform header" \

@@ -26,6 +26,7 @@ void ScreenView::dropTextures() {
   if (picture_) SDL_DestroyTexture(picture_);
   if (enlarged_) SDL_DestroyTexture(enlarged_);
   picture_ = enlarged_ = nullptr;
+  enlargement_.forget();
   pictureW_ = pictureH_ = enlargedW_ = enlargedH_ = 0;
 }
 
@@ -44,66 +45,27 @@ bool ScreenView::ensureTexture(SDL_Texture*& texture, int& w, int& h, int wantW,
   return true;
 }
 
-namespace {
-
-// The mean of two 0xRRGGBB colours, channel by channel, rounded down.
-uint32_t mean(uint32_t a, uint32_t b) {
-  return (a & b) + (((a ^ b) & 0xFEFEFEu) >> 1);
-}
-
-// One picture row laid out across the shown columns.
-void layOutRow(const uint32_t* in, const std::vector<SharpSample>& columns, uint32_t* out) {
-  for (size_t x = 0; x < columns.size(); ++x) {
-    const SharpSample c = columns[x];
-    out[x] = c.blended ? mean(in[c.from], in[c.from + 1]) : in[c.from];
-  }
-}
-
-}  // namespace
-
 void ScreenView::showScaledOnCpu(const Image& image, const ViewRect& r) {
+  const bool kept = enlarged_ && enlargedW_ == r.w && enlargedH_ == r.h;
   if (!ensureTexture(enlarged_, enlargedW_, enlargedH_, r.w, r.h, SDL_TEXTUREACCESS_STREAMING,
                      SDL_ScaleModeNearest)) {
     return;
   }
-  if (static_cast<int>(columns_.size()) != r.w || static_cast<int>(rows_.size()) != r.h ||
-      pictureW_ != image.width || pictureH_ != image.height) {
-    columns_ = sharpLayout(image.width, r.w);
-    rows_ = sharpLayout(image.height, r.h);
-    pictureW_ = image.width;
-    pictureH_ = image.height;
-  }
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(enlarged_, nullptr, &pixels, &pitch) != 0) return;
-  const auto shownRow = [&](int y) {
-    return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) +
-                                       static_cast<size_t>(y) * pitch);
-  };
-  const auto pictureRow = [&](int row) {
-    return &image.pixels[static_cast<size_t>(row) * image.width];
-  };
-  // Each picture row is laid out once: a row repeated is copied, and a blended row is the
-  // mean of the pure rows either side of it (the one below laid out first).
-  bool nextLaidOut = false;
-  for (int y = 0; y < r.h; ++y) {
-    uint32_t* out = shownRow(y);
-    const SharpSample row = rows_[y];
-    if (nextLaidOut) {
-      nextLaidOut = false;
-    } else if (y > 0 && row == rows_[y - 1]) {
-      std::copy_n(shownRow(y - 1), r.w, out);
-    } else if (!row.blended) {
-      layOutRow(pictureRow(row.from), columns_, out);
-    } else {
-      uint32_t* below = shownRow(y + 1);  // a blended row always has pure rows either side
-      layOutRow(pictureRow(row.from + 1), columns_, below);
-      const uint32_t* above = shownRow(y - 1);
-      for (int x = 0; x < r.w; ++x) out[x] = mean(above[x], below[x]);
-      nextLaidOut = true;
+  if (!kept) enlargement_.forget();
+  enlargement_.fit(image.width, image.height, r.w, r.h);
+  // The texture keeps its pixels: only the rows of the picture that changed are laid out.
+  for (const ShownRows rows : enlargement_.changedRows(image)) {
+    const SDL_Rect area{0, rows.first, r.w, rows.last - rows.first};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(enlarged_, &area, &pixels, &pitch) != 0) {
+      enlargement_.forget();
+      return;
     }
+    enlargement_.layOut(image, rows, pixels, pitch);
+    SDL_UnlockTexture(enlarged_);
   }
-  SDL_UnlockTexture(enlarged_);
+  enlargement_.keep(image);
   const SDL_Rect dst{r.x, r.y, r.w, r.h};
   SDL_RenderCopy(renderer_, enlarged_, nullptr, &dst);
 }
@@ -111,11 +73,23 @@ void ScreenView::showScaledOnCpu(const Image& image, const ViewRect& r) {
 void ScreenView::show(const Image& image) {
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-
   int outW = 0, outH = 0;
   SDL_GetRendererOutputSize(renderer_, &outW, &outH);
   const ViewRect r = fourByThree(outW, outH);
+  if (scaleOnCpu_ && r.w > 0 && r.h > 0) {
+    // The processor fills only the black bars: the picture covers the rest. (Clearing the
+    // whole window first, to draw over it at once, cost as much as the picture itself.)
+    const SDL_Rect bars[] = {{0, 0, outW, r.y},
+                             {0, r.y + r.h, outW, outH - r.y - r.h},
+                             {0, r.y, r.x, r.h},
+                             {r.x + r.w, r.y, outW - r.x - r.w, r.h}};
+    for (const SDL_Rect& bar : bars) {
+      if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_, &bar);
+    }
+  } else {
+    SDL_RenderClear(renderer_);
+  }
+
   if (scaleOnCpu_) {
     if (r.w > 0 && r.h > 0) showScaledOnCpu(image, r);
   } else if (r.w > 0 && r.h > 0 &&

@@ -42,7 +42,7 @@ class ScreenView {
   SDL_Renderer* renderer_;
   bool scaleOnCpu_;
   bool useTarget_;
-  std::vector<SharpSample> columns_, rows_;  // the CPU path's layout of the shown size
+  SharpEnlargement enlargement_;  // the CPU path's picture at the shown size
   int maxTextureW_ = 0, maxTextureH_ = 0;
   SDL_Texture* picture_ = nullptr;  // the native picture, streamed
   int pictureW_ = 0, pictureH_ = 0;
