@@ -408,70 +408,47 @@ enum class Takes : uint8_t {
 };
 
 struct CommandEntry {
-  ScriptCommand shown;
+  std::string_view name;
+  const char* argument;  // as the help names it
   Takes takes;
   Fault (*parse)(ActionBuilder&, const CommandLine&);
+  const char* help;
 };
 
 // Every command a script may give, in the order the help lists them. TRANSLATORS: the
 // capitals are the names of a script command's argument; its line in the help says the same.
 constexpr CommandEntry commands[] = {
-    {{"wait", translatedWhereShown("N"),
-      translatedWhereShown("let N system ticks pass (18.2 a second)")},
-     Takes::word,
-     parseWait},
-    {{"units", translatedWhereShown("N"),
-      translatedWhereShown("let N music clock units pass (32 a tick)")},
-     Takes::word,
-     parseUnits},
-    {{"at", translatedWhereShown("UNIT"),
-      translatedWhereShown(
-          "let the clock reach unit UNIT (not earlier than the script has come to)")},
-     Takes::word,
-     parseAt},
-    {{"down", translatedWhereShown("KEY"), translatedWhereShown("press a key")},
-     Takes::word,
-     parseDown},
-    {{"up", translatedWhereShown("KEY"), translatedWhereShown("release a key")},
-     Takes::word,
-     parseUp},
-    {{"tap", translatedWhereShown("KEY"), translatedWhereShown("down, wait 1 tick, up")},
-     Takes::word,
-     parseTap},
-    {{"type", translatedWhereShown("TEXT"),
-      translatedWhereShown("type the rest of the line, each character a tap and a tick's pause")},
-     Takes::restOfLine,
-     parseType},
-    {{"text", translatedWhereShown("TEXT"),
-      translatedWhereShown("the rest of the line into the system's buffer, no key pressed")},
-     Takes::restOfLine,
-     parseText},
-    {{"char", translatedWhereShown("CHAR"),
-      translatedWhereShown("one character (or bs, enter, esc, left, space) into the buffer alone")},
-     Takes::word,
-     parseChar},
-    {{"hid", translatedWhereShown("N"),
-      translatedWhereShown("tap the key of USB HID usage N (0-255) through the keyboard map")},
-     Takes::word,
-     parseHid},
-    {{"snap", translatedWhereShown("NAME"),
-      translatedWhereShown("picture, text, attributes, frame buffer and state into the output "
-                           "folder")},
-     Takes::word,
-     parseSnap},
-    {{"state", translatedWhereShown("NAME"), translatedWhereShown("the state alone (NAME.json)")},
-     Takes::word,
-     parseState},
-    {{"check", translatedWhereShown("HASH"),
-      translatedWhereShown("the state hash must be HASH (16 hex digits), or the run stops")},
-     Takes::word,
-     parseCheck},
-    {{"quit", "", translatedWhereShown("as a player closing the window")},
-     Takes::nothing,
-     parseQuit},
-    {{"end", "", translatedWhereShown("a recording's end, as quit; nothing may follow it")},
-     Takes::nothing,
-     parseEnd},
+    {"wait", translatedWhereShown("N"), Takes::word, parseWait,
+     translatedWhereShown("let N system ticks pass (18.2 a second)")},
+    {"units", translatedWhereShown("N"), Takes::word, parseUnits,
+     translatedWhereShown("let N music clock units pass (32 a tick)")},
+    {"at", translatedWhereShown("UNIT"), Takes::word, parseAt,
+     translatedWhereShown(
+         "let the clock reach unit UNIT (not earlier than the script has come to)")},
+    {"down", translatedWhereShown("KEY"), Takes::word, parseDown,
+     translatedWhereShown("press a key")},
+    {"up", translatedWhereShown("KEY"), Takes::word, parseUp,
+     translatedWhereShown("release a key")},
+    {"tap", translatedWhereShown("KEY"), Takes::word, parseTap,
+     translatedWhereShown("down, wait 1 tick, up")},
+    {"type", translatedWhereShown("TEXT"), Takes::restOfLine, parseType,
+     translatedWhereShown("type the rest of the line, each character a tap and a tick's pause")},
+    {"text", translatedWhereShown("TEXT"), Takes::restOfLine, parseText,
+     translatedWhereShown("the rest of the line into the system's buffer, no key pressed")},
+    {"char", translatedWhereShown("CHAR"), Takes::word, parseChar,
+     translatedWhereShown("one character (or bs, enter, esc, left, space) into the buffer alone")},
+    {"hid", translatedWhereShown("N"), Takes::word, parseHid,
+     translatedWhereShown("tap the key of USB HID usage N (0-255) through the keyboard map")},
+    {"snap", translatedWhereShown("NAME"), Takes::word, parseSnap,
+     translatedWhereShown("picture, text, attributes, frame buffer and state into the output "
+                          "folder")},
+    {"state", translatedWhereShown("NAME"), Takes::word, parseState,
+     translatedWhereShown("the state alone (NAME.json)")},
+    {"check", translatedWhereShown("HASH"), Takes::word, parseCheck,
+     translatedWhereShown("the state hash must be HASH (16 hex digits), or the run stops")},
+    {"quit", "", Takes::nothing, parseQuit, translatedWhereShown("as a player closing the window")},
+    {"end", "", Takes::nothing, parseEnd,
+     translatedWhereShown("a recording's end, as quit; nothing may follow it")},
 };
 
 // A count of characters, not bytes, for the help's columns.
@@ -484,7 +461,7 @@ size_t characters(std::string_view utf8) {
 
 std::vector<ScriptCommand> scriptCommands() {
   std::vector<ScriptCommand> shown;
-  for (const CommandEntry& c : commands) shown.push_back(c.shown);
+  for (const CommandEntry& c : commands) shown.push_back({c.name, c.argument, c.help});
   return shown;
 }
 
@@ -492,10 +469,10 @@ std::string scriptHelp() {
   std::vector<std::pair<std::string, const char*>> lines;
   size_t width = 0;
   for (const CommandEntry& c : commands) {
-    std::string usage(c.shown.name);
-    if (*c.shown.argument != '\0') usage += std::string(" ") + tr(c.shown.argument);
+    std::string usage(c.name);
+    if (*c.argument != '\0') usage += std::string(" ") + tr(c.argument);
     width = std::max(width, characters(usage));
-    lines.emplace_back(std::move(usage), tr(c.shown.help));
+    lines.emplace_back(std::move(usage), tr(c.help));
   }
   std::string text = tr("A script has one command a line ('#' starts a comment):");
   for (const auto& [usage, help] : lines) {
@@ -628,7 +605,7 @@ std::optional<ScriptError> ScriptReader::Impl::parseLine(const std::string& raw)
   }
   if (sawEnd) return fault(tr("nothing may follow 'end'"));
   const auto entry = std::find_if(std::begin(commands), std::end(commands),
-                                  [&](const CommandEntry& c) { return c.shown.name == command; });
+                                  [&](const CommandEntry& c) { return c.name == command; });
   if (entry == std::end(commands))
     return fault(formatMessage(tr("unknown command '%s'"), printableExcerpt(command).c_str()));
   if (entry->takes == Takes::restOfLine) {
