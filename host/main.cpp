@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -30,11 +31,13 @@
 #include "host/recording/replay_backend.h"
 #include "host/saved_game.h"
 #include "host/state_hash.h"
+#include "host/stop_signals.h"
 #include "host/utf8_path.h"
 #include "video/sprite_picture.h"
 #if CAZA_WINDOW
 #include "host/platform/native_files.h"
 #include "host/sdl/sdl_backend.h"
+#include "host/sdl/x11_window_loss.h"
 #endif
 
 namespace {
@@ -69,22 +72,30 @@ int fail(ExitStatus status, const std::string& message) {
   return static_cast<int>(status);
 }
 
-// --save: the records and keys read at start-up, and written again whenever a screen has
-// changed them. The game knows nothing of it: the keeper copies between it and the file.
+// --save: the records and keys read at start-up, and the game's changes to them merged into
+// the file whenever it makes one. The game knows nothing of it: the keeper copies between it
+// and the file. A save that fails says why once, not at every change after it.
 entry::SavedGameKeeper saveFileKeeper(const std::filesystem::path& file) {
   host::SaveLoad load = host::loadSaveFile(file);
   if (!load.problem.empty()) std::cerr << "caza: " << load.problem << "\n";
-  return entry::SavedGameKeeper(std::move(load.saved),
-                                [file, writable = load.writable](const host::SavedGame& now) {
-                                  if (!writable) return false;
-                                  try {
-                                    host::writeSaveFile(file, now);
-                                    return true;
-                                  } catch (const std::runtime_error& e) {
-                                    std::cerr << "caza: " << e.what() << "\n";
-                                    return false;
-                                  }
-                                });
+  return entry::SavedGameKeeper(
+      std::move(load.saved), [file, writable = load.writable, lastFault = std::string()](
+                                 const entry::SavedGameKeeper::Merge& merge) mutable {
+        if (!writable) return false;
+        std::string problem;
+        try {
+          host::updateSaveFile(file, merge, problem);
+          if (!problem.empty()) std::cerr << "caza: " << problem << "\n";
+          lastFault.clear();
+          return true;
+        } catch (const std::runtime_error& e) {
+          const std::string fault =
+              host::formatMessage(host::tr("%s: the records and keys are not saved"), e.what());
+          if (fault != lastFault) std::cerr << "caza: " << fault << "\n";
+          lastFault = fault;
+          return false;
+        }
+      });
 }
 
 // What tells a file's version apart: where it is, its size and when it was last written.
@@ -367,10 +378,16 @@ int main(int argc, char** argv) {
       ->type_name("N");
   app.add_flag("--no-focus-pause", o.noFocusPause,
                host::tr("Keep the game running while the window is in the background"));
-  app.add_flag("--save", o.save, host::tr("Keep the records and the control keys between runs"));
-  addPathOption(app, "--save-dir", o.saveDir,
-                host::tr("Keep them in DIR (implies --save; headless runs save only there)"))
-      ->type_name("DIR");
+  auto* save = app.add_flag(
+      "--save", o.save,
+      host::tr("Keep records and keys between runs (as the desktop entry starts caza)"));
+  auto* saveDir =
+      addPathOption(app, "--save-dir", o.saveDir,
+                    host::tr("Keep them in DIR (implies --save; headless runs save only there)"))
+          ->type_name("DIR");
+  auto* noSave = app.add_flag("--no-save")
+                     ->description(host::tr(
+                         "Keep nothing (the default); undoes a --save or --save-dir before it"));
   auto* round =
       app.add_option("--round", o.firstRound,
                      host::tr("Practice from round N (1-5), kept out of the record table"))
@@ -430,6 +447,12 @@ int main(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     return fail(ExitStatus::badRequest, host::commandLineError(app, e));
   }
+  // The last of --save, --save-dir and --no-save decides: a wrapper that starts caza with
+  // --save lets a --no-save after it undo that.
+  for (const CLI::Option* given : app.parse_order()) {
+    if (given == save || given == saveDir) o.save = true;
+    if (given == noSave) o.save = false;
+  }
   if (out->count() > 0 && !o.headless && !o.replay) {
     return fail(ExitStatus::badRequest, host::tr("--out is for --headless and --replay runs"));
   }
@@ -442,11 +465,12 @@ int main(int argc, char** argv) {
     return fail(ExitStatus::runFailed, *error);
 
   entry::ScreenHooks hooks;
-  if ((o.save || o.saveDir) && (o.record || o.replay)) {
+  std::shared_ptr<entry::SavedGameKeeper> keeper;
+  if (o.save && (o.record || o.replay)) {
     // A recording starts from the default records and keys, or it would not replay.
     return fail(ExitStatus::badRequest, host::tr("--record and --replay run without --save"));
   }
-  if (o.save || o.saveDir) {
+  if (o.save) {
     // A headless run saves only where it is told to: a test or a replay must never touch
     // the player's own records.
     if (o.headless && !o.saveDir) {
@@ -458,9 +482,18 @@ int main(int argc, char** argv) {
                   std::string(host::tr("cannot use the save folder ")) +
                       (folder ? host::utf8Path(*folder) : std::string(host::tr("(none found)"))));
     }
-    hooks.screenEnded = [keeper = saveFileKeeper(*folder / host::saveFileName)](
-                            game::Game& game, game::Screen screen) mutable {
-      keeper.screenEnded(game, screen);
+    // Headless, a signal would end the program before the keeper is told; the window has
+    // SDL's own handlers, which turn them into a close.
+    if (o.headless) host::noteStopSignals();
+    keeper = std::make_shared<entry::SavedGameKeeper>(saveFileKeeper(*folder / host::saveFileName));
+    hooks.screenBegins = [keeper](game::Game&, game::Screen screen) {
+      keeper->screenBegins(screen);
+    };
+    hooks.screenEnded = [keeper](game::Game& game, game::Screen screen) {
+      keeper->screenEnded(game, screen);
+    };
+    hooks.programEnds = [keeper](game::Game& game, game::Screen screen) {
+      keeper->programEnds(game, screen);
     };
   }
 
@@ -468,5 +501,15 @@ int main(int argc, char** argv) {
   game.settings.firstRound = static_cast<int16_t>(o.firstRound);
   o.practice = round->count() > 0;
   game.settings.practice = o.practice;
-  return o.headless ? runHeadless(o, machine, game, hooks) : runWindow(o, machine, game, hooks);
+#if CAZA_WINDOW
+  // A lost connection to the X server ends the program from inside the window's calls:
+  // what the keeper must keep is kept first, as when the window is closed.
+  if (keeper) host::setLastWordsOnConnectionLoss([keeper, &game] { keeper->programEnds(game); });
+#endif
+  const int status =
+      o.headless ? runHeadless(o, machine, game, hooks) : runWindow(o, machine, game, hooks);
+#if CAZA_WINDOW
+  host::setLastWordsOnConnectionLoss(nullptr);  // the game they would look at is gone
+#endif
+  return status;
 }
