@@ -425,7 +425,8 @@ int main(int argc, char** argv) {
       std::string(host::tr("In the window: F11 or Alt+Enter full screen, F12 a screenshot into "
                            "the pictures folder,\nthe media keys the volume; a game pad presses "
                            "the chosen keys.")) +
-      "\n\n" + host::keyHelp() + "\n\n" + host::tr(host::exitStatusHelp) +
+      "\n\n" + host::scriptHelp() + "\n\n" + host::keyHelp() + "\n\n" +
+      host::tr(host::exitStatusHelp) +
       (CAZA_WINDOW
            ? ""
            : std::string("\n\n") +
