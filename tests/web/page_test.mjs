@@ -613,18 +613,37 @@ test('from a sub-folder, the page is installable and after one visit plays with 
       assert.deepEqual(installabilityErrors, []);
       const { errors } = await cdp.send('Page.getAppManifest');
       assert.deepEqual(errors, []);
-      // Every icon is there at its size: installing needs only one.
+      // Every icon is there at its size (installing needs only one), and a maskable one
+      // draws nothing but its solid background outside the circle any phone's cut keeps.
       const icons = await page.evaluate(async () => {
         const manifest = new URL(document.querySelector('link[rel=manifest]').href);
         return Promise.all((await (await fetch(manifest)).json()).icons.map(async (icon) => {
           const picture = new Image();
           picture.src = new URL(icon.src, manifest);
           await picture.decode().catch(() => {});
-          return [icon.src, icon.sizes, `${picture.naturalWidth}x${picture.naturalHeight}`];
+          const { naturalWidth: width, naturalHeight: height } = picture;
+          let drawnOutside = 0;
+          if (icon.purpose === 'maskable' && width > 0) {
+            const scratch = new OffscreenCanvas(width, height).getContext('2d');
+            scratch.drawImage(picture, 0, 0);
+            const pixels = scratch.getImageData(0, 0, width, height).data;
+            for (let y = 0; y < height; y++) {
+              for (let x = 0; x < width; x++) {
+                const outside = Math.hypot(x + 0.5 - width / 2, y + 0.5 - height / 2) > 0.4 * width;
+                const i = 4 * (y * width + x);
+                const background = pixels.slice(i, i + 4).join() === pixels.slice(0, 4).join();
+                if (outside && !background) drawnOutside++;
+              }
+            }
+          }
+          return { src: icon.src, sizes: icon.sizes, shown: `${width}x${height}`, drawnOutside };
         }));
       });
       assert.equal(icons.length, 4);
-      for (const [src, sizes, shown] of icons) assert.equal(shown, sizes, src);
+      for (const icon of icons) {
+        assert.equal(icon.shown, icon.sizes, icon.src);
+        assert.equal(icon.drawnOutside, 0, icon.src);
+      }
       assert.equal(await page.evaluate(async () =>
         (await navigator.serviceWorker.getRegistration()).scope), hosted.url + 'games/caza/');
 
