@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // caza: the program entry. Reads the command line, loads the data files, opens the
 // window (or runs a headless script) and runs the game's screens until the program ends.
-#include <sys/stat.h>
-
 #include <CLI/CLI.hpp>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "frame/game_state.h"
 #include "frame/screens.h"
@@ -24,14 +24,20 @@
 #include "host/headless/headless_backend.h"
 #include "host/help_text.h"
 #include "host/messages.h"
+#include "host/platform/arguments.h"
+#include "host/platform/console.h"
 #include "host/recording/data_checksum.h"
 #include "host/recording/recorder.h"
 #include "host/recording/replay_backend.h"
 #include "host/saved_game.h"
 #include "host/state_hash.h"
+#include "host/stop_signals.h"
+#include "host/utf8_path.h"
 #include "video/sprite_picture.h"
 #if CAZA_WINDOW
+#include "host/platform/native_files.h"
 #include "host/sdl/sdl_backend.h"
+#include "host/sdl/x11_window_loss.h"
 #endif
 
 namespace {
@@ -66,42 +72,34 @@ int fail(ExitStatus status, const std::string& message) {
   return static_cast<int>(status);
 }
 
-// --save: the records and keys read at start-up, and written again whenever a screen has
-// changed them. The game knows nothing of it: the keeper copies between it and the file.
+// --save: the records and keys read at start-up, and the game's changes to them merged into
+// the file whenever it makes one. The game knows nothing of it: the keeper copies between it
+// and the file. A save that fails says why once, not at every change after it.
 entry::SavedGameKeeper saveFileKeeper(const std::filesystem::path& file) {
   host::SaveLoad load = host::loadSaveFile(file);
   if (!load.problem.empty()) std::cerr << "caza: " << load.problem << "\n";
-  return entry::SavedGameKeeper(std::move(load.saved),
-                                [file, writable = load.writable](const host::SavedGame& now) {
-                                  if (!writable) return false;
-                                  try {
-                                    host::writeSaveFile(file, now);
-                                    return true;
-                                  } catch (const std::runtime_error& e) {
-                                    std::cerr << "caza: " << e.what() << "\n";
-                                    return false;
-                                  }
-                                });
+  return entry::SavedGameKeeper(
+      std::move(load.saved), [file, writable = load.writable, lastFault = std::string()](
+                                 const entry::SavedGameKeeper::Merge& merge) mutable {
+        if (!writable) return false;
+        std::string problem;
+        try {
+          host::updateSaveFile(file, merge, problem);
+          if (!problem.empty()) std::cerr << "caza: " << problem << "\n";
+          lastFault.clear();
+          return true;
+        } catch (const std::runtime_error& e) {
+          const std::string fault =
+              host::formatMessage(host::tr("%s: the records and keys are not saved"), e.what());
+          if (fault != lastFault) std::cerr << "caza: " << fault << "\n";
+          lastFault = fault;
+          return false;
+        }
+      });
 }
 
 // What tells a file's version apart: where it is, its size and when it was last written.
-struct FileVersion {
-  bool known = false;
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = 0;
-  timespec written{};
-
-  static FileVersion of(const std::filesystem::path& file) {
-    struct stat info {};
-    if (::stat(file.c_str(), &info) != 0) return {};
-    return {true, info.st_dev, info.st_ino, info.st_size, info.st_mtim};
-  }
-  bool operator==(const FileVersion& o) const {
-    return known && o.known && device == o.device && inode == o.inode && size == o.size &&
-           written.tv_sec == o.written.tv_sec && written.tv_nsec == o.written.tv_nsec;
-  }
-};
+using FileVersion = host::platform::FileVersion;
 
 // The script file was changed, cut or replaced while it was played: the run ends.
 struct ScriptChanged : std::runtime_error {
@@ -120,9 +118,10 @@ struct ScriptSource {
   host::HeadlessBackend::ActionFeed feed() const {
     return [reader = reader, file = file, version = version] {
       auto action = reader->next();
-      if (reader->failed() || !(FileVersion::of(file) == version)) {
-        throw ScriptChanged(host::formatMessage(
-            host::tr("the script %s changed while it was played; the run ends"), file.c_str()));
+      if (reader->failed() || !(host::platform::versionOf(file) == version)) {
+        throw ScriptChanged(
+            host::formatMessage(host::tr("the script %s changed while it was played; the run ends"),
+                                host::utf8Path(file).c_str()));
       }
       return action;
     };
@@ -144,21 +143,23 @@ std::optional<int> loadScript(const std::filesystem::path& file, const host::Mac
   const auto kind = std::filesystem::status(file, ec).type();
   if (!ec && kind != std::filesystem::file_type::regular) {
     return fail(ExitStatus::badRequest,
-                host::formatMessage(host::tr("the script %s is not a regular file"), file.c_str()));
+                host::formatMessage(host::tr("the script %s is not a regular file"),
+                                    host::utf8Path(file).c_str()));
   }
-  source.version = FileVersion::of(file);
+  source.version = host::platform::versionOf(file);
   auto in = openScript(file);
   if (!in)
-    return fail(ExitStatus::badRequest,
-                host::formatMessage(host::tr("cannot read the script %s"), file.c_str()));
+    return fail(ExitStatus::badRequest, host::formatMessage(host::tr("cannot read the script %s"),
+                                                            host::utf8Path(file).c_str()));
   host::ScriptReader check(std::move(in));
   source.file = file;
   source.recording = check.recording();
   while (check.next()) {
   }
   if (check.failed()) {
-    return fail(ExitStatus::badRequest, file.string() + ":" + std::to_string(check.error().line) +
-                                            ": " + check.error().message);
+    return fail(ExitStatus::badRequest, host::utf8Path(file) + ":" +
+                                            std::to_string(check.error().line) + ": " +
+                                            check.error().message);
   }
   if (source.recording) {
     if (const auto name = host::firstDifferingDataFile(*source.recording, machine)) {
@@ -166,7 +167,7 @@ std::optional<int> loadScript(const std::filesystem::path& file, const host::Mac
                   host::formatMessage(host::tr("%s: the recording was made with other data "
                                                "files (%s differs); it cannot be replayed "
                                                "with these"),
-                                      file.c_str(), name->c_str()));
+                                      host::utf8Path(file).c_str(), name->c_str()));
     }
   }
   source.reader = std::make_shared<host::ScriptReader>(openScript(file));
@@ -187,14 +188,15 @@ host::RecordingHeader recordingHeader(const Options& o, const host::Machine& mac
 
 int reportDivergence(const ScriptSource& source, const std::filesystem::path& out,
                      const host::ReplayDiverged& d) {
-  const std::string where = source.file.string() + ":" + std::to_string(d.line);
-  return fail(ExitStatus::diverged,
-              host::formatMessage(
-                  host::tr("%s: the replay differs from the recording at unit %s (screen %s): "
-                           "recorded %s, replayed %s; the state of that moment is in %s"),
-                  where.c_str(), std::to_string(d.unit).c_str(),
-                  d.screen.empty() ? "-" : d.screen.c_str(), host::hashText(d.recorded).c_str(),
-                  host::hashText(d.replayed).c_str(), (out / "divergence.json").c_str()));
+  const std::string where = host::utf8Path(source.file) + ":" + std::to_string(d.line);
+  return fail(
+      ExitStatus::diverged,
+      host::formatMessage(
+          host::tr("%s: the replay differs from the recording at unit %s (screen %s): "
+                   "recorded %s, replayed %s; the state of that moment is in %s"),
+          where.c_str(), std::to_string(d.unit).c_str(), d.screen.empty() ? "-" : d.screen.c_str(),
+          host::hashText(d.recorded).c_str(), host::hashText(d.replayed).c_str(),
+          host::utf8Path(out / "divergence.json").c_str()));
 }
 
 // Made if need be. Only the forms that report through `ec` are used: a path the system
@@ -237,10 +239,10 @@ int playOn(const Options& o, host::Machine& machine, game::Game& game, entry::Sc
 // output folder; on a fault, the status to end with.
 std::optional<int> prepareScript(const Options& o, const std::filesystem::path& file,
                                  game::Game& game, ScriptSource& source) {
-  if (o.record && FileVersion::of(*o.record) == FileVersion::of(file)) {
+  if (o.record && host::platform::versionOf(*o.record) == host::platform::versionOf(file)) {
     return fail(ExitStatus::badRequest,
                 host::formatMessage(host::tr("--record %s would write over the script it plays"),
-                                    o.record->c_str()));
+                                    host::utf8Path(*o.record).c_str()));
   }
   if (auto status = loadScript(file, game.machine, source)) return status;
   if (source.recording) {
@@ -249,7 +251,8 @@ std::optional<int> prepareScript(const Options& o, const std::filesystem::path& 
   }
   if (!usableFolder(o.out)) {
     return fail(ExitStatus::badRequest,
-                host::formatMessage(host::tr("cannot use the output folder %s"), o.out.c_str()));
+                host::formatMessage(host::tr("cannot use the output folder %s"),
+                                    host::utf8Path(o.out).c_str()));
   }
   return std::nullopt;
 }
@@ -289,7 +292,7 @@ int runHeadless(const Options& o, host::Machine& machine, game::Game& game,
                 << host::formatMessage(
                        host::tr("the WAV file %s reached the format's limit of 4 GB: it holds "
                                 "the first 12.4 hours of sound, and nothing after them"),
-                       o.wav->c_str())
+                       host::utf8Path(*o.wav).c_str())
                 << "\n";
     }
   } catch (const std::runtime_error& e) {
@@ -305,6 +308,7 @@ int runWindow(const Options& o, host::Machine& machine, game::Game& game,
   if (o.replay) {
     if (auto status = prepareScript(o, *o.replay, game, source)) return *status;
   }
+  host::platform::releaseLoneConsole();
   host::SdlOptions options;
   options.fullscreen = o.fullscreen;
   options.scale = o.scale;
@@ -343,6 +347,14 @@ int runWindow(const Options&, host::Machine&, game::Game&, entry::ScreenHooks&) 
 }
 #endif
 
+// An option naming a file or folder: its text is UTF-8, whatever the system's code page.
+template <class Target>
+CLI::Option* addPathOption(CLI::App& app, const std::string& name, Target& target,
+                           const std::string& description) {
+  return app.add_option_function<std::string>(
+      name, [&target](const std::string& text) { target = host::pathFromUtf8(text); }, description);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -352,7 +364,7 @@ int main(int argc, char** argv) {
   host::translateHelp(app);
   app.set_version_flag("--version", host::versionText(CAZA_VERSION),
                        host::tr("Show the version and the licence, and exit"));
-  app.add_option("--data", o.data, host::tr("Folder holding DEDO.BIN and teclaint.bin"))
+  addPathOption(app, "--data", o.data, host::tr("Folder holding DEDO.BIN and teclaint.bin"))
       ->type_name("DIR");
   app.add_flag("--fullscreen", o.fullscreen,
                host::tr("Start in full screen (F11 or Alt+Enter toggles)"));
@@ -366,10 +378,16 @@ int main(int argc, char** argv) {
       ->type_name("N");
   app.add_flag("--no-focus-pause", o.noFocusPause,
                host::tr("Keep the game running while the window is in the background"));
-  app.add_flag("--save", o.save, host::tr("Keep the records and the control keys between runs"));
-  app.add_option("--save-dir", o.saveDir,
-                 host::tr("Keep them in DIR (implies --save; headless runs save only there)"))
-      ->type_name("DIR");
+  auto* save = app.add_flag(
+      "--save", o.save,
+      host::tr("Keep records and keys between runs (as the desktop entry starts caza)"));
+  auto* saveDir =
+      addPathOption(app, "--save-dir", o.saveDir,
+                    host::tr("Keep them in DIR (implies --save; headless runs save only there)"))
+          ->type_name("DIR");
+  auto* noSave = app.add_flag("--no-save")
+                     ->description(host::tr(
+                         "Keep nothing (the default); undoes a --save or --save-dir before it"));
   auto* round =
       app.add_option("--round", o.firstRound,
                      host::tr("Practice from round N (1-5), kept out of the record table"))
@@ -378,27 +396,28 @@ int main(int argc, char** argv) {
   auto* headless =
       app.add_flag("--headless", o.headless, host::tr("Run without a window, from a script"));
   auto* script =
-      app.add_option("--script", o.script, host::tr("Script of timed key events (headless)"))
+      addPathOption(app, "--script", o.script, host::tr("Script of timed key events (headless)"))
           ->type_name("FILE");
-  auto* out =
-      app.add_option("--out", o.out, host::tr("Folder for the snapshots (headless; default: .)"))
-          ->type_name("DIR");
-  auto* wav =
-      app.add_option("--wav", o.wav, host::tr("Write the speaker's sound to a WAV file (headless)"))
-          ->type_name("FILE");
+  auto* out = addPathOption(app, "--out", o.out,
+                            host::tr("Folder for the snapshots (headless; default: .)"))
+                  ->type_name("DIR");
+  auto* wav = addPathOption(app, "--wav", o.wav,
+                            host::tr("Write the speaker's sound to a WAV file (headless)"))
+                  ->type_name("FILE");
   auto* printHash =
       app.add_flag("--print-hash", o.printHash,
                    host::tr("Print the final state hash, as recordings check it (headless)"));
   // Remapping the keyboard without a rebuild.
-  app.add_option("--keymap", o.keymap, host::tr("Keyboard map to read in place of teclaint.bin"))
+  addPathOption(app, "--keymap", o.keymap,
+                host::tr("Keyboard map to read in place of teclaint.bin"))
       ->type_name("FILE");
   // Recorded games.
-  app.add_option("--record", o.record,
-                 host::tr("Record the session into FILE, a script that replays it exactly"))
+  addPathOption(app, "--record", o.record,
+                host::tr("Record the session into FILE, a script that replays it exactly"))
       ->type_name("FILE");
-  auto* replay =
-      app.add_option("--replay", o.replay, host::tr("Play a recording in the window (Esc ends it)"))
-          ->type_name("FILE");
+  auto* replay = addPathOption(app, "--replay", o.replay,
+                               host::tr("Play a recording in the window (Esc ends it)"))
+                     ->type_name("FILE");
   auto* speed = app.add_option("--speed", o.speed, host::tr("Replay N times faster (1-8)"))
                     ->check(host::wholeNumberFrom(1, 8))
                     ->type_name("N");
@@ -417,12 +436,21 @@ int main(int argc, char** argv) {
   printHash->needs(headless);
   replay->excludes(headless);
   speed->needs(replay);
+  const std::vector<std::string> arguments = host::platform::utf8Arguments(argc, argv);
+  std::vector<const char*> argumentPointers;
+  for (const std::string& argument : arguments) argumentPointers.push_back(argument.c_str());
   try {
-    app.parse(argc, argv);
+    app.parse(static_cast<int>(argumentPointers.size()), argumentPointers.data());
   } catch (const CLI::Success& e) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
     return fail(ExitStatus::badRequest, host::commandLineError(app, e));
+  }
+  // The last of --save, --save-dir and --no-save decides: a wrapper that starts caza with
+  // --save lets a --no-save after it undo that.
+  for (const CLI::Option* given : app.parse_order()) {
+    if (given == save || given == saveDir) o.save = true;
+    if (given == noSave) o.save = false;
   }
   if (out->count() > 0 && !o.headless && !o.replay) {
     return fail(ExitStatus::badRequest, host::tr("--out is for --headless and --replay runs"));
@@ -436,11 +464,12 @@ int main(int argc, char** argv) {
     return fail(ExitStatus::runFailed, *error);
 
   entry::ScreenHooks hooks;
-  if ((o.save || o.saveDir) && (o.record || o.replay)) {
+  std::shared_ptr<entry::SavedGameKeeper> keeper;
+  if (o.save && (o.record || o.replay)) {
     // A recording starts from the default records and keys, or it would not replay.
     return fail(ExitStatus::badRequest, host::tr("--record and --replay run without --save"));
   }
-  if (o.save || o.saveDir) {
+  if (o.save) {
     // A headless run saves only where it is told to: a test or a replay must never touch
     // the player's own records.
     if (o.headless && !o.saveDir) {
@@ -450,11 +479,20 @@ int main(int argc, char** argv) {
     if (!folder || !usableFolder(*folder)) {
       return fail(ExitStatus::badRequest,
                   std::string(host::tr("cannot use the save folder ")) +
-                      (folder ? folder->string() : std::string(host::tr("(none found)"))));
+                      (folder ? host::utf8Path(*folder) : std::string(host::tr("(none found)"))));
     }
-    hooks.screenEnded = [keeper = saveFileKeeper(*folder / host::saveFileName)](
-                            game::Game& game, game::Screen screen) mutable {
-      keeper.screenEnded(game, screen);
+    // Headless, a signal would end the program before the keeper is told; the window has
+    // SDL's own handlers, which turn them into a close.
+    if (o.headless) host::noteStopSignals();
+    keeper = std::make_shared<entry::SavedGameKeeper>(saveFileKeeper(*folder / host::saveFileName));
+    hooks.screenBegins = [keeper](game::Game&, game::Screen screen) {
+      keeper->screenBegins(screen);
+    };
+    hooks.screenEnded = [keeper](game::Game& game, game::Screen screen) {
+      keeper->screenEnded(game, screen);
+    };
+    hooks.programEnds = [keeper](game::Game& game, game::Screen screen) {
+      keeper->programEnds(game, screen);
     };
   }
 
@@ -462,5 +500,15 @@ int main(int argc, char** argv) {
   game.settings.firstRound = static_cast<int16_t>(o.firstRound);
   o.practice = round->count() > 0;
   game.settings.practice = o.practice;
-  return o.headless ? runHeadless(o, machine, game, hooks) : runWindow(o, machine, game, hooks);
+#if CAZA_WINDOW
+  // A lost connection to the X server ends the program from inside the window's calls:
+  // what the keeper must keep is kept first, as when the window is closed.
+  if (keeper) host::setLastWordsOnConnectionLoss([keeper, &game] { keeper->programEnds(game); });
+#endif
+  const int status =
+      o.headless ? runHeadless(o, machine, game, hooks) : runWindow(o, machine, game, hooks);
+#if CAZA_WINDOW
+  host::setLastWordsOnConnectionLoss(nullptr);  // the game they would look at is gone
+#endif
+  return status;
 }

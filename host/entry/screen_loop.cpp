@@ -28,15 +28,18 @@ host::PadKeys padKeysFor(const game::Game& game, game::Screen screen) {
 }
 
 void play(game::Game& game, const ScreenHooks& hooks) {
+  game::Screen screen = game::Screen::StartUp;
   try {
-    for (game::Screen screen = game::Screen::StartUp; screen != game::Screen::Exit;) {
+    while (screen != game::Screen::Exit) {
       if (hooks.padKeys) hooks.padKeys(padKeysFor(game, screen));
+      if (hooks.screenBegins) hooks.screenBegins(game, screen);
       const game::Screen next = game::runScreen(game, screen);
       if (hooks.screenEnded) hooks.screenEnded(game, screen);
       screen = next;
     }
   } catch (const host::QuitRequested&) {
     // The window was closed: end at once.
+    if (hooks.programEnds) hooks.programEnds(game, screen);
   }
 }
 

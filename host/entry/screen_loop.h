@@ -16,7 +16,10 @@ host::PadKeys padKeysFor(const game::Game& game, game::Screen screen);
 // What the host does as each screen begins and ends; either may be empty.
 struct ScreenHooks {
   std::function<void(const host::PadKeys&)> padKeys;  // the window's pads, if any
+  std::function<void(game::Game&, game::Screen)> screenBegins;
   std::function<void(game::Game&, game::Screen)> screenEnded;
+  // The program ends (the window closed, a script's end) while this screen runs.
+  std::function<void(game::Game&, game::Screen)> programEnds;
 };
 
 // Runs the game's screens on a machine whose backend is set; ends when the game ends or
