@@ -4,13 +4,13 @@
 # first line, or in its second after a shebang, an HTML doctype or an XML declaration.
 # Left out are the files whose format has no comment or must begin otherwise, and those
 # that are not source:
-#   documentation (*.md), JSON (no comments), binary files (pictures, data, fuzz seeds),
-#   the fuzzers' seed corpus (inputs, not source), LICENSE, Debian's copyright, changelog
-#   and source format (formats of their own), the recordings (their first line is the
-#   format header, and their header takes no other line), the golden runs' manifest (a list
-#   of sums), caza-keymap.6 (a one-line .so link, which man-db recognises by its first
-#   line) and the Windows zip's notes for players (LEEME.txt, README.txt: the licence is
-#   named in their text).
+#   documentation (*.md), JSON and the web app manifest (no comments), binary files
+#   (pictures, data, fuzz seeds), the fuzzers' seed corpus (inputs, not source), LICENSE,
+#   Debian's copyright, changelog and source format (formats of their own), the recordings
+#   (their first line is the format header, and their header takes no other line), the
+#   golden runs' manifest (a list of sums), caza-keymap.6 (a one-line .so link, which
+#   man-db recognises by its first line) and the Windows zip's notes for players
+#   (LEEME.txt, README.txt: the licence is named in their text).
 # Usage: scripts/check_spdx.sh [SOURCE_DIR]. Names each file without one; fails if any.
 set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"
@@ -26,10 +26,10 @@ missing=0
 for f in "${files[@]}"; do
   [ -f "$f" ] || continue
   case $f in
-    *.md | *.json | LICENSE | fuzz/corpus/* | debian/copyright | debian/changelog | \
-      debian/source/format | tests/recordings/*.caza | tests/golden/manifest.txt | \
-      packaging/caza-keymap.6 | packaging/windows/LEEME.txt | packaging/windows/README.txt) \
-      continue ;;
+    *.md | *.json | *.webmanifest | LICENSE | fuzz/corpus/* | debian/copyright | \
+      debian/changelog | debian/source/format | tests/recordings/*.caza | \
+      tests/golden/manifest.txt | packaging/caza-keymap.6 | packaging/windows/LEEME.txt | \
+      packaging/windows/README.txt) continue ;;
   esac
   grep -Iq . "$f" || continue  # binary (or empty)
   top=$(head -n 2 "$f")

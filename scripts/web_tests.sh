@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the page and drives it in headless Chromium (tests/web/page_test.mjs): the menu's
 # canvas against the headless snapshot, real key events, the kept keys, the hidden tab, the
-# library of recordings replayed against the native program's final state hashes, and no
-# error in the console; and in a browser window under Xvfb with xdotool's key taps, where
+# library of recordings replayed against the native program's final state hashes, the page
+# installable and played offline (from a sub-folder too) and its new versions, and no error
+# in the console; and in a browser window under Xvfb with xdotool's key taps, where
 # they are installed.
 # Usage: scripts/web_tests.sh [NATIVE_BUILD] [WEB_BUILD]   (default: build build-web)
 set -euo pipefail

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// make_icons SPRITE_DIR ICON_DIR OUT_DIR SIZE...: the desktop icons, drawn from the game's
-// own pixel art. A mallard crosses the picture with the gunsight ahead of it, where a hunter
-// aims; the sight is laid on by exclusive-or, as the game draws it, so where its ring
+// make_icons [--maskable] SPRITE_DIR ICON_DIR OUT_DIR SIZE...: the desktop icons, drawn from
+// the game's own pixel art. A mallard crosses the picture with the gunsight ahead of it, where a
+// hunter aims; the sight is laid on by exclusive-or, as the game draws it, so where its ring
 // crosses the white bird it shows black. The picture is 32x32 art pixels; the icons of 32
 // pixels and more are that picture scaled nearest-neighbour. Below 32 pixels, halving would
 // drop every other pixel of the bird, so those sizes scale the duck drawn by hand at 16
@@ -9,6 +9,9 @@
 // The background is transparent, and every drawn shape gets a one-pixel black outline so the
 // white bird stands out on a light panel as well as on a dark one. Written as
 // OUT_DIR/NxN/apps/caza.png.
+// --maskable draws the icons a phone may cut to any shape (a circle, a rounded square): the
+// picture in the middle of a solid black square twice its size, so that all of it lies
+// inside the central circle of 80% of the width that every such cut keeps.
 #include <png.h>
 
 #include <array>
@@ -27,6 +30,7 @@ namespace {
 
 constexpr int pictureSize = 32;
 constexpr int smallPictureSize = 16;
+constexpr int maskablePictureSize = 2 * pictureSize;
 
 // Where the art goes on the picture: the duck below, the sight ahead of its head.
 constexpr int duckLeft = 0, duckTop = 9;
@@ -102,6 +106,19 @@ void fillEnclosed(Picture& picture) {
 }
 
 // Writes a palette PNG of the picture scaled to size x size; palette entry 4 is transparent.
+// The picture centred on a solid black square of `size` art pixels.
+Picture onBlackSquare(const Picture& picture, int size) {
+  Picture square{size, std::vector<uint8_t>(static_cast<size_t>(size) * size, 0)};
+  const int offset = (size - picture.size) / 2;
+  for (int y = 0; y < picture.size; ++y) {
+    for (int x = 0; x < picture.size; ++x) {
+      const uint8_t colour = picture.at(x, y);
+      square.at(offset + x, offset + y) = colour == transparent ? 0 : colour;
+    }
+  }
+  return square;
+}
+
 bool writeIcon(const std::filesystem::path& file, const Picture& picture, int size) {
   std::unique_ptr<FILE, int (*)(FILE*)> fp(std::fopen(file.c_str(), "wb"), std::fclose);
   if (!fp) return false;
@@ -150,8 +167,13 @@ bool readArt(const std::filesystem::path& file, tools::PixelArt& art) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const bool maskable = argc > 1 && std::string(argv[1]) == "--maskable";
+  if (maskable) {
+    --argc;
+    ++argv;
+  }
   if (argc < 5) {
-    std::fprintf(stderr, "usage: make_icons SPRITE_DIR ICON_DIR OUT_DIR SIZE...\n");
+    std::fprintf(stderr, "usage: make_icons [--maskable] SPRITE_DIR ICON_DIR OUT_DIR SIZE...\n");
     return 2;
   }
   const std::filesystem::path spriteDir = argv[1], iconDir = argv[2], outDir = argv[3];
@@ -173,6 +195,7 @@ int main(int argc, char** argv) {
   Picture small = blankPicture(smallPictureSize);
   drawExclusiveOr(smallDuck, 0, 0, small);
   outline(small);
+  const Picture padded = onBlackSquare(scene, maskablePictureSize);
 
   for (int i = 4; i < argc; ++i) {
     const int size = std::atoi(argv[i]);
@@ -184,7 +207,7 @@ int main(int argc, char** argv) {
         outDir / (std::to_string(size) + "x" + std::to_string(size)) / "apps";
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    const Picture& picture = size < pictureSize ? small : scene;
+    const Picture& picture = maskable ? padded : size < pictureSize ? small : scene;
     if (ec || !writeIcon(dir / "caza.png", picture, size)) {
       std::fprintf(stderr, "make_icons: cannot write %s\n", (dir / "caza.png").c_str());
       return 1;

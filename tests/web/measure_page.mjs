@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Measures the built page in headless Chromium (not a test): time from load to the menu, the
 // CPU of Chromium's processes in the menu and in a round, the round's pace and frame
-// intervals, and how the sound fares. Run it on one core to compare with the window:
+// intervals, how the sound fares, and a second visit to the menu with no server. Run it on
+// one core to compare with the window:
 //   taskset -c 3 node tests/web/measure_page.mjs build-web/site [screenshot.png]
 import { execFileSync } from 'node:child_process';
 import { readFileSync, readdirSync } from 'node:fs';
@@ -47,7 +48,7 @@ const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
 if (process.getuid() === 0) args.push('--no-sandbox');
 const executablePath = execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
 const browser = await chromium.launch({ executablePath, args });
-const page = await browser.newPage({ viewport: { width: 1280, height: 800 } });
+const page = await (await browser.newContext({ viewport: { width: 1280, height: 800 } })).newPage();
 page.on('console', (m) => { if (m.type() === 'error') console.log('console error:', m.text()); });
 
 const loadStart = Date.now();
@@ -85,5 +86,16 @@ const sound = await page.evaluate(() => window.caza.soundStats());
 console.log(`sound: ${sound.underruns} underruns, ${(sound.queued / sound.rate * 1000).toFixed(0)} ms queued, ` +
   `card latency ${(sound.latency * 1000).toFixed(0)} ms, ${sound.rate} Hz`);
 if (screenshot) await page.screenshot({ path: screenshot });
-await browser.close();
+
+// A second visit with the server gone: the game comes from what the service worker kept.
+await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+const context = page.context();
+await page.close();
 site.close();
+const again = await context.newPage();
+const offlineStart = Date.now();
+await again.goto(site.url);
+await again.waitForFunction(() => window.caza?.state()?.screen === 'mainMenu' && window.caza.frames() > 0,
+  null, { polling: 5 });
+console.log(`second visit, offline: load to menu ${Date.now() - offlineStart} ms`);
+await browser.close();

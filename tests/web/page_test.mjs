@@ -3,7 +3,8 @@
 // headless snapshot, a round started and a shot fired, a tap that comes within one pass, the
 // game's pause shown, Esc in full screen, playing again after the end, the kept records and
 // keys (full and damaged storage, Forget), the clock stopped while the tab is hidden, the
-// recordings' limits, the page opened from disk, the site's server, and never an error in
+// recordings' limits, the page opened from disk, the site's server, the page installable and
+// kept for play offline (from a sub-folder too) and its new versions, and never an error in
 // the console. In a browser window under an X server (Xvfb), with xdotool's real key taps:
 // the first key, and Esc leaving the browser's full screen.
 //
@@ -20,7 +21,8 @@ import { execFileSync, spawn, spawnSync } from 'node:child_process';
 import { get } from 'node:http';
 import { createServer } from 'node:net';
 import { brotliDecompressSync, gunzipSync } from 'node:zlib';
-import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
+import { cpSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, symlinkSync,
+  writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { test, after, before } from 'node:test';
@@ -57,14 +59,14 @@ after(async () => {
 });
 
 // A fresh page (its own local storage) that reports every console error and uncaught fault.
-async function openPage(query = '', context = null) {
+async function openPage(query = '', context = null, url = site.url) {
   const owner = context || (await browser.newContext());
   const page = await owner.newPage();
   page.on('console', (m) => {
     if (m.type() === 'error') consoleErrors.push(m.text());
   });
   page.on('pageerror', (e) => consoleErrors.push(e.message));
-  await page.goto(site.url + query);
+  await page.goto(url + query);
   await page.waitForFunction(() => window.caza?.state()?.screen === 'mainMenu');
   return page;
 }
@@ -599,6 +601,135 @@ test('in a browser window, real key taps: the first reaches the menu, Esc in ful
     x.stop();
   }
 });
+
+// The site's files (its precompressed copies aside), as paths inside it.
+function siteFiles(folder, under = '') {
+  return readdirSync(join(folder, under), { withFileTypes: true }).flatMap((entry) => {
+    const path = under ? `${under}/${entry.name}` : entry.name;
+    if (entry.isDirectory()) return siteFiles(folder, path);
+    return /\.(gz|br)$/.test(entry.name) ? [] : [path];
+  });
+}
+
+// Waits until the page runs under the site's service worker, every file kept.
+const untilKept = (page) => page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+
+test('from a sub-folder, the page is installable and after one visit plays with no server',
+  async () => {
+    const kept = readFileSync(join(siteFolder, 'service_worker.js'), 'utf8');
+    const listed = JSON.parse(kept.match(/const files = (\[.*\]);/)[1].replaceAll("'", '"'));
+    assert.deepEqual(listed.filter((f) => f !== './').sort(),
+      siteFiles(siteFolder).filter((f) => f !== 'service_worker.js').sort(),
+      'the service worker keeps every file of the site');
+
+    const root = mkdtempSync(join(tmpdir(), 'caza-folder-'));
+    mkdirSync(join(root, 'games'));
+    symlinkSync(siteFolder, join(root, 'games', 'caza'));
+    const hosted = await serveFolder(root);
+    try {
+      // A profile of its own: a browser offers no page of a private window for installing.
+      const context = await chromium.launchPersistentContext(join(root, 'profile'),
+        { executablePath: browserPath(), args: chromiumArguments() });
+      const page = await openPage('', context, hosted.url + 'games/caza/');
+      await untilKept(page);
+      const cdp = await context.newCDPSession(page);
+      const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+      assert.deepEqual(installabilityErrors, []);
+      const { errors } = await cdp.send('Page.getAppManifest');
+      assert.deepEqual(errors, []);
+      // Every icon is there at its size (installing needs only one), and a maskable one
+      // draws nothing but its solid background outside the circle any phone's cut keeps.
+      const icons = await page.evaluate(async () => {
+        const manifest = new URL(document.querySelector('link[rel=manifest]').href);
+        return Promise.all((await (await fetch(manifest)).json()).icons.map(async (icon) => {
+          const picture = new Image();
+          picture.src = new URL(icon.src, manifest);
+          await picture.decode().catch(() => {});
+          const { naturalWidth: width, naturalHeight: height } = picture;
+          let drawnOutside = 0;
+          if (icon.purpose === 'maskable' && width > 0) {
+            const scratch = new OffscreenCanvas(width, height).getContext('2d');
+            scratch.drawImage(picture, 0, 0);
+            const pixels = scratch.getImageData(0, 0, width, height).data;
+            for (let y = 0; y < height; y++) {
+              for (let x = 0; x < width; x++) {
+                const outside = Math.hypot(x + 0.5 - width / 2, y + 0.5 - height / 2) > 0.4 * width;
+                const i = 4 * (y * width + x);
+                const background = pixels.slice(i, i + 4).join() === pixels.slice(0, 4).join();
+                if (outside && !background) drawnOutside++;
+              }
+            }
+          }
+          return { src: icon.src, sizes: icon.sizes, shown: `${width}x${height}`, drawnOutside };
+        }));
+      });
+      assert.equal(icons.length, 4);
+      for (const icon of icons) {
+        assert.equal(icon.shown, icon.sizes, icon.src);
+        assert.equal(icon.drawnOutside, 0, icon.src);
+      }
+      assert.equal(await page.evaluate(async () =>
+        (await navigator.serviceWorker.getRegistration()).scope), hosted.url + 'games/caza/');
+
+      hosted.close();
+      await page.reload();
+      await page.waitForFunction(() => window.caza?.state()?.screen === 'mainMenu');
+      // A round, and its sound, whose player is fetched only at the first key.
+      await tap(page, '1');
+      await untilState(page, "s.screen == 'roundLoop'");
+      assert.ok((await page.evaluate(() => window.caza.soundRate())) > 0);
+      await context.close();
+    } finally {
+      hosted.close();
+      rmSync(root, { recursive: true, force: true });
+    }
+  });
+
+test('a new version is fetched beside the old, said in one line, and plays at the next start',
+  async () => {
+    const copy = mkdtempSync(join(tmpdir(), 'caza-version-'));
+    cpSync(siteFolder, copy, { recursive: true });
+    const served = await serveFolder(copy);
+    try {
+      const context = await browser.newContext();
+      const first = await openPage('', context, served.url);
+      await untilKept(first);
+      assert.equal(await first.textContent('#update'), '');
+
+      // A new build: another page, and so another version in the worker.
+      const rewrite = (file, from, to) => {
+        const text = readFileSync(join(copy, file), 'utf8');
+        assert.ok(text.includes(from), `${file} holds ${from}`);
+        writeFileSync(join(copy, file), text.replace(from, to));
+        for (const suffix of ['.gz', '.br']) rmSync(join(copy, file + suffix), { force: true });
+      };
+      const title = await first.title();
+      rewrite('index.html', `<title>${title}</title>`, `<title>${title} (new)</title>`);
+      const version = readFileSync(join(copy, 'service_worker.js'), 'utf8').match(/const version = '(\w+)'/)[1];
+      rewrite('service_worker.js', version, 'next' + version);
+
+      // Reloaded, the page is the old version still, and says a new one is ready.
+      await first.reload();
+      await first.waitForFunction(() => window.caza?.state()?.screen === 'mainMenu');
+      await first.waitForFunction(() => /new version is ready/.test(document.getElementById('update').textContent));
+      assert.equal(await first.title(), title);
+      assert.ok(await first.evaluate(async () => (await navigator.serviceWorker.getRegistration()).waiting),
+        'the new version waits');
+      await shot(first, 'new-version');
+
+      // Every page of it closed, the game starts again in the new version, the old one gone.
+      await first.close();
+      const next = await openPage('', context, served.url);
+      assert.equal(await next.title(), `${title} (new)`);
+      await untilKept(next);
+      assert.equal(await next.textContent('#update'), '');
+      assert.equal((await next.evaluate(() => caches.keys())).length, 1);
+      await context.close();
+    } finally {
+      served.close();
+      rmSync(copy, { recursive: true, force: true });
+    }
+  });
 
 test('no error in the console', () => {
   assert.deepEqual(consoleErrors, []);

@@ -11,6 +11,7 @@ const types = {
   '.css': 'text/css; charset=utf-8',
   '.wasm': 'application/wasm',
   '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
 };
 
 // The encodings of the copies, best first.
@@ -38,7 +39,8 @@ async function chooseCopy(file, acceptEncoding) {
 export async function serveFolder(folder, port = 0, { orNext = false } = {}) {
   const server = createServer(async (request, response) => {
     const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
-    const file = join(folder, path === '/' ? 'index.html' : path);
+    // A folder's address gives its index.html, so the site can live in a sub-folder.
+    const file = join(folder, path.endsWith('/') ? path + 'index.html' : path);
     try {
       const [sent, encoding] = await chooseCopy(file, request.headers['accept-encoding'] || '');
       const body = await readFile(sent);
@@ -66,7 +68,12 @@ export async function serveFolder(folder, port = 0, { orNext = false } = {}) {
       if (error.code !== 'EADDRINUSE' || !orNext || tried === 0 || tried >= 65535) throw error;
     }
   }
-  return { url: `http://localhost:${server.address().port}/`, close: () => server.close() };
+  // Closing ends the connections a browser keeps open too: after it, nothing is served.
+  const close = () => {
+    server.close();
+    server.closeAllConnections();
+  };
+  return { url: `http://localhost:${server.address().port}/`, close };
 }
 
 // node serve_folder.mjs FOLDER [PORT]: serves FOLDER until stopped, and says where. Without a
