@@ -13,7 +13,6 @@
 #include "frame/screens.h"
 #include "fuzz/game_data.h"
 #include "fuzz/game_invariants.h"
-#include "host/entry/screen_loop.h"
 #include "host/entry/state_probe.h"
 #include "host/headless/script_player.h"
 #include "host/recording/data_checksum.h"
@@ -72,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   host::ReplayBackend backend(player, invariants);
   machine.setBackend(&backend);
   try {
-    entry::play(game, {});
+    game::runGame(game);
   } catch (const host::ReplayDiverged& d) {
     if (d.line < 1 || d.recorded == d.replayed) std::abort();
   }

@@ -17,7 +17,7 @@
 #include "frame/screens.h"
 #include "host/data_directory.h"
 #include "host/entry/saved_game_copy.h"
-#include "host/entry/screen_loop.h"
+#include "host/entry/screen_pad_keys.h"
 #include "host/entry/state_probe.h"
 #include "host/exit_status.h"
 #include "host/files/save_file.h"
@@ -207,7 +207,7 @@ bool usableFolder(const std::filesystem::path& folder) {
 }
 
 // Runs the game with `top` as the machine's backend, recording it if asked.
-int playOn(const Options& o, host::Machine& machine, game::Game& game, entry::ScreenHooks& hooks,
+int playOn(const Options& o, host::Machine& machine, game::Game& game, game::ScreenHooks& hooks,
            host::Backend& top, const ScriptSource* source) {
   std::unique_ptr<host::Recorder> recorder;
   try {
@@ -217,7 +217,7 @@ int playOn(const Options& o, host::Machine& machine, game::Game& game, entry::Sc
       recorder->attach(machine);
     }
     machine.setBackend(recorder ? static_cast<host::Backend*>(recorder.get()) : &top);
-    entry::play(game, hooks);
+    game::runGame(game, hooks);
     if (recorder) recorder->finish(machine);
   } catch (const host::ReplayDiverged& d) {
     machine.setBackend(nullptr);
@@ -261,7 +261,7 @@ void wireState(host::HeadlessBackend& backend, game::Game& game) {
 }
 
 int runHeadless(const Options& o, host::Machine& machine, game::Game& game,
-                entry::ScreenHooks& hooks) {
+                game::ScreenHooks& hooks) {
   ScriptSource source;
   if (auto status = prepareScript(o, *o.script, game, source)) return *status;
   host::HeadlessBackend backend(source.feed(), o.out);
@@ -300,7 +300,7 @@ int runHeadless(const Options& o, host::Machine& machine, game::Game& game,
 
 #if CAZA_WINDOW
 int runWindow(const Options& o, host::Machine& machine, game::Game& game,
-              entry::ScreenHooks& hooks) {
+              game::ScreenHooks& hooks) {
   ScriptSource source;
   if (o.replay) {
     if (auto status = prepareScript(o, *o.replay, game, source)) return *status;
@@ -319,7 +319,11 @@ int runWindow(const Options& o, host::Machine& machine, game::Game& game,
   std::string error;
   if (!window.open(machine, error)) return fail(ExitStatus::runFailed, error);
   // A replay plays the recorded keys alone: no pad presses anything then.
-  if (!o.replay) hooks.padKeys = [&window](const host::PadKeys& keys) { window.setPadKeys(keys); };
+  if (!o.replay) {
+    hooks.screenBegins = [&window](const game::Game& g, game::Screen screen) {
+      window.setPadKeys(entry::padKeysFor(g, screen));
+    };
+  }
   if (!o.replay) return playOn(o, machine, game, hooks, window, nullptr);
   host::HeadlessBackend player(source.feed(), o.out);
   wireState(player, game);
@@ -336,7 +340,7 @@ std::optional<std::filesystem::path> userDataFolder() {
 }
 
 // Built with CAZA_WINDOW=OFF: there is no window to open, as on a machine without a display.
-int runWindow(const Options&, host::Machine&, game::Game&, entry::ScreenHooks&) {
+int runWindow(const Options&, host::Machine&, game::Game&, game::ScreenHooks&) {
   return fail(ExitStatus::runFailed,
               host::tr("this caza is built without the window (CAZA_WINDOW=OFF): run it with "
                        "--headless --script FILE"));
@@ -435,7 +439,7 @@ int main(int argc, char** argv) {
   if (auto error = game::loadDataFiles(machine, o.keymap))
     return fail(ExitStatus::runFailed, *error);
 
-  entry::ScreenHooks hooks;
+  game::ScreenHooks hooks;
   if ((o.save || o.saveDir) && (o.record || o.replay)) {
     // A recording starts from the default records and keys, or it would not replay.
     return fail(ExitStatus::badRequest, host::tr("--record and --replay run without --save"));

@@ -14,7 +14,6 @@
 #include "frame/game_state.h"
 #include "frame/screens.h"
 #include "host/entry/saved_game_copy.h"
-#include "host/entry/screen_loop.h"
 #include "host/entry/state_probe.h"
 #include "host/headless/script_player.h"
 #include "host/headless/state_json.h"
@@ -76,11 +75,9 @@ void playKeeping(game::Game& game) {
   entry::SavedGameKeeper keeper(keptInBrowser(), [](const host::SavedGame& now) {
     return host::storeSavedText(host::toText(now));
   });
-  entry::ScreenHooks hooks;
-  hooks.screenEnded = [&keeper](game::Game& g, game::Screen screen) {
-    keeper.screenEnded(g, screen);
-  };
-  entry::play(game, hooks);
+  game::runGame(game, {.screenEnded = [&keeper](game::Game& g, game::Screen screen) {
+                  keeper.screenEnded(g, screen);
+                }});
 }
 
 // The recording read through once, to find any fault before anything runs: a reader that
@@ -129,7 +126,7 @@ void replay(host::Machine& machine, game::Game& game, const ReplayRequest& reque
   machine.setBackend(&backend);
   pageReplayStarted(request.fullSpeed);
   try {
-    entry::play(game, {});
+    game::runGame(game);
     result["ended"] = player.ended();  // false: ended early (Esc, or another recording)
   } catch (const host::ReplayDiverged& d) {
     result["ended"] = false;
