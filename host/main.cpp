@@ -3,7 +3,6 @@
 // window (or runs a headless script) and runs the game's screens until the program ends.
 #include <sys/stat.h>
 
-#include <CLI/CLI.hpp>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -15,6 +14,7 @@
 
 #include "frame/game_state.h"
 #include "frame/screens.h"
+#include "host/command_line.h"
 #include "host/data_directory.h"
 #include "host/entry/saved_game_copy.h"
 #include "host/entry/screen_pad_keys.h"
@@ -22,11 +22,10 @@
 #include "host/exit_status.h"
 #include "host/files/save_file.h"
 #include "host/headless/headless_backend.h"
-#include "host/help_text.h"
 #include "host/messages.h"
-#include "host/recording/data_checksum.h"
 #include "host/recording/recorder.h"
-#include "host/recording/replay_backend.h"
+#include "host/run/recording_check.h"
+#include "host/run/replay.h"
 #include "host/saved_game.h"
 #include "host/state_hash.h"
 #include "video/sprite_picture.h"
@@ -37,34 +36,9 @@
 namespace {
 
 using host::ExitStatus;
+using host::fail;
 
-struct Options {
-  std::optional<std::filesystem::path> data;
-  bool fullscreen = false;
-  int scale = 0;  // 0: the largest that fits the display
-  bool mute = false;
-  int volume = 100;
-  bool noFocusPause = false;
-  bool save = false;
-  std::optional<std::filesystem::path> saveDir;
-  bool headless = false;
-  std::optional<std::filesystem::path> script;
-  std::filesystem::path out = ".";
-  std::optional<std::filesystem::path> wav;
-  bool printHash = false;
-  int firstRound = 1;
-  bool practice = false;  // --round given
-  std::optional<std::filesystem::path> keymap;
-  std::optional<std::filesystem::path> record;
-  std::optional<std::filesystem::path> replay;
-  int speed = 1;
-};
-
-// The one way the program reports a failure: a line on standard error, then the status.
-int fail(ExitStatus status, const std::string& message) {
-  std::cerr << "caza: " << message << "\n";
-  return static_cast<int>(status);
-}
+using host::Options;
 
 // --save: the records and keys read at start-up, and written again whenever a screen has
 // changed them. The game knows nothing of it: the keeper copies between it and the file.
@@ -151,23 +125,16 @@ std::optional<int> loadScript(const std::filesystem::path& file, const host::Mac
   if (!in)
     return fail(ExitStatus::badRequest,
                 host::formatMessage(host::tr("cannot read the script %s"), file.c_str()));
-  host::ScriptReader check(std::move(in));
+  const run::ScriptCheck check = run::checkScript(std::move(in), machine);
   source.file = file;
-  source.recording = check.recording();
-  while (check.next()) {
+  source.recording = check.recording;
+  if (check.fault) {
+    return fail(ExitStatus::badRequest, file.string() + ":" + std::to_string(check.fault->line) +
+                                            ": " + check.fault->message);
   }
-  if (check.failed()) {
-    return fail(ExitStatus::badRequest, file.string() + ":" + std::to_string(check.error().line) +
-                                            ": " + check.error().message);
-  }
-  if (source.recording) {
-    if (const auto name = host::firstDifferingDataFile(*source.recording, machine)) {
-      return fail(ExitStatus::runFailed,
-                  host::formatMessage(host::tr("%s: the recording was made with other data "
-                                               "files (%s differs); it cannot be replayed "
-                                               "with these"),
-                                      file.c_str(), name->c_str()));
-    }
+  if (check.otherDataFile) {
+    return fail(ExitStatus::runFailed,
+                file.string() + ": " + run::otherDataFilesMessage(*check.otherDataFile));
   }
   source.reader = std::make_shared<host::ScriptReader>(openScript(file));
   return std::nullopt;
@@ -243,10 +210,7 @@ std::optional<int> prepareScript(const Options& o, const std::filesystem::path& 
                                     o.record->c_str()));
   }
   if (auto status = loadScript(file, game.machine, source)) return status;
-  if (source.recording) {
-    game.settings.firstRound = static_cast<int16_t>(source.recording->firstRound);
-    game.settings.practice = source.recording->practice;
-  }
+  if (source.recording) run::takeRecordedSettings(*source.recording, game.settings);
   if (!usableFolder(o.out)) {
     return fail(ExitStatus::badRequest,
                 host::formatMessage(host::tr("cannot use the output folder %s"), o.out.c_str()));
@@ -254,9 +218,14 @@ std::optional<int> prepareScript(const Options& o, const std::filesystem::path& 
   return std::nullopt;
 }
 
+// What the snapshots write of the game's state.
+host::StateFields stateFieldsOf(game::Game& game) {
+  return [&game](host::JsonFields& out) { game::visitState(game, out); };
+}
+
 // What the script's snapshots and checks see of the game.
 void wireState(host::HeadlessBackend& backend, game::Game& game) {
-  backend.setStateFields([&game](host::JsonFields& out) { game::visitState(game, out); });
+  backend.setStateFields(stateFieldsOf(game));
   backend.setStateProbe(entry::stateProbe(game));
 }
 
@@ -325,10 +294,13 @@ int runWindow(const Options& o, host::Machine& machine, game::Game& game,
     };
   }
   if (!o.replay) return playOn(o, machine, game, hooks, window, nullptr);
-  host::HeadlessBackend player(source.feed(), o.out);
-  wireState(player, game);
-  host::ReplayBackend replay(player.player(), window);
-  return playOn(o, machine, game, hooks, replay, &source);
+  run::Replay replay(source.feed(), game, window);
+  // The recording's snapshots, and the divergence's, go into the output folder.
+  replay.player().setSnapshot(
+      [&game, &out = o.out](host::Machine& m, const std::string& name, bool stateOnly) {
+        host::writeSnapshot(m, stateFieldsOf(game), out, name, stateOnly);
+      });
+  return playOn(o, machine, game, hooks, replay.backend(), &source);
 }
 
 std::optional<std::filesystem::path> userDataFolder() {
@@ -351,86 +323,8 @@ int runWindow(const Options&, host::Machine&, game::Game&, game::ScreenHooks&) {
 
 int main(int argc, char** argv) {
   host::startMessages();
-  Options o;
-  CLI::App app{host::tr("CAMPEONATO RURAL DE CAZA - a hunting championship for the PC"), "caza"};
-  host::translateHelp(app);
-  app.set_version_flag("--version", host::versionText(CAZA_VERSION),
-                       host::tr("Show the version and the licence, and exit"));
-  app.add_option("--data", o.data, host::tr("Folder holding DEDO.BIN and teclaint.bin"))
-      ->type_name("DIR");
-  app.add_flag("--fullscreen", o.fullscreen,
-               host::tr("Start in full screen (F11 or Alt+Enter toggles)"));
-  app.add_option("--scale", o.scale,
-                 host::tr("Window size: 320x240 times N (1-12; default: the largest that fits)"))
-      ->check(host::wholeNumberFrom(1, 12))
-      ->type_name("N");
-  app.add_flag("--mute", o.mute, host::tr("No sound"));
-  app.add_option("--volume", o.volume, host::tr("Sound volume N, 0 to 100 (default 100)"))
-      ->check(host::wholeNumberFrom(0, 100))
-      ->type_name("N");
-  app.add_flag("--no-focus-pause", o.noFocusPause,
-               host::tr("Keep the game running while the window is in the background"));
-  app.add_flag("--save", o.save, host::tr("Keep the records and the control keys between runs"));
-  app.add_option("--save-dir", o.saveDir,
-                 host::tr("Keep them in DIR (implies --save; headless runs save only there)"))
-      ->type_name("DIR");
-  auto* round =
-      app.add_option("--round", o.firstRound,
-                     host::tr("Practice from round N (1-5), kept out of the record table"))
-          ->check(host::wholeNumberFrom(1, 5))
-          ->type_name("N");
-  auto* headless =
-      app.add_flag("--headless", o.headless, host::tr("Run without a window, from a script"));
-  auto* script =
-      app.add_option("--script", o.script, host::tr("Script of timed key events (headless)"))
-          ->type_name("FILE");
-  auto* out =
-      app.add_option("--out", o.out, host::tr("Folder for the snapshots (headless; default: .)"))
-          ->type_name("DIR");
-  auto* wav =
-      app.add_option("--wav", o.wav, host::tr("Write the speaker's sound to a WAV file (headless)"))
-          ->type_name("FILE");
-  auto* printHash =
-      app.add_flag("--print-hash", o.printHash,
-                   host::tr("Print the final state hash, as recordings check it (headless)"));
-  // Remapping the keyboard without a rebuild.
-  app.add_option("--keymap", o.keymap, host::tr("Keyboard map to read in place of teclaint.bin"))
-      ->type_name("FILE");
-  // Recorded games.
-  app.add_option("--record", o.record,
-                 host::tr("Record the session into FILE, a script that replays it exactly"))
-      ->type_name("FILE");
-  auto* replay =
-      app.add_option("--replay", o.replay, host::tr("Play a recording in the window (Esc ends it)"))
-          ->type_name("FILE");
-  auto* speed = app.add_option("--speed", o.speed, host::tr("Replay N times faster (1-8)"))
-                    ->check(host::wholeNumberFrom(1, 8))
-                    ->type_name("N");
-  app.footer(
-      std::string(host::tr("In the window: F11 or Alt+Enter full screen, F12 a screenshot into "
-                           "the pictures folder,\nthe media keys the volume; a game pad presses "
-                           "the chosen keys.")) +
-      "\n\n" + host::keyHelp() + "\n\n" + host::tr(host::exitStatusHelp) +
-      (CAZA_WINDOW
-           ? ""
-           : std::string("\n\n") +
-                 host::tr("This build has no window (CAZA_WINDOW=OFF): only --headless runs.")));
-  script->needs(headless);
-  headless->needs(script);
-  wav->needs(headless);
-  printHash->needs(headless);
-  replay->excludes(headless);
-  speed->needs(replay);
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::Success& e) {
-    return app.exit(e);
-  } catch (const CLI::ParseError& e) {
-    return fail(ExitStatus::badRequest, host::commandLineError(app, e));
-  }
-  if (out->count() > 0 && !o.headless && !o.replay) {
-    return fail(ExitStatus::badRequest, host::tr("--out is for --headless and --replay runs"));
-  }
+  host::Options o;
+  if (auto status = host::readCommandLine(argc, argv, o)) return *status;
 
   host::Machine machine;
   const std::filesystem::path dataDir = host::findDataDirectory(o.data);
@@ -464,7 +358,6 @@ int main(int argc, char** argv) {
 
   game::Game game(machine);
   game.settings.firstRound = static_cast<int16_t>(o.firstRound);
-  o.practice = round->count() > 0;
   game.settings.practice = o.practice;
   return o.headless ? runHeadless(o, machine, game, hooks) : runWindow(o, machine, game, hooks);
 }

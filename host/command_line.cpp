@@ -1,0 +1,93 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "host/command_line.h"
+
+#include <CLI/CLI.hpp>
+#include <string>
+
+#include "host/exit_status.h"
+#include "host/headless/script.h"
+#include "host/help_text.h"
+#include "host/messages.h"
+
+namespace host {
+
+std::optional<int> readCommandLine(int argc, char** argv, Options& o) {
+  CLI::App app{tr("CAMPEONATO RURAL DE CAZA - a hunting championship for the PC"), "caza"};
+  translateHelp(app);
+  app.set_version_flag("--version", versionText(CAZA_VERSION),
+                       tr("Show the version and the licence, and exit"));
+  app.add_option("--data", o.data, tr("Folder holding DEDO.BIN and teclaint.bin"))
+      ->type_name("DIR");
+  app.add_flag("--fullscreen", o.fullscreen, tr("Start in full screen (F11 or Alt+Enter toggles)"));
+  app.add_option("--scale", o.scale,
+                 tr("Window size: 320x240 times N (1-12; default: the largest that fits)"))
+      ->check(wholeNumberFrom(1, 12))
+      ->type_name("N");
+  app.add_flag("--mute", o.mute, tr("No sound"));
+  app.add_option("--volume", o.volume, tr("Sound volume N, 0 to 100 (default 100)"))
+      ->check(wholeNumberFrom(0, 100))
+      ->type_name("N");
+  app.add_flag("--no-focus-pause", o.noFocusPause,
+               tr("Keep the game running while the window is in the background"));
+  app.add_flag("--save", o.save, tr("Keep the records and the control keys between runs"));
+  app.add_option("--save-dir", o.saveDir,
+                 tr("Keep them in DIR (implies --save; headless runs save only there)"))
+      ->type_name("DIR");
+  auto* round = app.add_option("--round", o.firstRound,
+                               tr("Practice from round N (1-5), kept out of the record table"))
+                    ->check(wholeNumberFrom(1, 5))
+                    ->type_name("N");
+  auto* headless =
+      app.add_flag("--headless", o.headless, tr("Run without a window, from a script"));
+  auto* script = app.add_option("--script", o.script, tr("Script of timed key events (headless)"))
+                     ->type_name("FILE");
+  auto* out = app.add_option("--out", o.out, tr("Folder for the snapshots (headless; default: .)"))
+                  ->type_name("DIR");
+  auto* wav =
+      app.add_option("--wav", o.wav, tr("Write the speaker's sound to a WAV file (headless)"))
+          ->type_name("FILE");
+  auto* printHash =
+      app.add_flag("--print-hash", o.printHash,
+                   tr("Print the final state hash, as recordings check it (headless)"));
+  // Remapping the keyboard without a rebuild.
+  app.add_option("--keymap", o.keymap, tr("Keyboard map to read in place of teclaint.bin"))
+      ->type_name("FILE");
+  // Recorded games.
+  app.add_option("--record", o.record,
+                 tr("Record the session into FILE, a script that replays it exactly"))
+      ->type_name("FILE");
+  auto* replay =
+      app.add_option("--replay", o.replay, tr("Play a recording in the window (Esc ends it)"))
+          ->type_name("FILE");
+  auto* speed = app.add_option("--speed", o.speed, tr("Replay N times faster (1-8)"))
+                    ->check(wholeNumberFrom(1, 8))
+                    ->type_name("N");
+  app.footer(std::string(tr("In the window: F11 or Alt+Enter full screen, F12 a screenshot into "
+                            "the pictures folder,\nthe media keys the volume; a game pad presses "
+                            "the chosen keys.")) +
+             "\n\n" + keyHelp() + "\n\n" + tr(exitStatusHelp) +
+             (CAZA_WINDOW
+                  ? ""
+                  : std::string("\n\n") +
+                        tr("This build has no window (CAZA_WINDOW=OFF): only --headless runs.")));
+  script->needs(headless);
+  headless->needs(script);
+  wav->needs(headless);
+  printHash->needs(headless);
+  replay->excludes(headless);
+  speed->needs(replay);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::Success& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    return fail(ExitStatus::badRequest, commandLineError(app, e));
+  }
+  if (out->count() > 0 && !o.headless && !o.replay) {
+    return fail(ExitStatus::badRequest, tr("--out is for --headless and --replay runs"));
+  }
+  o.practice = round->count() > 0;
+  return std::nullopt;
+}
+
+}  // namespace host
