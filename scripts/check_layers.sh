@@ -15,15 +15,17 @@
 #   the run setup (host/run/), what both program entries do with a script or a recording,
 #   includes the entry layer, the scripts and their player and the recordings' checks, no
 #   window, page or files backend, no library and no platform header;
-#   only the program entries, host/main.cpp with its command line (host/command_line.cpp)
-#   and the page's host/web/web_main.cpp, see every layer.
+#   the desktop entry's parts (host/desktop/: its command line and its runs) include no page
+#   backend;
+#   only the program entries, host/main.cpp with host/desktop/ and the page's
+#   host/web/web_main.cpp, see every layer.
 # Usage: scripts/check_layers.sh [SOURCE_DIR]. Prints each offending line; fails if any.
 set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"
 
 os_headers='unistd\.h|sys/|windows\.h|winsock|fcntl\.h|dirent\.h|dlfcn\.h|pthread\.h|termios\.h|emscripten'
 libraries='SDL|nlohmann/|png\.h'
-backends='host/(sdl|headless|files|web|recording|entry|run)/'
+backends='host/(sdl|headless|files|web|recording|entry|run|desktop)/'
 # The entry layer counts as the game for everything below it: it includes the game.
 game='(frame|video|round|targets|championship|host/entry|host/run)/'
 
@@ -41,7 +43,7 @@ check() {
 }
 
 mapfile -t game_files < <(find frame video round targets championship -name '*.cpp' -o -name '*.h')
-mapfile -t machine_files < <(find host -maxdepth 1 \( -name '*.cpp' -o -name '*.h' \) ! -name main.cpp ! -name 'command_line.cpp')
+mapfile -t machine_files < <(find host -maxdepth 1 \( -name '*.cpp' -o -name '*.h' \) ! -name main.cpp)
 mapfile -t headless_files < <(find host/headless -name '*.cpp' -o -name '*.h')
 mapfile -t sdl_files < <(find host/sdl -name '*.cpp' -o -name '*.h')
 mapfile -t files_files < <(find host/files -name '*.cpp' -o -name '*.h')
@@ -49,6 +51,7 @@ mapfile -t web_files < <(find host/web \( -name '*.cpp' -o -name '*.h' \) ! -nam
 mapfile -t recording_files < <(find host/recording -name '*.cpp' -o -name '*.h')
 mapfile -t entry_files < <(find host/entry -name '*.cpp' -o -name '*.h')
 mapfile -t run_files < <(find host/run -name '*.cpp' -o -name '*.h')
+mapfile -t desktop_files < <(find host/desktop -name '*.cpp' -o -name '*.h')
 
 check "the game includes a platform header, a library or a backend" \
   "$os_headers|$libraries|$backends" "${game_files[@]}"
@@ -69,6 +72,7 @@ check "the entry layer includes a backend, a library or a platform header" \
 check "the run setup includes a backend, a library or a platform header" \
   "host/(sdl|files|web)/|host/headless/(headless_backend|state_json)|host/recording/recorder|$libraries|$os_headers" \
   "${run_files[@]}"
+check "the desktop entry includes the page backend" "host/web/|emscripten" "${desktop_files[@]}"
 
 if [ "$status" -eq 0 ]; then echo "layers: every include goes downward"; fi
 exit "$status"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "host/command_line.h"
+#include "host/desktop/command_line.h"
 
 #include <CLI/CLI.hpp>
 #include <string>
@@ -9,7 +9,17 @@
 #include "host/help_text.h"
 #include "host/messages.h"
 
-namespace host {
+namespace desktop {
+
+using host::commandLineError;
+using host::ExitStatus;
+using host::exitStatusHelp;
+using host::fail;
+using host::keyHelp;
+using host::tr;
+using host::translateHelp;
+using host::versionText;
+using host::wholeNumberFrom;
 
 std::optional<int> readCommandLine(int argc, char** argv, Options& o) {
   CLI::App app{tr("CAMPEONATO RURAL DE CAZA - a hunting championship for the PC"), "caza"};
@@ -90,4 +100,4 @@ std::optional<int> readCommandLine(int argc, char** argv, Options& o) {
   return std::nullopt;
 }
 
-}  // namespace host
+}  // namespace desktop

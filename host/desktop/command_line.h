@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <optional>
 
-namespace host {
+namespace desktop {
 
 struct Options {
   std::optional<std::filesystem::path> data;
@@ -34,4 +34,4 @@ struct Options {
 // version, or a command line that is wrong, each printed), the status to end with.
 std::optional<int> readCommandLine(int argc, char** argv, Options& options);
 
-}  // namespace host
+}  // namespace desktop
