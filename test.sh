@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds, and runs every test: in a normal build, the browser
-# version's tests, the fuzz targets briefly and a clang build of the program, then every
-# test again in a build with AddressSanitizer and UndefinedBehaviorSanitizer (last, so its
-# summary closes the run).
+# version's tests, the Windows version's under Wine, the fuzz targets briefly and a clang
+# build of the program, then every test again in a build with AddressSanitizer and
+# UndefinedBehaviorSanitizer (last, so its summary closes the run).
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/dependencies.sh
@@ -14,6 +14,15 @@ cmake --build build -j"$jobs"
 (cd build && ctest --output-on-failure -j"$jobs" -LE browser)
 # The browser version, built and driven in headless Chromium (scripts/web_tests.sh).
 (cd build && ctest --output-on-failure -L browser)
+# The Windows version, cross-built with MinGW-w64 and tested under Wine; skipped, saying so,
+# where the cross compiler is missing (status 77).
+windows_status=0
+CAZA_JOBS=$jobs scripts/windows_build.sh build-windows || windows_status=$?
+if [ "$windows_status" -eq 0 ]; then
+  CAZA_JOBS=$jobs scripts/windows_tests.sh build build-windows
+elif [ "$windows_status" -ne 77 ]; then
+  exit "$windows_status"
+fi
 # The fuzz targets, a minute and a half in all, where clang can build them.
 if echo 'extern "C" int LLVMFuzzerTestOneInput(const char*, long) { return 0; }' |
    clang++ -x c++ -fsanitize=fuzzer - -o /dev/null 2>/dev/null; then

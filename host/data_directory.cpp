@@ -5,13 +5,14 @@
 #include <system_error>
 #include <vector>
 
+#include "host/platform/native_files.h"
+
 namespace host {
 
 std::optional<std::filesystem::path> programDirectory() {
-  std::error_code ec;
-  const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) return std::nullopt;
-  return self.parent_path();
+  const auto self = platform::programFile();
+  if (!self) return std::nullopt;
+  return self->parent_path();
 }
 
 std::filesystem::path findDataDirectory(const std::optional<std::filesystem::path>& given) {

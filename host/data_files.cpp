@@ -8,22 +8,24 @@
 #include "host/messages.h"
 #include "host/regular_file.h"
 #include "host/state_hash.h"
+#include "host/utf8_path.h"
 
 namespace host {
 
 std::optional<std::string> loadIntoBank(const std::filesystem::path& file, GraphicsBank& bank,
                                         uint16_t offset, uint32_t capacity, uint64_t* checksum) {
-  const std::string name = file.filename().string();
+  const std::string name = utf8Path(file.filename());
   // Only a regular file is read, and never more of it than the header and the area.
   RegularFile in(file);
   switch (in.fault()) {
     case FileFault::none:
       break;
     case FileFault::cannotOpen:
-      return formatMessage(tr("cannot open the file %s (%s)"), name.c_str(), file.c_str());
+      return formatMessage(tr("cannot open the file %s (%s)"), name.c_str(),
+                           utf8Path(file).c_str());
     case FileFault::notRegular:
       return formatMessage(tr("the file %s is not a regular file (%s)"), name.c_str(),
-                           file.c_str());
+                           utf8Path(file).c_str());
     case FileFault::tooBig:
     case FileFault::cannotRead:
       return formatMessage(tr("cannot read the file %s"), name.c_str());

@@ -11,6 +11,7 @@
 #include "host/messages.h"
 #include "host/regular_file.h"
 #include "host/state_hash.h"
+#include "host/utf8_path.h"
 
 namespace host {
 namespace {
@@ -56,15 +57,15 @@ std::optional<std::string> readKeymapFile(const std::filesystem::path& file, std
     case FileFault::none:
       return std::nullopt;
     case FileFault::notRegular:
-      return formatMessage(tr("the keyboard map %s is not a regular file"), file.c_str());
+      return formatMessage(tr("the keyboard map %s is not a regular file"), utf8Path(file).c_str());
     case FileFault::tooBig:
-      return formatMessage(tr("the keyboard map %s is larger than %d KB"), file.c_str(),
+      return formatMessage(tr("the keyboard map %s is larger than %d KB"), utf8Path(file).c_str(),
                            static_cast<int>(maxKeymapBytes / 1024));
     case FileFault::cannotOpen:
     case FileFault::cannotRead:
       break;
   }
-  return formatMessage(tr("cannot read the keyboard map %s"), file.c_str());
+  return formatMessage(tr("cannot read the keyboard map %s"), utf8Path(file).c_str());
 }
 
 std::vector<uint8_t> compiledKeymap(const std::vector<uint8_t>& table) {
@@ -81,7 +82,8 @@ std::optional<std::string> loadKeymapFile(const std::filesystem::path& file, Gra
   if (auto error = readKeymapFile(file, text)) return error;
   KeymapError error;
   const auto table = parseKeymap(text, error);
-  if (!table) return formatMessage("%s:%d: %s", file.c_str(), error.line, error.message.c_str());
+  if (!table)
+    return formatMessage("%s:%d: %s", utf8Path(file).c_str(), error.line, error.message.c_str());
   for (size_t i = 0; i < table->size(); ++i) {
     bank.setByte(static_cast<uint16_t>(handlerOffset + i), (*table)[i]);
   }

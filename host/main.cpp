@@ -16,6 +16,7 @@
 #include "host/files/save_file.h"
 #include "host/messages.h"
 #include "host/saved_game.h"
+#include "host/utf8_path.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ int main(int argc, char** argv) {
     if (!folder || !desktop::usableFolder(*folder)) {
       return fail(ExitStatus::badRequest,
                   std::string(host::tr("cannot use the save folder ")) +
-                      (folder ? folder->string() : std::string(host::tr("(none found)"))));
+                      (folder ? host::utf8Path(*folder) : std::string(host::tr("(none found)"))));
     }
     hooks.screenEnded = [keeper = saveFileKeeper(*folder / host::saveFileName)](
                             game::Game& game, game::Screen screen) mutable {

@@ -1,33 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The messages' language and catalogs, through glibc's gettext.
+// The messages' catalogs and their formatting; the language is chosen and the catalog read
+// by the platform's own code (host/platform/message_catalog_*.cpp).
 #include "host/messages.h"
 
-#include <langinfo.h>
-#include <libintl.h>
-
-#include <clocale>
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 #include <vector>
 
 #include "host/data_directory.h"
+#include "host/platform/message_catalog.h"
 
 namespace host {
 namespace {
-
-constexpr const char* domain = "caza";
-
-// The first of these variables that is set and not empty: the locale the user asked for.
-const char* askedLocale() {
-  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    const char* value = std::getenv(name);
-    if (value && *value) return value;
-  }
-  return nullptr;
-}
 
 // A folder of catalogs (LANG/LC_MESSAGES/caza.mo) is looked for beside the program (a
 // build tree), then as share/locale beside its bin or games folder, then in the configured
@@ -49,35 +35,14 @@ std::filesystem::path findLocaleDirectory() {
   return candidates.back();
 }
 
-// The character set the terminal expects, from the user's LC_CTYPE. The program's own
-// LC_CTYPE stays "C", so that nothing the game reads or writes changes with the locale.
-std::string terminalCodeset() {
-  std::string codeset = "UTF-8";
-  if (locale_t ctype = ::newlocale(LC_CTYPE_MASK, "", nullptr)) {
-    codeset = ::nl_langinfo_l(CODESET, ctype);
-    ::freelocale(ctype);
-  }
-  return codeset;
-}
-
 }  // namespace
 
 void startMessages() {
-  if (!std::setlocale(LC_MESSAGES, "")) {
-    // The locale asked for is not installed, but its language is still the user's: GNU
-    // gettext takes it from LANGUAGE under any locale but C, and C.UTF-8 is always there.
-    const char* language = std::getenv("LANGUAGE");
-    const char* asked = askedLocale();
-    if (asked && !(language && *language)) ::setenv("LANGUAGE", asked, 1);
-    std::setlocale(LC_MESSAGES, "C.UTF-8");
-  }
-  ::bindtextdomain(domain, findLocaleDirectory().c_str());
-  ::bind_textdomain_codeset(domain, terminalCodeset().c_str());
-  ::textdomain(domain);
+  platform::startCatalog(findLocaleDirectory());
 }
 
 const char* tr(const char* english) {
-  return ::dgettext(domain, english);
+  return platform::translate(english);
 }
 
 std::string versionText(const char* version) {

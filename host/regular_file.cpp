@@ -2,16 +2,16 @@
 // Files opened without waiting and read only when they are regular files.
 #include "host/regular_file.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
+#include "host/platform/native_files.h"
+
 namespace host {
 
-RegularFile::RegularFile(const std::filesystem::path& file)
-    : fd_(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)) {
+RegularFile::RegularFile(const std::filesystem::path& file) : fd_(platform::openForReading(file)) {
   struct stat info {};
   if (fd_ < 0) {
     fault_ = FileFault::cannotOpen;

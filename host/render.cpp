@@ -3,6 +3,7 @@
 #include "host/render.h"
 
 #include "host/font8x8.h"
+#include "host/memory_map.h"
 
 namespace host {
 
@@ -24,8 +25,19 @@ void renderScreen(const Display& display, bool blinkOn, Image& out) {
   if (display.mode() == VideoMode::Graphics320) {
     out.width = 320;
     out.pixels.resize(320 * 200);
+    // Four pixels a byte, the leftmost in the top bits: a byte at a time, as the whole
+    // picture is drawn again for every frame shown.
+    const auto& vram = display.frameBuffer();
+    uint32_t* p = out.pixels.data();
     for (int y = 0; y < 200; ++y) {
-      for (int x = 0; x < 320; ++x) out.pixels[y * 320 + x] = graphicsPalette[display.pixel(x, y)];
+      const uint8_t* bytes = &vram[frameBufferRowOffset(y)];
+      for (uint32_t i = 0; i < frameBufferBytesPerRow; ++i, p += 4) {
+        const uint8_t b = bytes[i];
+        p[0] = graphicsPalette[b >> 6];
+        p[1] = graphicsPalette[(b >> 4) & 3];
+        p[2] = graphicsPalette[(b >> 2) & 3];
+        p[3] = graphicsPalette[b & 3];
+      }
     }
     if (display.cursorVisible() && blinkOn)
       drawCursor(display, graphicsPalette[display.foreground() & 3], out);

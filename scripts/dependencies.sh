@@ -17,11 +17,12 @@ caza_arch_packages=(gcc cmake make pkgconf sdl2 libpng nlohmann-json cli11 gtest
 # tools, and on Debian make the .deb and run lintian on it, and build the Debian source
 # package (debhelper, build-essential); clang and its libFuzzer runtime build the fuzz
 # targets, and a virtual X server with xdotool runs the window tests, with openbox to
-# frame the window and the X tools xprop and xwininfo to measure it (each is skipped,
-# saying so, where they are missing).
+# frame the window and the X tools xprop and xwininfo to measure it; the MinGW-w64 cross
+# compiler and Wine build and test the Windows version (ImageMagick compares its window
+# with the headless picture). Each is skipped, saying so, where it is missing.
 caza_debian_test_packages=(appstream desktop-file-utils groff-base lintian dpkg-dev file
                            debhelper build-essential clang libclang-rt-14-dev xvfb xdotool
-                           openbox x11-utils)
+                           openbox x11-utils g++-mingw-w64-x86-64-posix wine64 imagemagick)
 caza_fedora_test_packages=(appstream desktop-file-utils groff-base clang compiler-rt
                            xorg-x11-server-Xvfb xdotool openbox xprop xwininfo)
 caza_arch_test_packages=(appstream desktop-file-utils groff clang compiler-rt xorg-server-xvfb

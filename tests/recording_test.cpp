@@ -181,7 +181,7 @@ TEST(Recording, ReplaysWithEveryCheckAndStopsAtTheFirstThatDiffers) {
   const std::regex report("caza: .*script\\.txt:" + std::to_string(line) +
                           ": the replay differs from the recording at unit " + unit +
                           " \\(screen [a-zA-Z]+\\): recorded " + other + ", replayed " + original +
-                          "; the state of that moment is in \\./divergence\\.json\n");
+                          "; the state of that moment is in \\.[/\\\\]divergence\\.json\n");
   EXPECT_TRUE(std::regex_match(diverged.errors, report)) << diverged.errors;
   EXPECT_EQ(diverged.state("divergence")["unit"], std::stoi(unit));
 }

@@ -41,6 +41,13 @@ std::filesystem::path buildDir() {
   return CAZA_BUILD_DIR;
 }
 
+// The program the runs start: the build's own, or the one CAZA_PROGRAM names (the Windows
+// build through Wine, say, whose tests are these same ones).
+std::string programCommand() {
+  if (const char* program = std::getenv("CAZA_PROGRAM"); program && *program) return program;
+  return (buildDir() / "caza").string();
+}
+
 std::filesystem::path scratchDir(const std::string& name) {
   static std::atomic<int> counter{0};
   const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -88,8 +95,8 @@ Run runCazaInEnvironment(const std::string& environment, const std::string& args
   const auto outFile = scratchDir("stdout") / "stdout.txt";
   const std::string command = "cd '" + run.out.string() +
                               "' && env -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LANG " +
-                              environment + " '" + (buildDir() / "caza").string() + "' " + args +
-                              " >'" + outFile.string() + "' 2>'" + errFile.string() + "'";
+                              environment + " '" + programCommand() + "' " + args + " >'" +
+                              outFile.string() + "' 2>'" + errFile.string() + "'";
   run.exitStatus = statusOf(std::system(command.c_str()));
   run.errors = slurp(errFile);
   run.output = slurp(outFile);

@@ -3,6 +3,8 @@
 // speaker's changes are heard from the sound device.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "host/machine.h"
@@ -83,6 +85,76 @@ TEST(ScreenView, SharpLayoutGivesEveryPixelTheSameWholeSize) {
   const auto small = host::sharpLayout(320, 160);
   ASSERT_EQ(small.size(), 160u);
   EXPECT_EQ(small[1], (host::SharpSample{2, false}));
+}
+
+// The processor's enlargement lays out again only the shown rows of the picture rows that
+// changed: what it leaves and what it draws anew must be exactly a whole layout of the new
+// picture, blended rows at the edges of each change included.
+TEST(ScreenView, ChangedRowsLaidOutAloneMatchAWholeLayout) {
+  struct Size {
+    int w, h;
+  } sizes[] = {
+      {960, 720},   // the window as opened: blended rows only
+      {1000, 750},  // blended columns and rows
+      {533, 399},   // a blended row at every edge between two picture rows
+      {160, 120},   // smaller than the picture: the nearest rows
+  };
+  struct Rows {
+    int from, to;  // picture rows [from, to) drawn anew
+  };
+  const std::vector<std::vector<Rows>> changes = {
+      {},  // nothing: nothing laid out
+      {{0, 1}},
+      {{199, 200}},                      // the picture's edges
+      {{57, 58}},                        // one row between two blends
+      {{10, 12}, {13, 14}, {150, 190}},  // bands a row apart, and far apart
+      {{0, 200}},
+  };
+  uint32_t seed = 1;
+  const auto random = [&] { return (seed = seed * 1664525u + 1013904223u) >> 8; };
+  host::Image before{320, 200, std::vector<uint32_t>(320 * 200)};
+  for (uint32_t& p : before.pixels) p = random() & 0xFFFFFF;
+  for (const Size& size : sizes) {
+    const int pitch = size.w * 4;
+    for (size_t c = 0; c < changes.size(); ++c) {
+      const std::string what =
+          std::to_string(size.w) + "x" + std::to_string(size.h) + ", change " + std::to_string(c);
+      host::SharpEnlargement kept;
+      kept.fit(before.width, before.height, size.w, size.h);
+      std::vector<uint32_t> shown(static_cast<size_t>(size.w) * size.h);
+      ASSERT_EQ(kept.changedRows(before), (std::vector<host::ShownRows>{{0, size.h}})) << what;
+      kept.layOut(before, {0, size.h}, shown.data(), pitch);
+      kept.keep(before);
+
+      host::Image after = before;
+      int changedRows = 0;
+      for (const Rows& rows : changes[c]) {
+        for (int y = rows.from; y < rows.to; ++y) {
+          for (int x = 0; x < after.width; ++x) {
+            after.pixels[y * after.width + x] = random() & 0xFFFFFF;
+          }
+        }
+        changedRows += rows.to - rows.from;
+      }
+      int laidOut = 0;
+      for (const host::ShownRows rows : kept.changedRows(after)) {
+        kept.layOut(after, rows, &shown[static_cast<size_t>(rows.first) * size.w], pitch);
+        laidOut += rows.last - rows.first;
+      }
+      kept.keep(after);
+      // Never the whole picture again for a few rows changed.
+      EXPECT_LE(laidOut, (changedRows + 2 * int(changes[c].size())) * size.h / 200 + 1) << what;
+
+      host::SharpEnlargement fresh;
+      fresh.fit(after.width, after.height, size.w, size.h);
+      std::vector<uint32_t> whole(shown.size());
+      fresh.layOut(after, {0, size.h}, whole.data(), pitch);
+      const auto differ = std::mismatch(shown.begin(), shown.end(), whole.begin()).first;
+      ASSERT_TRUE(differ == shown.end())
+          << what << ": first wrong at row " << (differ - shown.begin()) / size.w;
+      EXPECT_TRUE(kept.changedRows(after).empty()) << what;
+    }
+  }
 }
 
 TEST(WindowSize, TheLargestWholeSizeThatFitsTheUsableArea) {

@@ -3,11 +3,14 @@
 
 #include <CLI/CLI.hpp>
 #include <string>
+#include <vector>
 
 #include "host/exit_status.h"
 #include "host/headless/script.h"
 #include "host/help_text.h"
 #include "host/messages.h"
+#include "host/platform/arguments.h"
+#include "host/utf8_path.h"
 
 namespace desktop {
 
@@ -21,12 +24,24 @@ using host::translateHelp;
 using host::versionText;
 using host::wholeNumberFrom;
 
+namespace {
+
+// An option naming a file or folder: its text is UTF-8, whatever the system's code page.
+template <class Target>
+CLI::Option* addPathOption(CLI::App& app, const std::string& name, Target& target,
+                           const std::string& description) {
+  return app.add_option_function<std::string>(
+      name, [&target](const std::string& text) { target = host::pathFromUtf8(text); }, description);
+}
+
+}  // namespace
+
 std::optional<int> readCommandLine(int argc, char** argv, Options& o) {
   CLI::App app{tr("CAMPEONATO RURAL DE CAZA - a hunting championship for the PC"), "caza"};
   translateHelp(app);
   app.set_version_flag("--version", versionText(CAZA_VERSION),
                        tr("Show the version and the licence, and exit"));
-  app.add_option("--data", o.data, tr("Folder holding DEDO.BIN and teclaint.bin"))
+  addPathOption(app, "--data", o.data, tr("Folder holding DEDO.BIN and teclaint.bin"))
       ->type_name("DIR");
   app.add_flag("--fullscreen", o.fullscreen, tr("Start in full screen (F11 or Alt+Enter toggles)"));
   app.add_option("--scale", o.scale,
@@ -40,8 +55,8 @@ std::optional<int> readCommandLine(int argc, char** argv, Options& o) {
   app.add_flag("--no-focus-pause", o.noFocusPause,
                tr("Keep the game running while the window is in the background"));
   app.add_flag("--save", o.save, tr("Keep the records and the control keys between runs"));
-  app.add_option("--save-dir", o.saveDir,
-                 tr("Keep them in DIR (implies --save; headless runs save only there)"))
+  addPathOption(app, "--save-dir", o.saveDir,
+                tr("Keep them in DIR (implies --save; headless runs save only there)"))
       ->type_name("DIR");
   auto* round = app.add_option("--round", o.firstRound,
                                tr("Practice from round N (1-5), kept out of the record table"))
@@ -49,25 +64,27 @@ std::optional<int> readCommandLine(int argc, char** argv, Options& o) {
                     ->type_name("N");
   auto* headless =
       app.add_flag("--headless", o.headless, tr("Run without a window, from a script"));
-  auto* script = app.add_option("--script", o.script, tr("Script of timed key events (headless)"))
-                     ->type_name("FILE");
-  auto* out = app.add_option("--out", o.out, tr("Folder for the snapshots (headless; default: .)"))
-                  ->type_name("DIR");
+  auto* script =
+      addPathOption(app, "--script", o.script, tr("Script of timed key events (headless)"))
+          ->type_name("FILE");
+  auto* out =
+      addPathOption(app, "--out", o.out, tr("Folder for the snapshots (headless; default: .)"))
+          ->type_name("DIR");
   auto* wav =
-      app.add_option("--wav", o.wav, tr("Write the speaker's sound to a WAV file (headless)"))
+      addPathOption(app, "--wav", o.wav, tr("Write the speaker's sound to a WAV file (headless)"))
           ->type_name("FILE");
   auto* printHash =
       app.add_flag("--print-hash", o.printHash,
                    tr("Print the final state hash, as recordings check it (headless)"));
   // Remapping the keyboard without a rebuild.
-  app.add_option("--keymap", o.keymap, tr("Keyboard map to read in place of teclaint.bin"))
+  addPathOption(app, "--keymap", o.keymap, tr("Keyboard map to read in place of teclaint.bin"))
       ->type_name("FILE");
   // Recorded games.
-  app.add_option("--record", o.record,
-                 tr("Record the session into FILE, a script that replays it exactly"))
+  addPathOption(app, "--record", o.record,
+                tr("Record the session into FILE, a script that replays it exactly"))
       ->type_name("FILE");
   auto* replay =
-      app.add_option("--replay", o.replay, tr("Play a recording in the window (Esc ends it)"))
+      addPathOption(app, "--replay", o.replay, tr("Play a recording in the window (Esc ends it)"))
           ->type_name("FILE");
   auto* speed = app.add_option("--speed", o.speed, tr("Replay N times faster (1-8)"))
                     ->check(wholeNumberFrom(1, 8))
@@ -86,8 +103,11 @@ std::optional<int> readCommandLine(int argc, char** argv, Options& o) {
   printHash->needs(headless);
   replay->excludes(headless);
   speed->needs(replay);
+  const std::vector<std::string> arguments = host::platform::utf8Arguments(argc, argv);
+  std::vector<const char*> argumentPointers;
+  for (const std::string& argument : arguments) argumentPointers.push_back(argument.c_str());
   try {
-    app.parse(argc, argv);
+    app.parse(static_cast<int>(argumentPointers.size()), argumentPointers.data());
   } catch (const CLI::Success& e) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {

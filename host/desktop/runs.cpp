@@ -13,10 +13,13 @@
 #include "host/exit_status.h"
 #include "host/headless/headless_backend.h"
 #include "host/messages.h"
+#include "host/platform/console.h"
+#include "host/platform/native_files.h"
 #include "host/recording/recorder.h"
 #include "host/run/recording_check.h"
 #include "host/run/replay.h"
 #include "host/state_hash.h"
+#include "host/utf8_path.h"
 #include "video/sprite_picture.h"
 #if CAZA_WINDOW
 #include "host/sdl/sdl_backend.h"
@@ -42,14 +45,15 @@ host::RecordingHeader recordingHeader(const Options& o, const host::Machine& mac
 
 int reportDivergence(const ScriptSource& source, const std::filesystem::path& out,
                      const host::ReplayDiverged& d) {
-  const std::string where = source.file.string() + ":" + std::to_string(d.line);
-  return fail(ExitStatus::diverged,
-              host::formatMessage(
-                  host::tr("%s: the replay differs from the recording at unit %s (screen %s): "
-                           "recorded %s, replayed %s; the state of that moment is in %s"),
-                  where.c_str(), std::to_string(d.unit).c_str(),
-                  d.screen.empty() ? "-" : d.screen.c_str(), host::hashText(d.recorded).c_str(),
-                  host::hashText(d.replayed).c_str(), (out / "divergence.json").c_str()));
+  const std::string where = host::utf8Path(source.file) + ":" + std::to_string(d.line);
+  return fail(
+      ExitStatus::diverged,
+      host::formatMessage(
+          host::tr("%s: the replay differs from the recording at unit %s (screen %s): "
+                   "recorded %s, replayed %s; the state of that moment is in %s"),
+          where.c_str(), std::to_string(d.unit).c_str(), d.screen.empty() ? "-" : d.screen.c_str(),
+          host::hashText(d.recorded).c_str(), host::hashText(d.replayed).c_str(),
+          host::utf8Path(out / "divergence.json").c_str()));
 }
 
 // Runs the game with `top` as the machine's backend, recording it if asked.
@@ -83,16 +87,17 @@ int playOn(const Options& o, host::Machine& machine, game::Game& game, game::Scr
 // output folder; on a fault, the status to end with.
 std::optional<int> prepareScript(const Options& o, const std::filesystem::path& file,
                                  game::Game& game, ScriptSource& source) {
-  if (o.record && FileVersion::of(*o.record) == FileVersion::of(file)) {
+  if (o.record && host::platform::versionOf(*o.record) == host::platform::versionOf(file)) {
     return fail(ExitStatus::badRequest,
                 host::formatMessage(host::tr("--record %s would write over the script it plays"),
-                                    o.record->c_str()));
+                                    host::utf8Path(*o.record).c_str()));
   }
   if (auto status = loadScript(file, game.machine, source)) return status;
   if (source.recording) run::takeRecordedSettings(*source.recording, game.settings);
   if (!usableFolder(o.out)) {
     return fail(ExitStatus::badRequest,
-                host::formatMessage(host::tr("cannot use the output folder %s"), o.out.c_str()));
+                host::formatMessage(host::tr("cannot use the output folder %s"),
+                                    host::utf8Path(o.out).c_str()));
   }
   return std::nullopt;
 }
@@ -145,7 +150,7 @@ int runHeadless(const Options& o, host::Machine& machine, game::Game& game,
                 << host::formatMessage(
                        host::tr("the WAV file %s reached the format's limit of 4 GB: it holds "
                                 "the first 12.4 hours of sound, and nothing after them"),
-                       o.wav->c_str())
+                       host::utf8Path(*o.wav).c_str())
                 << "\n";
     }
   } catch (const std::runtime_error& e) {
@@ -161,6 +166,7 @@ int runWindow(const Options& o, host::Machine& machine, game::Game& game,
   if (o.replay) {
     if (auto status = prepareScript(o, *o.replay, game, source)) return *status;
   }
+  host::platform::releaseLoneConsole();
   host::SdlOptions options;
   options.fullscreen = o.fullscreen;
   options.scale = o.scale;

@@ -8,6 +8,7 @@
 #include "host/exit_status.h"
 #include "host/messages.h"
 #include "host/run/recording_check.h"
+#include "host/utf8_path.h"
 
 namespace desktop {
 namespace {
@@ -26,9 +27,10 @@ std::unique_ptr<std::istream> openScript(const std::filesystem::path& file) {
 host::ScriptPlayer::ActionFeed ScriptSource::feed() const {
   return [reader = reader, file = file, version = version] {
     auto action = reader->next();
-    if (reader->failed() || !(FileVersion::of(file) == version)) {
-      throw ScriptChanged(host::formatMessage(
-          host::tr("the script %s changed while it was played; the run ends"), file.c_str()));
+    if (reader->failed() || !(host::platform::versionOf(file) == version)) {
+      throw ScriptChanged(
+          host::formatMessage(host::tr("the script %s changed while it was played; the run ends"),
+                              host::utf8Path(file).c_str()));
     }
     return action;
   };
@@ -42,23 +44,25 @@ std::optional<int> loadScript(const std::filesystem::path& file, const host::Mac
   const auto kind = std::filesystem::status(file, ec).type();
   if (!ec && kind != std::filesystem::file_type::regular) {
     return fail(ExitStatus::badRequest,
-                host::formatMessage(host::tr("the script %s is not a regular file"), file.c_str()));
+                host::formatMessage(host::tr("the script %s is not a regular file"),
+                                    host::utf8Path(file).c_str()));
   }
-  source.version = FileVersion::of(file);
+  source.version = host::platform::versionOf(file);
   auto in = openScript(file);
   if (!in)
-    return fail(ExitStatus::badRequest,
-                host::formatMessage(host::tr("cannot read the script %s"), file.c_str()));
+    return fail(ExitStatus::badRequest, host::formatMessage(host::tr("cannot read the script %s"),
+                                                            host::utf8Path(file).c_str()));
   const run::ScriptCheck check = run::checkScript(std::move(in), machine);
   source.file = file;
   source.recording = check.recording;
   if (check.fault) {
-    return fail(ExitStatus::badRequest, file.string() + ":" + std::to_string(check.fault->line) +
-                                            ": " + check.fault->message);
+    return fail(ExitStatus::badRequest, host::utf8Path(file) + ":" +
+                                            std::to_string(check.fault->line) + ": " +
+                                            check.fault->message);
   }
   if (check.otherDataFile) {
     return fail(ExitStatus::runFailed,
-                file.string() + ": " + run::otherDataFilesMessage(*check.otherDataFile));
+                host::utf8Path(file) + ": " + run::otherDataFilesMessage(*check.otherDataFile));
   }
   source.reader = std::make_shared<host::ScriptReader>(openScript(file));
   return std::nullopt;

@@ -5,8 +5,6 @@
 // was.
 #pragma once
 
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -15,27 +13,12 @@
 #include "host/headless/script.h"
 #include "host/headless/script_player.h"
 #include "host/machine.h"
+#include "host/platform/native_files.h"
 
 namespace desktop {
 
 // What tells a file's version apart: where it is, its size and when it was last written.
-struct FileVersion {
-  bool known = false;
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = 0;
-  timespec written{};
-
-  static FileVersion of(const std::filesystem::path& file) {
-    struct stat info {};
-    if (::stat(file.c_str(), &info) != 0) return {};
-    return {true, info.st_dev, info.st_ino, info.st_size, info.st_mtim};
-  }
-  bool operator==(const FileVersion& o) const {
-    return known && o.known && device == o.device && inode == o.inode && size == o.size &&
-           written.tv_sec == o.written.tv_sec && written.tv_nsec == o.written.tv_nsec;
-  }
-};
+using FileVersion = host::platform::FileVersion;
 
 // The script file was changed, cut or replaced while it was played: the run ends.
 struct ScriptChanged : std::runtime_error {

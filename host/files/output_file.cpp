@@ -3,7 +3,6 @@
 // through another name, and the error they raise.
 #include "host/files/output_file.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,55 +11,49 @@
 #include <stdexcept>
 
 #include "host/messages.h"
+#include "host/platform/native_files.h"
+#include "host/utf8_path.h"
 
 namespace host {
 namespace {
 
 [[noreturn]] void refuse(int fd, const char* why, const std::filesystem::path& file) {
   if (fd >= 0) ::close(fd);
-  throw std::runtime_error(formatMessage(why, file.c_str()));
+  throw std::runtime_error(formatMessage(why, utf8Path(file).c_str()));
 }
 
 // The regular file an open stream writes, to tell whether a name still stands for it.
-struct Identity {
-  dev_t device = 0;
-  ino_t inode = 0;
-  bool regular = false;
-};
+using Identity = platform::FileIdentity;
 
 Identity identityOf(FILE* stream) {
-  struct stat st {};
-  if (::fstat(::fileno(stream), &st) != 0 || !S_ISREG(st.st_mode)) return {};
-  return {st.st_dev, st.st_ino, true};
+  return platform::identityOf(::fileno(stream));
 }
 
 void removeIfStill(const std::filesystem::path& file, const Identity& opened) {
-  struct stat named {};
-  if (opened.regular && ::lstat(file.c_str(), &named) == 0 && named.st_dev == opened.device &&
-      named.st_ino == opened.inode) {
-    ::unlink(file.c_str());
+  if (opened.known && platform::identityOfName(file) == opened) {
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
   }
 }
 
 }  // namespace
 
 void cannotWrite(const std::filesystem::path& file) {
-  throw std::runtime_error(formatMessage(tr("cannot write %s"), file.c_str()));
+  throw std::runtime_error(formatMessage(tr("cannot write %s"), utf8Path(file).c_str()));
 }
 
 void cannotWrite(const std::filesystem::path& file, int error) {
   throw std::runtime_error(
-      formatMessage(tr("cannot write %s (%s)"), file.c_str(), std::strerror(error)));
+      formatMessage(tr("cannot write %s (%s)"), utf8Path(file).c_str(), std::strerror(error)));
 }
 
 OwnedFile createForWriting(const std::filesystem::path& file) {
   // Not emptied on opening: what is there is looked at first. Without a reader a FIFO
   // fails to open at once (ENXIO) instead of waiting for one.
-  const int fd =
-      ::open(file.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+  const int fd = platform::openForOutput(file);
   if (fd < 0 && errno == ELOOP) {
     throw std::runtime_error(
-        formatMessage(tr("not writing %s: it is a symbolic link"), file.c_str()));
+        formatMessage(tr("not writing %s: it is a symbolic link"), utf8Path(file).c_str()));
   }
   if (fd < 0 && errno == ENXIO) refuse(fd, tr("not writing %s: it is not a regular file"), file);
   if (fd < 0) cannotWrite(file, errno);
@@ -80,7 +73,7 @@ OwnedFile createForWriting(const std::filesystem::path& file) {
   } else if (!S_ISCHR(st.st_mode)) {
     refuse(fd, tr("not writing %s: it is not a regular file"), file);
   }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  platform::stopNonBlocking(fd);
   FILE* stream = ::fdopen(fd, "wb");
   if (!stream) {
     const int error = errno;

@@ -2,8 +2,6 @@
 // The save file: read, set aside when damaged, replaced atomically.
 #include "host/files/save_file.h"
 
-#include <unistd.h>
-
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -11,6 +9,8 @@
 
 #include "host/files/output_file.h"
 #include "host/messages.h"
+#include "host/platform/native_files.h"
+#include "host/utf8_path.h"
 
 namespace host {
 namespace {
@@ -54,11 +54,11 @@ SaveLoad loadSaveFile(const std::filesystem::path& file) {
     load.saved = fromText(text, fault);
   }
   if (load.saved) return load;
-  load.problem = std::string(tr("the save file ")) + file.string() + " " + tr("is damaged") + " (" +
-                 fault + ")";
+  load.problem = std::string(tr("the save file ")) + utf8Path(file) + " " + tr("is damaged") +
+                 " (" + fault + ")";
   if (const auto aside = setAside(file)) {
     load.problem +=
-        std::string(tr(": set aside as ")) + aside->string() + tr(", starting with the defaults");
+        std::string(tr(": set aside as ")) + utf8Path(*aside) + tr(", starting with the defaults");
   } else {
     load.problem += tr(" and cannot be set aside: nothing will be saved in this run");
     load.writable = false;
@@ -73,7 +73,7 @@ void writeSaveFile(const std::filesystem::path& file, const SavedGame& saved) {
     const std::string text = toText(saved);
     OwnedFile out = createForWriting(fresh);
     const bool written = std::fwrite(text.data(), 1, text.size(), out.get()) == text.size() &&
-                         std::fflush(out.get()) == 0 && ::fsync(::fileno(out.get())) == 0;
+                         platform::syncToDisk(out.get());
     if (!written || std::fclose(out.release()) != 0) cannotWrite(fresh);
   }
   std::error_code ec;

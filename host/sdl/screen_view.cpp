@@ -74,6 +74,7 @@ void ScreenView::dropTextures() {
   if (picture_) SDL_DestroyTexture(picture_);
   if (enlarged_) SDL_DestroyTexture(enlarged_);
   picture_ = enlarged_ = nullptr;
+  enlargement_.forget();
   pictureW_ = pictureH_ = enlargedW_ = enlargedH_ = 0;
 }
 
@@ -109,49 +110,116 @@ void layOutRow(const uint32_t* in, const std::vector<SharpSample>& columns, uint
 
 }  // namespace
 
-void ScreenView::showScaledOnCpu(const Image& image, const ViewRect& r) {
-  if (!ensureTexture(enlarged_, enlargedW_, enlargedH_, r.w, r.h, SDL_TEXTUREACCESS_STREAMING,
-                     SDL_ScaleModeNearest)) {
+void SharpEnlargement::fit(int pictureW, int pictureH, int shownW, int shownH) {
+  if (pictureW == pictureW_ && pictureH == pictureH_ &&
+      static_cast<int>(columns_.size()) == shownW && static_cast<int>(rows_.size()) == shownH) {
     return;
   }
-  if (static_cast<int>(columns_.size()) != r.w || static_cast<int>(rows_.size()) != r.h ||
-      pictureW_ != image.width || pictureH_ != image.height) {
-    columns_ = sharpLayout(image.width, r.w);
-    rows_ = sharpLayout(image.height, r.h);
-    pictureW_ = image.width;
-    pictureH_ = image.height;
+  columns_ = sharpLayout(pictureW, shownW);
+  rows_ = sharpLayout(pictureH, shownH);
+  pictureW_ = pictureW;
+  pictureH_ = pictureH;
+  above_.resize(columns_.size());
+  below_.resize(columns_.size());
+  forget();
+}
+
+const std::vector<ShownRows>& SharpEnlargement::changedRows(const Image& image) {
+  const int shownH = static_cast<int>(rows_.size());
+  changed_.clear();
+  if (laidOut_.size() != image.pixels.size()) {
+    if (shownH > 0) changed_.push_back({0, shownH});
+    return changed_;
   }
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(enlarged_, nullptr, &pixels, &pitch) != 0) return;
+  const auto rowDiffers = [&](int row) {
+    const size_t at = static_cast<size_t>(row) * image.width;
+    return !std::equal(&image.pixels[at], &image.pixels[at] + image.width, &laidOut_[at]);
+  };
+  // A shown row takes its colour from picture row `from`, and a blended one from the next
+  // as well; both climb with the shown row, so each run of changed picture rows is one
+  // band of shown rows.
+  int y = 0;
+  for (int from = 0; from < pictureH_; ++from) {
+    if (!rowDiffers(from)) continue;
+    int to = from + 1;
+    while (to < pictureH_ && rowDiffers(to)) ++to;
+    while (y < shownH && rows_[y].from + int{rows_[y].blended} < from) ++y;
+    ShownRows band{y, y};
+    while (band.last < shownH && rows_[band.last].from < to) ++band.last;
+    if (!band.empty()) {
+      if (!changed_.empty() && changed_.back().last >= band.first) {
+        changed_.back().last = band.last;
+      } else {
+        changed_.push_back(band);
+      }
+    }
+    from = to;
+  }
+  return changed_;
+}
+
+void SharpEnlargement::layOut(const Image& image, ShownRows rows, void* out, int pitch) {
   const auto shownRow = [&](int y) {
-    return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) +
-                                       static_cast<size_t>(y) * pitch);
+    return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out) +
+                                       static_cast<size_t>(y - rows.first) * pitch);
   };
   const auto pictureRow = [&](int row) {
     return &image.pixels[static_cast<size_t>(row) * image.width];
   };
+  const int w = static_cast<int>(columns_.size());
   // Each picture row is laid out once: a row repeated is copied, and a blended row is the
-  // mean of the pure rows either side of it (the one below laid out first).
+  // mean of the pure rows either side of it (the one below laid out first). A blended row
+  // at either end of the rows laid out has its neighbour laid out aside.
   bool nextLaidOut = false;
-  for (int y = 0; y < r.h; ++y) {
-    uint32_t* out = shownRow(y);
+  for (int y = rows.first; y < rows.last; ++y) {
+    uint32_t* shown = shownRow(y);
     const SharpSample row = rows_[y];
     if (nextLaidOut) {
       nextLaidOut = false;
-    } else if (y > 0 && row == rows_[y - 1]) {
-      std::copy_n(shownRow(y - 1), r.w, out);
+    } else if (y > rows.first && row == rows_[y - 1]) {
+      std::copy_n(shownRow(y - 1), w, shown);
     } else if (!row.blended) {
-      layOutRow(pictureRow(row.from), columns_, out);
+      layOutRow(pictureRow(row.from), columns_, shown);
     } else {
-      uint32_t* below = shownRow(y + 1);  // a blended row always has pure rows either side
+      // A blended row always has pure rows either side.
+      const uint32_t* above = above_.data();
+      if (y > rows.first) {
+        above = shownRow(y - 1);
+      } else {
+        layOutRow(pictureRow(row.from), columns_, above_.data());
+      }
+      uint32_t* below = below_.data();
+      if (y + 1 < rows.last) {
+        below = shownRow(y + 1);
+        nextLaidOut = true;
+      }
       layOutRow(pictureRow(row.from + 1), columns_, below);
-      const uint32_t* above = shownRow(y - 1);
-      for (int x = 0; x < r.w; ++x) out[x] = mean(above[x], below[x]);
-      nextLaidOut = true;
+      for (int x = 0; x < w; ++x) shown[x] = mean(above[x], below[x]);
     }
   }
-  SDL_UnlockTexture(enlarged_);
+}
+
+void ScreenView::showScaledOnCpu(const Image& image, const ViewRect& r) {
+  const bool kept = enlarged_ && enlargedW_ == r.w && enlargedH_ == r.h;
+  if (!ensureTexture(enlarged_, enlargedW_, enlargedH_, r.w, r.h, SDL_TEXTUREACCESS_STREAMING,
+                     SDL_ScaleModeNearest)) {
+    return;
+  }
+  if (!kept) enlargement_.forget();
+  enlargement_.fit(image.width, image.height, r.w, r.h);
+  // The texture keeps its pixels: only the rows of the picture that changed are laid out.
+  for (const ShownRows rows : enlargement_.changedRows(image)) {
+    const SDL_Rect area{0, rows.first, r.w, rows.last - rows.first};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(enlarged_, &area, &pixels, &pitch) != 0) {
+      enlargement_.forget();
+      return;
+    }
+    enlargement_.layOut(image, rows, pixels, pitch);
+    SDL_UnlockTexture(enlarged_);
+  }
+  enlargement_.keep(image);
   const SDL_Rect dst{r.x, r.y, r.w, r.h};
   SDL_RenderCopy(renderer_, enlarged_, nullptr, &dst);
 }
@@ -159,11 +227,23 @@ void ScreenView::showScaledOnCpu(const Image& image, const ViewRect& r) {
 void ScreenView::show(const Image& image) {
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-
   int outW = 0, outH = 0;
   SDL_GetRendererOutputSize(renderer_, &outW, &outH);
   const ViewRect r = fourByThree(outW, outH);
+  if (scaleOnCpu_ && r.w > 0 && r.h > 0) {
+    // The processor fills only the black bars: the picture covers the rest. (Clearing the
+    // whole window first, to draw over it at once, cost as much as the picture itself.)
+    const SDL_Rect bars[] = {{0, 0, outW, r.y},
+                             {0, r.y + r.h, outW, outH - r.y - r.h},
+                             {0, r.y, r.x, r.h},
+                             {r.x + r.w, r.y, outW - r.x - r.w, r.h}};
+    for (const SDL_Rect& bar : bars) {
+      if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_, &bar);
+    }
+  } else {
+    SDL_RenderClear(renderer_);
+  }
+
   if (scaleOnCpu_) {
     if (r.w > 0 && r.h > 0) showScaledOnCpu(image, r);
   } else if (r.w > 0 && r.h > 0 &&

@@ -12,6 +12,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "host/render.h"
@@ -43,6 +44,38 @@ struct SharpSample {
 };
 std::vector<SharpSample> sharpLayout(int source, int shown);
 
+// The processor's enlargement of the picture along sharp layouts, into a buffer of the
+// shown size that keeps what was laid out before: only the shown rows whose picture rows
+// changed since the last picture are laid out again.
+struct ShownRows {
+  int first = 0, last = 0;  // [first, last)
+  bool empty() const { return first >= last; }
+  bool operator==(const ShownRows&) const = default;
+};
+class SharpEnlargement {
+ public:
+  // Fits the layouts to a picture of pictureW x pictureH shown at shownW x shownH; a new
+  // fit lays out everything at the next picture.
+  void fit(int pictureW, int pictureH, int shownW, int shownH);
+  // The buffer's content is gone (a new texture): everything is laid out at the next picture.
+  void forget() { laidOut_.clear(); }
+  // The bands of shown rows that differ between `image` and the last picture kept (all of
+  // them after a new fit or forget()), top to bottom; none when nothing changed.
+  const std::vector<ShownRows>& changedRows(const Image& image);
+  // Lays out shown rows `rows` of `image` into `out`, where shown row rows.first begins,
+  // each row `pitch` bytes after the one above.
+  void layOut(const Image& image, ShownRows rows, void* out, int pitch);
+  // `image` is the picture laid out now.
+  void keep(const Image& image) { laidOut_ = image.pixels; }
+
+ private:
+  std::vector<SharpSample> columns_, rows_;
+  int pictureW_ = 0, pictureH_ = 0;
+  std::vector<uint32_t> laidOut_;        // the last picture laid out; empty: none
+  std::vector<uint32_t> above_, below_;  // a blended row's neighbours outside the rows laid out
+  std::vector<ShownRows> changed_;
+};
+
 // The whole factors that enlarge a source of sourceW x sourceH to at least shownW x
 // shownH, kept within the renderer's largest texture (0 = no limit).
 ScaleFactors wholeFactors(int sourceW, int sourceH, int shownW, int shownH, int maxW, int maxH);
@@ -70,7 +103,7 @@ class ScreenView {
   SDL_Renderer* renderer_;
   bool scaleOnCpu_;
   bool useTarget_;
-  std::vector<SharpSample> columns_, rows_;  // the CPU path's layout of the shown size
+  SharpEnlargement enlargement_;  // the CPU path's picture at the shown size
   int maxTextureW_ = 0, maxTextureH_ = 0;
   SDL_Texture* picture_ = nullptr;  // the native picture, streamed
   int pictureW_ = 0, pictureH_ = 0;

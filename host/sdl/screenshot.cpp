@@ -3,12 +3,10 @@
 #include "host/sdl/screenshot.h"
 
 #include <array>
-#include <cstdio>
-#include <cstdlib>
-#include <memory>
 #include <system_error>
 
 #include "host/files/png_file.h"
+#include "host/platform/user_folders.h"
 
 namespace host {
 namespace {
@@ -18,29 +16,17 @@ bool isFolder(const std::filesystem::path& p) {
   return !p.empty() && std::filesystem::is_directory(p, ec);
 }
 
-// The first line `xdg-user-dir PICTURES` prints; empty if it is missing or fails.
-std::string xdgPicturesFolder() {
-  const std::unique_ptr<FILE, int (*)(FILE*)> out(::popen("xdg-user-dir PICTURES 2>/dev/null", "r"),
-                                                  ::pclose);
-  if (!out) return {};
-  std::array<char, 4096> line{};
-  if (!std::fgets(line.data(), static_cast<int>(line.size()), out.get())) return {};
-  std::string folder = line.data();
-  while (!folder.empty() && (folder.back() == '\n' || folder.back() == '\r')) folder.pop_back();
-  return folder;
-}
-
 }  // namespace
 
 std::filesystem::path picturesFolder() {
-  if (const std::filesystem::path xdg = xdgPicturesFolder(); isFolder(xdg)) return xdg;
-  if (const char* home = std::getenv("HOME"); home && isFolder(home)) return home;
+  for (const auto& folder : platform::picturesFolders()) {
+    if (isFolder(folder)) return folder;
+  }
   return ".";
 }
 
 std::string screenshotName(std::time_t when) {
-  std::tm local{};
-  localtime_r(&when, &local);
+  const std::tm local = platform::localTime(when);
   std::array<char, 64> name{};
   std::strftime(name.data(), name.size(), "caza-%Y-%m-%d-%H-%M-%S", &local);
   return name.data();

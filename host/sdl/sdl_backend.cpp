@@ -27,6 +27,7 @@
 #include "host/sdl/speaker_stream.h"
 #include "host/sdl/window_size.h"
 #include "host/sdl/x11_window_loss.h"
+#include "host/utf8_path.h"
 
 namespace host {
 namespace {
@@ -421,7 +422,7 @@ void SdlBackend::Impl::hostKeyPressed(Machine& m, HostKey key, bool repeat) {
         renderScreen(m.display, blinkVisible(m.unit()), shot);
         try {
           const auto file = saveScreenshot(shot, picturesFolder(), std::time(nullptr));
-          std::cerr << "caza: " << tr("screenshot saved as") << " " << file.string() << "\n";
+          std::cerr << "caza: " << tr("screenshot saved as") << " " << utf8Path(file) << "\n";
         } catch (const std::runtime_error& e) {
           std::cerr << "caza: " << tr("no screenshot") << ": " << e.what() << "\n";
         }
@@ -642,7 +643,8 @@ std::optional<std::filesystem::path> sdlUserDataFolder() {
   // No organisation: the folder is the program's own, e.g. ~/.local/share/caza/.
   char* path = SDL_GetPrefPath("", "caza");
   if (!path) return std::nullopt;
-  std::filesystem::path folder = path;
+  // SDL names it in UTF-8.
+  std::filesystem::path folder = pathFromUtf8(path);
   SDL_free(path);
   return folder;
 }

@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The user's folders and clock on Windows.
+#include <windows.h>
+// After windows.h, which they build on.
+#include <knownfolders.h>
+#include <shlobj.h>
+
+#include "host/platform/user_folders.h"
+
+namespace host::platform {
+
+std::vector<std::filesystem::path> picturesFolders() {
+  std::vector<std::filesystem::path> folders;
+  PWSTR pictures = nullptr;
+  if (::SHGetKnownFolderPath(FOLDERID_Pictures, 0, nullptr, &pictures) == S_OK) {
+    folders.emplace_back(pictures);
+  }
+  ::CoTaskMemFree(pictures);
+  return folders;
+}
+
+std::tm localTime(std::time_t when) {
+  std::tm local{};
+  ::localtime_s(&local, &when);
+  return local;
+}
+
+}  // namespace host::platform

@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// On Windows there is no ALSA to quiet and no X server to take the window away: SDL
+// reports a closed window as a quit, as it should.
+#include "host/sdl/quiet_alsa.h"
+#include "host/sdl/x11_window_loss.h"
+
+namespace host {
+
+void silenceAlsaMessages() {}
+
+void treatWindowLossAsClose() {}
+
+void liveOnAfterConnectionLoss(SDL_Window*) {}
+
+bool windowLost() {
+  return false;
+}
+
+bool connectionLost() {
+  return false;
+}
+
+}  // namespace host

@@ -1,0 +1,256 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Tests the Windows build under Wine:
+#   scripts/windows_tests.sh NATIVE-BUILD WINDOWS-BUILD
+# - every recording in tests/recordings/ replays in caza.exe with every check holding and
+#   the same final state hash as the native program's;
+# - the golden runs give every output of the manifest, as the native program does;
+# - the program tests of the native build's test suite, run against caza.exe;
+# - a folder named with Ñ and accents as the save folder;
+# - the window under a virtual X server: the menu shows as the headless run draws it, F12
+#   saves it into the Pictures folder, a key starts a round, and closing the window ends
+#   the program with status 0.
+# Skipped, saying so, where Wine or the Windows build is missing.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source_dir=$PWD
+native=$(realpath "${1:?usage: windows_tests.sh NATIVE-BUILD WINDOWS-BUILD}")
+windows=$(realpath -m "${2:?usage: windows_tests.sh NATIVE-BUILD WINDOWS-BUILD}")
+jobs=${CAZA_JOBS:-6}
+
+wine=$(command -v wine64 || command -v wine || ls /usr/lib/wine/wine64 2>/dev/null || true)
+if [ -z "$wine" ]; then
+  echo "Windows tests skipped: Wine is missing (Debian: wine64)."
+  exit 0
+fi
+if [ ! -f "$windows/caza.exe" ]; then
+  echo "Windows tests skipped: there is no $windows/caza.exe (scripts/windows_build.sh makes it)."
+  exit 0
+fi
+
+# A Wine of our own, kept in the build folder, its server running for the whole test. Its
+# home is in there too: Wine makes the user's Pictures folder a link to it.
+export WINEPREFIX=$windows/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export HOME=$windows/wine-home
+mkdir -p "$HOME"
+wineserver=$(command -v wineserver || echo "$(dirname "$wine")/wineserver")
+work=$(mktemp -d)
+xvfb_pid=
+finish() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  "$wineserver" -k 2>/dev/null || true
+  rm -rf "$work"
+}
+trap finish EXIT
+# The virtual X server for the window test, started first: Wine prepares a prefix for
+# windows only when it has a display as it does so.
+if command -v Xvfb >/dev/null; then
+  exec 4>"$work/display"
+  Xvfb -displayfd 4 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  exec 4>&-
+  for n in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+  done
+  if [ -s "$work/display" ]; then
+    export DISPLAY=:$(cat "$work/display")
+  else
+    kill "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=
+  fi
+fi
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  echo "Preparing Wine in $WINEPREFIX"
+  "$wine" wineboot --init >/dev/null 2>&1 || true
+fi
+"$wineserver" -p 2>/dev/null || true  # (already running: it stays)
+failures=0
+fail() {
+  echo "FAILED: $*"
+  failures=$((failures + 1))
+}
+
+# The program as the native test suite starts it: one executable file.
+program=$windows/caza-wine
+printf '#!/bin/sh\nexec "%s" "%s" "$@"\n' "$wine" "$windows/caza.exe" >"$program"
+chmod +x "$program"
+
+# ---- the recordings ----------------------------------------------------------------------
+echo "Recordings under Wine:"
+for recording in tests/recordings/*.caza; do
+  name=$(basename "$recording" .caza)
+  mkdir -p "$work/linux-$name" "$work/windows-$name"
+  linux_hash=$("$native/caza" --headless --script "$recording" --out "$work/linux-$name" \
+               --print-hash) || { fail "$name: the native program ends with status $?"; continue; }
+  if windows_hash=$("$program" --headless --script "$recording" --out "$work/windows-$name" \
+                    --print-hash | tr -d '\r'); then
+    if [ "$linux_hash" = "$windows_hash" ]; then
+      echo "  $name: $windows_hash (the same in both)"
+    else
+      fail "$name: the hash is $windows_hash under Wine, $linux_hash natively"
+    fi
+  else
+    fail "$name: caza.exe ends with status $?"
+  fi
+done
+
+# ---- the golden runs ------------------------------------------------------------------------
+# Every output of the long scripts and the recordings (pictures, sound, states, messages,
+# statuses) the same as the manifest the native program was recorded with.
+echo "The golden runs under Wine:"
+mkdir -p "$work/golden"
+ln -s "$program" "$work/golden/caza"
+if scripts/golden.sh compare "$work/golden" >"$work/golden.log" 2>&1; then
+  sed 's/^/  /' "$work/golden.log"
+else
+  cat "$work/golden.log"
+  fail "the golden runs under Wine"
+fi
+
+# ---- the program tests, against caza.exe ---------------------------------------------------
+# The suites that drive the program; those of the X window (the window's own test below
+# stands for them) and those that copy or start the native program itself are left out.
+suites='MainMenu|Championship|SavedGame|KeyRedefinition|WavFile|Recording|Keymap|TypedText'
+suites+='|Sight|Shots|Round|Messages|MenuSound|Instructions|CommandLine|WholeChampionship'
+suites+='|RoundStart|Pause|KeyNames|Hunter'
+echo "The program tests against caza.exe:"
+if ! (cd "$native" && CAZA_PROGRAM=$program ctest -j"$jobs" --output-on-failure \
+        -R "^($suites)\\." -E "^Recordings\\." >"$work/ctest.log" 2>&1); then
+  cat "$work/ctest.log"
+  fail "program tests under Wine"
+else
+  grep -E "tests passed|Total Test time" "$work/ctest.log" | sed 's/^/  /'
+fi
+
+# ---- a save folder named with Ñ and accents ------------------------------------------------
+# A damaged save file there is read, set aside beside itself, and named in the notice as
+# it is spelt: the name goes through the command line, the files and the messages.
+echo "A save folder named with Ñ:"
+save_dir="$work/Ñandú Peñón"
+mkdir -p "$save_dir" "$work/save-run" "$work/headless"
+echo "not a save file" >"$save_dir/records-and-keys.txt"
+printf 'wait 40\nsnap menu\n' >"$work/menu-script"
+if LANG=C.UTF-8 "$program" --headless --script "$work/menu-script" --out "$work/save-run" \
+     --save-dir "$save_dir" >"$work/save.log" 2>&1 &&
+   [ -f "$save_dir/records-and-keys.txt.damaged" ] &&
+   grep -qF "set aside as $save_dir" "$work/save.log"; then
+  echo "  $save_dir: the damaged file is set aside and named as it is spelt"
+else
+  cat "$work/save.log"
+  ls -la "$save_dir"
+  fail "a save folder named with Ñ"
+fi
+
+# ---- the window, under a virtual X server ----------------------------------------------
+window_test() {
+  if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null ||
+     ! command -v compare >/dev/null; then
+    echo "Window test under Wine skipped: Xvfb, xdotool or ImageMagick is missing."
+    return 0
+  fi
+  if [ -z "$xvfb_pid" ]; then
+    fail "the virtual X server did not start"
+    return 0
+  fi
+  local n
+  # The menu as the headless run draws it.
+  "$native/caza" --headless --script "$work/menu-script" --out "$work/headless" >/dev/null
+  "$program" --scale 2 >"$work/window.log" 2>&1 &
+  local game=$!
+  # A fresh Wine prefix takes a while to start its first window.
+  local window= deadline=$((SECONDS + 120))
+  while [ -z "$window" ] && [ "$SECONDS" -lt "$deadline" ] && kill -0 "$game" 2>/dev/null; do
+    window=$(xdotool search --name 'CAMPEONATO RURAL DE CAZA' 2>/dev/null | head -n1) || true
+    [ -n "$window" ] || sleep 0.2
+  done
+  if [ -z "$window" ]; then
+    kill "$game" 2>/dev/null || true
+    cat "$work/window.log"
+    fail "the window under Wine did not appear"
+    return 0
+  fi
+  sleep 3
+  import -window "$window" "$work/window-menu.png"
+  # The window shows the 320x200 screen at 4:3: brought back to the headless picture's size,
+  # nearly every pixel is the same.
+  local size
+  size=$(identify -format '%wx%h' "$work/headless/menu.png")
+  convert "$work/window-menu.png" -filter point -resize "$size!" "$work/window-menu-small.png"
+  local differing
+  differing=$(compare -metric AE -fuzz 10% "$work/headless/menu.png" "$work/window-menu-small.png" \
+              null: 2>&1) || true
+  local total=$((${size%x*} * ${size#*x}))
+  if [ "${differing%%.*}" -le $((total / 50)) ] 2>/dev/null; then
+    echo "  the window's menu matches the headless picture ($differing of $total pixels differ)"
+  else
+    fail "the window's menu differs from the headless picture ($differing of $total pixels)"
+  fi
+  # F12 saves the screen into the Pictures folder, as the headless run draws it.
+  rm -f "$HOME"/caza-*.png
+  xdotool windowfocus --sync "$window" 2>/dev/null || true
+  xdotool key F12
+  local shot=
+  for n in $(seq 50); do
+    shot=$(ls "$HOME"/caza-*.png 2>/dev/null | head -n1) || true
+    [ -n "$shot" ] && break
+    sleep 0.1
+  done
+  if [ -z "$shot" ]; then
+    fail "F12 in the window under Wine left no screenshot in the Pictures folder"
+  elif compare -metric AE "$work/headless/menu.png" "$shot" null: 2>/dev/null; then
+    echo "  F12 saves the menu into the Pictures folder as $(basename "$shot")"
+  else
+    fail "the screenshot $shot differs from the headless picture"
+  fi
+  # "1" starts the championship: the menu gives way to the round. The key goes through the
+  # X server's own input (XTEST) to the focused window; a press that comes before Wine has
+  # taken the focus is lost, so it is pressed again until the picture changes.
+  local started=0
+  for n in $(seq 10); do
+    xdotool windowfocus --sync "$window" 2>/dev/null || true
+    xdotool key 1
+    sleep 1
+    import -window "$window" "$work/window-round.png"
+    if ! compare -metric AE "$work/window-menu.png" "$work/window-round.png" null: 2>/dev/null; then
+      started=1
+      break
+    fi
+  done
+  if [ "$started" -eq 1 ]; then
+    sleep 2
+    import -window "$window" "$work/window-round.png"
+    echo "  a key starts a round"
+  else
+    fail "a key in the window under Wine did not start a round"
+  fi
+  # Closing the window, as Windows users do (Alt+F4), ends the program with status 0.
+  xdotool windowfocus --sync "$window" 2>/dev/null || true
+  xdotool key alt+F4
+  local status=0
+  for n in $(seq 100); do
+    kill -0 "$game" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$game" 2>/dev/null; then
+    kill "$game" 2>/dev/null || true
+    fail "closing the window under Wine did not end the program"
+  else
+    wait "$game" || status=$?
+    if [ "$status" -eq 0 ]; then
+      echo "  closing the window ends the program with status 0"
+    else
+      cat "$work/window.log"
+      fail "closing the window under Wine ended the program with status $status"
+    fi
+  fi
+  cp "$work/window-menu.png" "$work/window-round.png" "$windows/" 2>/dev/null || true
+}
+echo "The window under Wine:"
+window_test
+
+if [ "$failures" -gt 0 ]; then
+  echo "Windows tests: $failures failed."
+  exit 1
+fi
+echo "Windows tests passed."
