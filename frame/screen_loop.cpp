@@ -52,8 +52,9 @@ Screen runScreen(Game& game, Screen screen) {
 }
 
 void runGame(Game& game, const ScreenHooks& hooks) {
+  Screen screen = Screen::StartUp;
   try {
-    for (Screen screen = Screen::StartUp; screen != Screen::Exit;) {
+    while (screen != Screen::Exit) {
       if (hooks.screenBegins) hooks.screenBegins(game, screen);
       const Screen next = runScreen(game, screen);
       if (hooks.screenEnded) hooks.screenEnded(game, screen);
@@ -61,6 +62,7 @@ void runGame(Game& game, const ScreenHooks& hooks) {
     }
   } catch (const host::QuitRequested&) {
     // The window was closed or the script has ended: the game ends at once.
+    if (hooks.programEnds) hooks.programEnds(game, screen);
   }
 }
 

@@ -34,10 +34,12 @@ void showTitlePicture(Game& game);
 // Sets `game.screen` to the screen's name, runs it, and returns the one it hands over to.
 Screen runScreen(Game& game, Screen screen);
 // What the host does as each screen begins and as it ends (the window gives its pads the
-// screen's keys, a save file is written); either may be empty.
+// screen's keys, a save file is written), and when the program ends; any may be empty.
 struct ScreenHooks {
   std::function<void(Game&, Screen)> screenBegins;
   std::function<void(Game&, Screen)> screenEnded;
+  // The program ends (the window closed, a script's end) while this screen runs.
+  std::function<void(Game&, Screen)> programEnds;
 };
 // Runs the screens from start-up until the program ends, or until the machine's backend
 // ends it (a closed window, a finished script: QuitRequested ends the loop at once).

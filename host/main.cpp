@@ -3,6 +3,7 @@
 // window (or runs a headless script) and runs the game's screens until the program ends.
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -16,7 +17,11 @@
 #include "host/files/save_file.h"
 #include "host/messages.h"
 #include "host/saved_game.h"
+#include "host/stop_signals.h"
 #include "host/utf8_path.h"
+#if CAZA_WINDOW
+#include "host/sdl/x11_window_loss.h"
+#endif
 
 namespace {
 
@@ -25,22 +30,30 @@ using host::fail;
 
 using desktop::Options;
 
-// --save: the records and keys read at start-up, and written again whenever a screen has
-// changed them. The game knows nothing of it: the keeper copies between it and the file.
+// --save: the records and keys read at start-up, and the game's changes to them merged into
+// the file whenever it makes one. The game knows nothing of it: the keeper copies between it
+// and the file. A save that fails says why once, not at every change after it.
 entry::SavedGameKeeper saveFileKeeper(const std::filesystem::path& file) {
   host::SaveLoad load = host::loadSaveFile(file);
   if (!load.problem.empty()) std::cerr << "caza: " << load.problem << "\n";
-  return entry::SavedGameKeeper(std::move(load.saved),
-                                [file, writable = load.writable](const host::SavedGame& now) {
-                                  if (!writable) return false;
-                                  try {
-                                    host::writeSaveFile(file, now);
-                                    return true;
-                                  } catch (const std::runtime_error& e) {
-                                    std::cerr << "caza: " << e.what() << "\n";
-                                    return false;
-                                  }
-                                });
+  return entry::SavedGameKeeper(
+      std::move(load.saved), [file, writable = load.writable, lastFault = std::string()](
+                                 const entry::SavedGameKeeper::Merge& merge) mutable {
+        if (!writable) return false;
+        std::string problem;
+        try {
+          host::updateSaveFile(file, merge, problem);
+          if (!problem.empty()) std::cerr << "caza: " << problem << "\n";
+          lastFault.clear();
+          return true;
+        } catch (const std::runtime_error& e) {
+          const std::string fault =
+              host::formatMessage(host::tr("%s: the records and keys are not saved"), e.what());
+          if (fault != lastFault) std::cerr << "caza: " << fault << "\n";
+          lastFault = fault;
+          return false;
+        }
+      });
 }
 
 }  // namespace
@@ -58,11 +71,12 @@ int main(int argc, char** argv) {
     return fail(ExitStatus::runFailed, *error);
 
   game::ScreenHooks hooks;
-  if ((o.save || o.saveDir) && (o.record || o.replay)) {
+  std::shared_ptr<entry::SavedGameKeeper> keeper;
+  if (o.save && (o.record || o.replay)) {
     // A recording starts from the default records and keys, or it would not replay.
     return fail(ExitStatus::badRequest, host::tr("--record and --replay run without --save"));
   }
-  if (o.save || o.saveDir) {
+  if (o.save) {
     // A headless run saves only where it is told to: a test or a replay must never touch
     // the player's own records.
     if (o.headless && !o.saveDir) {
@@ -74,15 +88,33 @@ int main(int argc, char** argv) {
                   std::string(host::tr("cannot use the save folder ")) +
                       (folder ? host::utf8Path(*folder) : std::string(host::tr("(none found)"))));
     }
-    hooks.screenEnded = [keeper = saveFileKeeper(*folder / host::saveFileName)](
-                            game::Game& game, game::Screen screen) mutable {
-      keeper.screenEnded(game, screen);
+    // Headless, a signal would end the program before the keeper is told; the window has
+    // SDL's own handlers, which turn them into a close.
+    if (o.headless) host::noteStopSignals();
+    keeper = std::make_shared<entry::SavedGameKeeper>(saveFileKeeper(*folder / host::saveFileName));
+    hooks.screenBegins = [keeper](game::Game&, game::Screen screen) {
+      keeper->screenBegins(screen);
+    };
+    hooks.screenEnded = [keeper](game::Game& game, game::Screen screen) {
+      keeper->screenEnded(game, screen);
+    };
+    hooks.programEnds = [keeper](game::Game& game, game::Screen screen) {
+      keeper->programEnds(game, screen);
     };
   }
 
   game::Game game(machine);
   game.settings.firstRound = static_cast<int16_t>(o.firstRound);
   game.settings.practice = o.practice;
-  return o.headless ? desktop::runHeadless(o, machine, game, hooks)
-                    : desktop::runWindow(o, machine, game, hooks);
+#if CAZA_WINDOW
+  // A lost connection to the X server ends the program from inside the window's calls:
+  // what the keeper must keep is kept first, as when the window is closed.
+  if (keeper) host::setLastWordsOnConnectionLoss([keeper, &game] { keeper->programEnds(game); });
+#endif
+  const int status = o.headless ? desktop::runHeadless(o, machine, game, hooks)
+                                : desktop::runWindow(o, machine, game, hooks);
+#if CAZA_WINDOW
+  host::setLastWordsOnConnectionLoss(nullptr);  // the game they would look at is gone
+#endif
+  return status;
 }

@@ -9,6 +9,7 @@
 
 #include "host/cp437.h"
 #include "host/messages.h"
+#include "host/printable_excerpt.h"
 
 namespace host {
 namespace {
@@ -66,14 +67,23 @@ std::optional<SavedGame> fromText(const std::string& text, std::string& error) {
   std::istringstream lines(text);
   std::string line;
   int lineNumber = 0, records = 0, keys = 0;
-  bool headerSeen = false;
+  bool headerSeen = false, anythingSeen = false;
+  // A fault of one line quotes it, as it can be printed: a file may hold anything.
   const auto fault = [&](const std::string& what) {
-    error = formatMessage(tr("line %d: %s"), lineNumber, what.c_str());
+    error = formatMessage(tr("line %d '%s': %s"), lineNumber, printableExcerpt(line).c_str(),
+                          what.c_str());
+    return std::nullopt;
+  };
+  // A fault of the whole file, found at its end.
+  const auto fileFault = [&](const std::string& what) {
+    error = anythingSeen ? formatMessage(tr("line %d: %s"), lineNumber, what.c_str())
+                         : std::string(tr("empty"));
     return std::nullopt;
   };
   while (std::getline(lines, line)) {
     ++lineNumber;
     if (line.empty() || line[0] == '#') continue;
+    anythingSeen = true;
     std::istringstream in(line);
     std::string word;
     in >> word;
@@ -110,16 +120,15 @@ std::optional<SavedGame> fromText(const std::string& text, std::string& error) {
       if (!readNumber(in, 1, 127, value)) return fault(tr("a key must be a scan code, 1 to 127"));
       saved.keys[keys++] = static_cast<uint8_t>(value);
     } else {
-      return fault(formatMessage(tr("unknown line \"%s\""), word.c_str()));
+      return fault(tr("unknown line"));
     }
-    if (!nameEndsTheLine && (in >> word))
-      return fault(formatMessage(tr("unexpected \"%s\""), word.c_str()));
+    if (!nameEndsTheLine && (in >> word)) return fault(tr("more than the line should hold"));
   }
-  if (!headerSeen) return fault(tr("not a caza save file"));
-  if (records != SavedGame::positions) return fault(tr("six records are needed"));
-  if (keys != SavedGame::controlKeys) return fault(tr("six keys are needed"));
+  if (!headerSeen) return fileFault(tr("not a caza save file"));
+  if (records != SavedGame::positions) return fileFault(tr("six records are needed"));
+  if (keys != SavedGame::controlKeys) return fileFault(tr("six keys are needed"));
   if (std::set<uint8_t>(saved.keys.begin(), saved.keys.end()).size() != saved.keys.size()) {
-    return fault(tr("two controls share a key"));
+    return fileFault(tr("two controls share a key"));
   }
   return saved;
 }

@@ -33,7 +33,7 @@ struct SavedGame {
 
 std::string toText(const SavedGame& saved);
 // The saved game in `text`; nullopt if the text is damaged, with `error` saying where and
-// what ("line 3: ...").
+// what, the line quoted as it can be printed ("line 3 'record 3 x': ..."), or "empty".
 std::optional<SavedGame> fromText(const std::string& text, std::string& error);
 
 }  // namespace host

@@ -12,10 +12,10 @@ seconds=${1:-}
 shift || true
 # Seconds of the short run for each target: the whole game needs the most.
 declare -A budget=([script_fuzz]=8 [data_file_fuzz]=8 [keymap_fuzz]=8 [pixel_art_fuzz]=8
-                   [whole_game_fuzz]=28 [replay_fuzz]=20)
+                   [whole_game_fuzz]=28 [replay_fuzz]=20 [save_text_fuzz]=8)
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=(script_fuzz data_file_fuzz keymap_fuzz pixel_art_fuzz
-                                     whole_game_fuzz replay_fuzz)
+                                     whole_game_fuzz replay_fuzz save_text_fuzz)
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCAZA_TESTS=OFF -DCAZA_FUZZ=ON >/dev/null
 cmake --build build-fuzz -j"$(nproc)" --target "${targets[@]}" >/dev/null

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/run_caza.h"
+#include "tests/save_scripts.h"
 
 using testing_support::buildDir;
 using testing_support::runCaza;
@@ -30,11 +31,16 @@ struct TimedRun {
 
 // Runs caza with `args` under a time limit, so that a program that blocks shows as a
 // failure (status 124) instead of hanging the tests. `shell` comes first in the same shell
-// (a limit to set, say).
+// (a limit to set, say). `limits` are shell commands run first in a shell of their own that
+// then becomes the program: they bind it alone, and its messages reach their file through a
+// pipe, which they leave alone (a file size limit of 0, say).
 TimedRun runWithin(int limitSeconds, const std::string& args, const std::string& program = "caza",
-                   const std::string& shell = "") {
+                   const std::string& shell = "", const std::string& limits = "") {
   const auto errFile = scratchDir("err") / "stderr.txt";
-  const std::string command = shell + "LC_ALL=C timeout " + std::to_string(limitSeconds) + " '" +
+  const std::string limited =
+      "bash -c 'set -o pipefail; (" + limits + "; exec \"$@\" 2>&1 >/dev/null) | cat >&2' bash ";
+  const std::string command = shell + "LC_ALL=C timeout " + std::to_string(limitSeconds) + " " +
+                              (limits.empty() ? "" : limited) + "'" +
                               (buildDir() / program).string() + "' " + args + " >/dev/null 2>'" +
                               errFile.string() + "'";
   const auto start = std::chrono::steady_clock::now();
@@ -189,6 +195,93 @@ TEST(HostileInput, AScriptErrorQuotesAShortPrintableExcerptOfTheLine) {
     });
     EXPECT_TRUE(printable) << run.errors.substr(0, 300);
   }
+}
+
+// The save folder of --save-dir in a bad way: the file itself damaged with bytes a terminal
+// obeys, or nothing; temporary names taken by a link, a FIFO or a killed run's file; no room;
+// no lock to be had. The game plays on, each fault is told once in one printable line with
+// its reason, and no temporary file is left behind.
+struct SaveFolderFault {
+  std::string name;
+  std::function<void(const std::filesystem::path& folder)> make;
+  std::string limits;            // run before caza, in its shell
+  std::string messagePart;       // empty: no message at all
+  bool saved;                    // the two records are in the file afterwards
+  bool rootOnlyReadsIt = false;  // no fault to the superuser, who may write anywhere
+};
+
+TEST(HostileInput, ASaveFolderInABadWayIsToldOnceAndLeftClean) {
+  const auto victim = scratchDir("victim") / "precious.txt";
+  std::ofstream(victim) << "keep me\n";
+  const auto put = [](const std::filesystem::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary) << text;
+  };
+  const std::vector<SaveFolderFault> cases{
+      {"a save with escape sequences",
+       [&](const auto& d) { put(d / "records-and-keys.txt", "\x1b]0;owned\x07\x1b[2J\n"); }, "",
+       "(line 1 '\\x1B]0;owned\\x07\\x1B[2J': not a caza save file)", true},
+      {"an empty save", [&](const auto& d) { put(d / "records-and-keys.txt", ""); }, "",
+       "is damaged (empty)", true},
+      {"a link at the old temporary name",
+       [&](const auto& d) {
+         std::filesystem::create_symlink(victim, d / "records-and-keys.txt.new");
+       },
+       "", "", true},
+      {"a FIFO at the old temporary name",
+       [](const auto& d) {
+         ASSERT_EQ(::mkfifo((d / "records-and-keys.txt.new").c_str(), 0600), 0);
+       },
+       "", "", true},
+      {"a killed run's temporary file",
+       [&](const auto& d) { put(d / "records-and-keys.txt.new-a1B2c3", "caza-save 1\n"); }, "", "",
+       true},
+      {"no room for the file", [](const auto&) {}, "ulimit -f 0; trap \"\" XFSZ", "File too large",
+       false},
+      {"a folder where the lock goes",
+       [](const auto& d) { std::filesystem::create_directory(d / "records-and-keys.txt.lock"); },
+       "", "Is a directory", false},
+      {"a read-only folder",
+       [](const auto& d) { std::filesystem::permissions(d, std::filesystem::perms(0555)); }, "",
+       "Permission denied", false, true},
+  };
+  testing_support::SaveScript script;
+  script.championship("Ana").championship("Bea");
+  const auto scriptPath = scriptFile(script.text());
+  for (const auto& c : cases) {
+    if (c.rootOnlyReadsIt && ::geteuid() == 0) continue;
+    const auto folder = scratchDir("save");
+    c.make(folder);
+    const auto run =
+        runWithin(20, "--headless --script " + quoted(scriptPath) + " --save-dir " + quoted(folder),
+                  "caza", "", c.limits);
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+    EXPECT_EQ(run.exitStatus, 0) << c.name << ": " << run.errors;
+    if (c.messagePart.empty()) {
+      EXPECT_EQ(run.errors, "") << c.name;
+    } else {
+      EXPECT_NE(run.errors.find(c.messagePart), std::string::npos) << c.name << ": " << run.errors;
+      EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1)
+          << c.name << ": " << run.errors;
+      EXPECT_TRUE(std::all_of(run.errors.begin(), run.errors.end(), [](char ch) {
+        return ch == '\n' || (ch >= 0x20 && ch <= 0x7E);
+      })) << c.name;
+    }
+    std::ifstream in(folder / "records-and-keys.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str().find(" Ana\n") != std::string::npos &&
+                  text.str().find(" Bea\n") != std::string::npos,
+              c.saved)
+        << c.name << ": " << text.str();
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      EXPECT_EQ(entry.path().filename().string().find(".new"), std::string::npos)
+          << c.name << ": " << entry.path() << " is left behind";
+    }
+  }
+  std::ifstream in(victim);
+  std::string line;
+  std::getline(in, line);
+  EXPECT_EQ(line, "keep me");
 }
 
 // A recording or a keyboard map is a file from anyone: what it names, how long its lines

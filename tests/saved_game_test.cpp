@@ -4,15 +4,21 @@
 #include "host/saved_game.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "host/files/save_file.h"
 #include "tests/round_script.h"
 #include "tests/run_caza.h"
+#include "tests/save_scripts.h"
 
 using testing_support::runCaza;
 using testing_support::runCazaWithArgs;
@@ -64,24 +70,35 @@ TEST(SavedGame, DamagedTextSaysWhereAndWhat) {
   struct Case {
     std::string text, error;
   } cases[] = {
-      {"", "line 0: not a caza save file"},
-      {"\x89PNG\r\n", "line 1: not a caza save file"},
-      {replaced("caza-save 1", "caza-save 2"), "line 2: a save format this caza does not know"},
-      {replaced("record 2 400", "record 3 400"), "line 4: expected record 2"},
-      {replaced("record 2 400", "record 2 40000"), "line 4: a score must be 0 to 32767"},
-      {replaced("record 2 400", "record 2 -1"), "line 4: a score must be 0 to 32767"},
+      {"", "empty"},
+      {"\n# only a comment\n\n", "empty"},
+      {"\x89PNG\r\n", "line 1 '\\x89PNG\\x0D': not a caza save file"},
+      {replaced("caza-save 1", "caza-save 2"),
+       "line 2 'caza-save 2': a save format this caza does not know"},
+      {replaced("record 2 400", "record 3 400"),
+       "line 4 'record 3 400 Pepe Got': expected record 2"},
+      {replaced("record 2 400", "record 2 40000"),
+       "line 4 'record 2 40000 Pepe Got': a score must be 0 to 32767"},
+      {replaced("record 2 400", "record 2 -1"),
+       "line 4 'record 2 -1 Pepe Got': a score must be 0 to 32767"},
       {replaced("Pepe Got", "Pepe Gotera"),
-       "line 4: a name must be at most eight printable"
-       " characters"},
-      {replaced("Pepe Got", "Pe\xC3"), "line 4: a name must be at most eight printable characters"},
+       "line 4 'record 2 400 Pepe Gotera': a name must be at most eight printable characters"},
+      {replaced("Pepe Got", "Pe\xC3"),
+       "line 4 'record 2 400 Pe\\xC3': a name must be at most eight printable characters"},
       {replaced("Pepe Got", "Pe\xE2\x82\xAC"),  // a euro sign: not in the code page
-       "line 4: a name must be at most eight printable characters"},
-      {replaced("key left 75", "key right 75"), "line 11: expected key left"},
-      {replaced("key left 75", "key left 128"), "line 11: a key must be a scan code, 1 to 127"},
-      {replaced("key left 75", "key left 75 76"), "line 11: unexpected \"76\""},
+       "line 4 'record 2 400 Pe\\xE2\\x82\\xAC': a name must be at most eight printable "
+       "characters"},
+      {replaced("key left 75", "key right 75"), "line 11 'key right 75': expected key left"},
+      {replaced("key left 75", "key left 128"),
+       "line 11 'key left 128': a key must be a scan code, 1 to 127"},
+      {replaced("key left 75", "key left 75 76"),
+       "line 11 'key left 75 76': more than the line should hold"},
       {replaced("key left 75", "key left 72"), "line 14: two controls share a key"},
       {replaced("key pause 59\n", ""), "line 13: six keys are needed"},
-      {good + "colour blue\n", "line 15: unknown line \"colour\""},
+      // A terminal escape sequence, or a line of any length, is quoted harmless and short.
+      {good + "\x1b]0;owned\x07\x1b[2J\n", "line 15 '\\x1B]0;owned\\x07\\x1B[2J': unknown line"},
+      {good + std::string(100000, 'x') + "\n",
+       "line 15 '" + std::string(40, 'x') + "...': unknown line"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -139,6 +156,131 @@ TEST(SavedGame, ADamagedFileIsReportedAndSetAsideNeverOverwritten) {
   }
   EXPECT_EQ(slurp(folder / "records-and-keys.txt.damaged"), "caza-save 1\nrecord 1 x\n");
   EXPECT_EQ(slurp(folder / "records-and-keys.txt.damaged-2"), "not a save file\n");
+}
+
+// The program may end (the window closed, a signal, here the script's end) while a screen
+// has settled what it keeps but not yet handed over: the record whose name was taken while
+// the end screen waits for the key that inserts it, or the six keys just chosen while the
+// screen lingers. They are kept as the screen's end would have kept them; what is only
+// half done is not.
+TEST(SavedGame, WhatAScreenSettledIsKeptWhenTheProgramEndsBeforeItsEnd) {
+  using testing_support::SaveScript;
+  using Until = SaveScript::Until;
+  std::string sixKeys = "wait 10\ntap 2\nwait 20\n", fiveKeys;
+  for (const char* key : {"q", "a", "o", "p", "m", "h"}) {
+    fiveKeys = sixKeys;
+    sixKeys += std::string("tap ") + key + "\nwait 3\n";
+  }
+  struct Case {
+    std::string name, script;
+    std::string screen;  // where the program ended
+    std::string kept;    // a line of the file afterwards; empty: no file at all
+  } cases[] = {
+      {"name taken", SaveScript().championship("Ana", Until::nameEntered).state("end").text(),
+       "recordEntry", " Ana\n"},
+      {"name not yet entered",
+       SaveScript().championship("Ana", Until::nameTyped).state("end").text(), "recordEntry", ""},
+      {"six keys chosen", sixKeys + "state end\n", "redefineKeys",
+       "key up 16\nkey down 30\nkey left 24\nkey right 25\nkey fire 50\nkey pause 35\n"},
+      {"five keys chosen", fiveKeys + "state end\n", "redefineKeys", ""},
+  };
+  for (const Case& c : cases) {
+    const auto folder = scratchDir("save");
+    const auto run = runCaza(c.script, "--save-dir '" + folder.string() + "'");
+    ASSERT_EQ(run.exitStatus, 0) << c.name << ": " << run.errors;
+    const auto end = run.state("end");
+    EXPECT_EQ(end["screen"], c.screen) << c.name;
+    EXPECT_EQ(end["recordScores"], nlohmann::json({0, 0, 0, 0, 0, 0})) << "the game's own table";
+    const auto file = folder / host::saveFileName;
+    if (c.kept.empty()) {
+      EXPECT_FALSE(std::filesystem::exists(file)) << c.name << ": " << slurp(file);
+    } else {
+      EXPECT_NE(slurp(file).find(c.kept), std::string::npos) << c.name << ": " << slurp(file);
+    }
+  }
+}
+
+// SIGTERM or SIGINT while the end screen waits after the name: the record is kept, and the
+// program ends as a closed window does.
+TEST(SavedGame, AStopSignalWhileTheEndScreenWaitsKeepsTheRecord) {
+  for (const int signal : {SIGTERM, SIGINT}) {
+    const auto folder = scratchDir("save");
+    const auto script = folder.parent_path() / "signal.script";
+    std::ofstream(script) << testing_support::SaveScript()
+                                 .championship("Sol",
+                                               testing_support::SaveScript::Until::nameEntered)
+                                 .state("named")
+                                 .wait(6'000'000)  // some 90 hours, within a script's bounds
+                                 .text();
+    const std::string caza = (testing_support::buildDir() / "caza").string();
+    const auto outFolder = scratchDir("out");
+    const std::string out = outFolder.string(), save = folder.string();
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::execl(caza.c_str(), "caza", "--headless", "--script", script.c_str(), "--out", out.c_str(),
+              "--save-dir", save.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    // The state written after the name tells that the end screen waits.
+    for (int i = 0; i < 2000 && !std::filesystem::exists(outFolder / "named.json"); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / host::saveFileName)) << "not inserted yet";
+    ::kill(child, signal);
+    int raw = 0;
+    ::waitpid(child, &raw, 0);
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << signal << ": " << raw;
+    EXPECT_NE(slurp(folder / host::saveFileName).find(" Sol\n"), std::string::npos) << signal;
+  }
+}
+
+// Three programs keep their records in one folder at the same moment, two championships
+// each: every record is in the file, once, whoever wrote last.
+TEST(SavedGame, ProgramsSavingAtOnceLoseNothing) {
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    const auto folder = scratchDir("shared-save");
+    std::string command;
+    for (const char* player : {"A", "B", "C"}) {
+      const auto script = folder.parent_path() / (std::string(player) + ".script");
+      std::ofstream(script) << testing_support::SaveScript()
+                                   .championship(player + std::string("1"))
+                                   .championship(player + std::string("2"))
+                                   .text();
+      command += "'" + (testing_support::buildDir() / "caza").string() + "' --headless --script '" +
+                 script.string() + "' --out '" + folder.parent_path().string() + "' --save-dir '" +
+                 folder.string() + "' & ";
+    }
+    ASSERT_EQ(std::system((command + "wait").c_str()), 0);
+    std::string error;
+    const auto saved = host::fromText(slurp(folder / host::saveFileName), error);
+    ASSERT_TRUE(saved) << error;
+    auto names = saved->names;
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::array<std::string, 6>{"A1", "A2", "B1", "B2", "C1", "C2"}))
+        << slurp(folder / host::saveFileName);
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      const std::string name = entry.path().filename().string();
+      EXPECT_EQ(name, host::saveFileName) << "left behind";
+    }
+  }
+}
+
+// A wrapper starts caza with --save; a --no-save after it has the last word, and the other
+// way round.
+TEST(SavedGame, TheLastOfSaveAndNoSaveDecides) {
+  const std::string script = testing_support::SaveScript().championship("Ana").text();
+  for (const auto& [args, saves] : std::vector<std::pair<std::string, bool>>{
+           {"--save-dir DIR --no-save", false},
+           {"--no-save --save-dir DIR", true},
+           {"--save --no-save --save-dir DIR --no-save", false},
+       }) {
+    const auto folder = scratchDir("save");
+    std::string line = args;
+    line.replace(line.find("DIR"), 3, "'" + folder.string() + "'");
+    const auto run = runCaza(script, line);
+    ASSERT_EQ(run.exitStatus, 0) << args << ": " << run.errors;
+    EXPECT_EQ(std::filesystem::exists(folder / host::saveFileName), saves) << args;
+  }
 }
 
 TEST(SavedGame, AHeadlessRunSavesOnlyIntoAFolderItIsGiven) {

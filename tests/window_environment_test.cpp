@@ -76,7 +76,7 @@ Ending closeWindow(const std::string& display, const std::string& action,
     instead();
   } else {
     std::string command = action;
-    command.replace(command.find("WINDOW"), 6, id);
+    for (size_t at; (at = command.find("WINDOW")) != std::string::npos;) command.replace(at, 6, id);
     std::system((xdotool + command + " >/dev/null 2>&1").c_str());
   }
   const auto start = Clock::now();
@@ -156,6 +156,29 @@ TEST(WindowEnvironment, TheServerEndingStillEndsTheRecording) {
   ASSERT_GE(text.size(), 4u);
   EXPECT_EQ(text.substr(text.size() - 4), "end\n")
       << text.substr(text.size() > 200 ? text.size() - 200 : 0);
+}
+
+// Keys chosen are kept at once with --save, though the screen lingers two seconds before it
+// hands over: the window closed within them loses nothing.
+TEST(WindowEnvironment, KeysChosenJustBeforeTheWindowGoesAreKept) {
+  if (!installed("Xvfb") || !installed("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
+  const WindowSession display;
+  ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+  // (A killed connection loses the key events not yet read, so on a loaded machine the
+  // last keys may never reach the game: that way out is left to the server-ending test.)
+  for (const char* end : {"windowclose WINDOW"}) {
+    const auto folder = scratchDir("save");
+    const Ending ending = closeWindow(display.name(),
+                                      std::string("windowfocus --sync WINDOW key 2 sleep 1.5 key "
+                                                  "--delay 500 q a o p m h sleep 1.5 ") +
+                                          end,
+                                      "--mute --save-dir '" + folder.string() + "'");
+    EXPECT_EQ(ending.exitStatus, 0) << end << ": " << ending.errors;
+    const std::string kept = slurp(folder / "records-and-keys.txt");
+    EXPECT_NE(kept.find("key up 16\nkey down 30\nkey left 24\nkey right 25\nkey fire 50\n"),
+              std::string::npos)
+        << end << ": " << kept << ending.errors;
+  }
 }
 
 }  // namespace

@@ -54,10 +54,16 @@ std::optional<int> readCommandLine(int argc, char** argv, Options& o) {
       ->type_name("N");
   app.add_flag("--no-focus-pause", o.noFocusPause,
                tr("Keep the game running while the window is in the background"));
-  app.add_flag("--save", o.save, tr("Keep the records and the control keys between runs"));
-  addPathOption(app, "--save-dir", o.saveDir,
-                tr("Keep them in DIR (implies --save; headless runs save only there)"))
-      ->type_name("DIR");
+  auto* save =
+      app.add_flag("--save", o.save,
+                   tr("Keep records and keys between runs (as the desktop entry starts caza)"));
+  auto* saveDir =
+      addPathOption(app, "--save-dir", o.saveDir,
+                    tr("Keep them in DIR (implies --save; headless runs save only there)"))
+          ->type_name("DIR");
+  auto* noSave =
+      app.add_flag("--no-save")
+          ->description(tr("Keep nothing (the default); undoes a --save or --save-dir before it"));
   auto* round = app.add_option("--round", o.firstRound,
                                tr("Practice from round N (1-5), kept out of the record table"))
                     ->check(wholeNumberFrom(1, 5))
@@ -112,6 +118,12 @@ std::optional<int> readCommandLine(int argc, char** argv, Options& o) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
     return fail(ExitStatus::badRequest, commandLineError(app, e));
+  }
+  // The last of --save, --save-dir and --no-save decides: a wrapper that starts caza with
+  // --save lets a --no-save after it undo that.
+  for (const CLI::Option* given : app.parse_order()) {
+    if (given == save || given == saveDir) o.save = true;
+    if (given == noSave) o.save = false;
   }
   if (out->count() > 0 && !o.headless && !o.replay) {
     return fail(ExitStatus::badRequest, tr("--out is for --headless and --replay runs"));

@@ -182,8 +182,10 @@ int runWindow(const Options& o, host::Machine& machine, game::Game& game,
   if (!window.open(machine, error)) return fail(ExitStatus::runFailed, error);
   // A replay plays the recorded keys alone: no pad presses anything then.
   if (!o.replay) {
-    hooks.screenBegins = [&window](const game::Game& g, game::Screen screen) {
+    hooks.screenBegins = [&window, before = std::move(hooks.screenBegins)](game::Game& g,
+                                                                           game::Screen screen) {
       window.setPadKeys(entry::padKeysFor(g, screen));
+      if (before) before(g, screen);
     };
   }
   if (!o.replay) return playOn(o, machine, game, hooks, window, nullptr);

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The save file: read, set aside when damaged, replaced atomically.
+// The save file: read, set aside when damaged, merged and replaced atomically under a lock.
 #include "host/files/save_file.h"
 
+#include <cerrno>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
 
-#include "host/files/output_file.h"
+#include "host/files/file_lock.h"
 #include "host/messages.h"
 #include "host/platform/native_files.h"
 #include "host/utf8_path.h"
@@ -17,6 +19,14 @@ namespace {
 
 // Far more than six records and six keys take: anything larger is not a save file.
 constexpr std::uintmax_t largestSaveFile = 16 * 1024;
+// The random end mkstemp gives a temporary file's name.
+constexpr size_t temporaryNameEnd = 6;
+
+std::filesystem::path besideFile(const std::filesystem::path& file, const char* ending) {
+  std::filesystem::path beside = file;
+  beside += ending;
+  return beside;
+}
 
 // Renames a damaged file to the first free name beside it; the new name, or nullopt.
 std::optional<std::filesystem::path> setAside(const std::filesystem::path& file) {
@@ -32,9 +42,8 @@ std::optional<std::filesystem::path> setAside(const std::filesystem::path& file)
   return std::nullopt;
 }
 
-}  // namespace
-
-SaveLoad loadSaveFile(const std::filesystem::path& file) {
+// Reads the file as it is now, setting it aside if it is damaged.
+SaveLoad readNow(const std::filesystem::path& file) {
   SaveLoad load;
   std::error_code ec;
   const auto status = std::filesystem::symlink_status(file, ec);
@@ -66,19 +75,68 @@ SaveLoad loadSaveFile(const std::filesystem::path& file) {
   return load;
 }
 
-void writeSaveFile(const std::filesystem::path& file, const SavedGame& saved) {
-  std::filesystem::path fresh = file;
-  fresh += ".new";
-  {
-    const std::string text = toText(saved);
-    OwnedFile out = createForWriting(fresh);
-    const bool written = std::fwrite(text.data(), 1, text.size(), out.get()) == text.size() &&
-                         platform::syncToDisk(out.get());
-    if (!written || std::fclose(out.release()) != 0) cannotWrite(fresh);
-  }
+// Every update happens under the lock, so a temporary file found while holding it is left
+// by a program that was killed while saving (or a name someone else put there): neither
+// may block a save, and a link there is removed, never followed.
+void removeStaleTemporaries(const std::filesystem::path& file) {
+  const std::string fixed = file.filename().string() + ".new";
+  const std::string unique = fixed + "-";
   std::error_code ec;
-  std::filesystem::rename(fresh, file, ec);
-  if (ec) cannotWrite(file);
+  for (const auto& entry : std::filesystem::directory_iterator(file.parent_path(), ec)) {
+    const std::string name = entry.path().filename().string();
+    const bool ours = name == fixed ||
+                      (name.size() == unique.size() + temporaryNameEnd && name.starts_with(unique));
+    std::error_code ignored;
+    if (ours) std::filesystem::remove(entry.path(), ignored);
+  }
+}
+
+[[noreturn]] void cannotSave(const std::filesystem::path& file, const std::string& reason) {
+  throw std::runtime_error(
+      formatMessage(tr("cannot write %s: %s"), utf8Path(file).c_str(), reason.c_str()));
+}
+
+void replaceWith(const std::filesystem::path& file, const std::string& text) {
+  TemporaryFile fresh = createTemporaryBeside(file);
+  const bool written = std::fwrite(text.data(), 1, text.size(), fresh.file.get()) == text.size() &&
+                       platform::syncToDisk(fresh.file.get());
+  std::string reason = written ? "" : lastSystemError();
+  if (std::fclose(fresh.file.release()) != 0 && written) reason = lastSystemError();
+  std::error_code ec;
+  if (reason.empty()) std::filesystem::rename(fresh.path, file, ec);
+  if (reason.empty() && !ec) return;
+  std::error_code ignored;
+  std::filesystem::remove(fresh.path, ignored);
+  cannotSave(file, reason.empty() ? ec.message() : reason);
+}
+
+// The lock is a file of its own beside the save: the save file itself is replaced, and a
+// lock on the replaced one would keep out no one who opens the new one.
+std::filesystem::path lockFileOf(const std::filesystem::path& file) {
+  return besideFile(file, ".lock");
+}
+
+}  // namespace
+
+SaveLoad loadSaveFile(const std::filesystem::path& file) {
+  // Another program may be setting the same damaged file aside or saving at this moment. A
+  // folder where no lock can be made is still read: the first save says what is wrong.
+  std::optional<FileLock> lock;
+  try {
+    lock.emplace(FileLock::take(lockFileOf(file)));
+  } catch (const std::runtime_error&) {
+  }
+  return readNow(file);
+}
+
+void updateSaveFile(const std::filesystem::path& file, const SaveMerge& merge,
+                    std::string& problem) {
+  const FileLock lock = FileLock::take(lockFileOf(file));
+  SaveLoad now = readNow(file);
+  if (!now.writable) throw std::runtime_error(now.problem);
+  problem = now.problem;
+  removeStaleTemporaries(file);
+  replaceWith(file, toText(merge(now.saved)));
 }
 
 }  // namespace host

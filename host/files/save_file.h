@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The save file of --save: read at start-up, replaced whole whenever it changes, and set
-// aside, never overwritten, when it cannot be used.
+// The save file of --save: read at start-up, set aside, never overwritten, when it cannot
+// be used, and updated whenever the game changes what it keeps. Several programs may share
+// it: each update merges one program's own changes into what the file holds at that moment,
+// under a lock all of them take, so none undoes another's.
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -26,8 +29,16 @@ struct SaveLoad {
 // `file`.damaged (or .damaged-2, -3... whichever is free) and reported.
 SaveLoad loadSaveFile(const std::filesystem::path& file);
 
-// Writes the text into a new file beside `file`, then renames it over `file`, so a crash
-// leaves the old file or the new one, never half of one. Throws std::runtime_error.
-void writeSaveFile(const std::filesystem::path& file, const SavedGame& saved);
+// What to keep, from what the file holds now (nullopt: no file, or one just set aside).
+using SaveMerge = std::function<SavedGame(const std::optional<SavedGame>& kept)>;
+
+// Holding the lock beside `file`: reads what it holds now (a damaged file is set aside
+// first, and `problem` says so), merges, and puts the result in its place through a new file
+// of its own name, so that a reader finds the old text or the new, never half of one.
+// Temporary files a program killed while saving left behind are removed first. Throws
+// std::runtime_error, with the system's reason, when the result cannot be saved; the file is
+// then as it was.
+void updateSaveFile(const std::filesystem::path& file, const SaveMerge& merge,
+                    std::string& problem);
 
 }  // namespace host

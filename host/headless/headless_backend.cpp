@@ -8,6 +8,7 @@
 
 #include "host/headless/wav_file.h"
 #include "host/speaker_synth.h"
+#include "host/stop_signals.h"
 
 namespace host {
 namespace {
@@ -41,6 +42,7 @@ HeadlessBackend::HeadlessBackend(ActionFeed feed, std::filesystem::path outDir)
 }
 
 void HeadlessBackend::idle(Machine& machine) {
+  if (stopSignalArrived()) machine.requestQuit();
   runDueActions(machine);
   machine.display.clearChanged();
 }

@@ -12,10 +12,10 @@
 #include <utility>
 
 #include "host/cp437.h"
-#include "host/headless/printable_excerpt.h"
 #include "host/keyboard.h"
 #include "host/machine.h"
 #include "host/messages.h"
+#include "host/printable_excerpt.h"
 
 namespace host {
 namespace {

@@ -5,22 +5,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <stdexcept>
 
 #include "host/cp437.h"
+#include "host/stop_signals.h"
 
 namespace host {
-namespace {
-
-volatile std::sig_atomic_t stopSignal = 0;
-
-extern "C" void onStopSignal(int signal) {
-  stopSignal = signal;
-}
-
-}  // namespace
-
 std::string recordingHeaderText(const RecordingHeader& header) {
   std::string text = "# caza recording " + std::to_string(recordingFormatVersion) + "\n";
   text += "# program " + header.program + "\n";
@@ -50,8 +40,7 @@ Recorder::~Recorder() {
 void Recorder::attach(Machine& machine) {
   machine_ = &machine;
   machine.keyboard.setListener([this](const Keyboard::Event& e) { keyEvent(machine_->unit(), e); });
-  std::signal(SIGINT, onStopSignal);
-  std::signal(SIGTERM, onStopSignal);
+  noteStopSignals();
 }
 
 void Recorder::line(uint64_t unit, const std::string& text) {
@@ -103,7 +92,7 @@ void Recorder::keyEvent(uint64_t unit, const Keyboard::Event& e) {
 }
 
 void Recorder::idle(Machine& machine) {
-  if (stopSignal != 0) machine.requestQuit();
+  if (stopSignalArrived()) machine.requestQuit();
   inner_.idle(machine);
   const uint64_t unit = machine.unit();
   if (machine.quitRequested()) {

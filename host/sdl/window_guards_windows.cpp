@@ -20,4 +20,6 @@ bool connectionLost() {
   return false;
 }
 
+void setLastWordsOnConnectionLoss(std::function<void()>) {}
+
 }  // namespace host

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace host {
 namespace {
@@ -24,6 +25,7 @@ using SetIoErrorExitHandler = void (*)(Display*, IoErrorExitHandler, void*);
 std::atomic<bool> lost{false};
 std::atomic<bool> disconnected{false};
 ErrorHandler previousHandler = nullptr;
+std::function<void()> lastWords;
 // Xlib 1.7 and later let a program live on after its connection is gone.
 SetIoErrorExitHandler setIoErrorExit = nullptr;
 std::atomic<bool> livesOn{false};
@@ -52,6 +54,7 @@ int onXIoError(Display*) {
   lost = true;
   disconnected = true;
   if (livesOn) return 0;
+  if (lastWords) lastWords();
   std::fflush(stderr);
   std::_Exit(0);
 }
@@ -86,6 +89,10 @@ bool windowLost() {
 
 bool connectionLost() {
   return disconnected;
+}
+
+void setLastWordsOnConnectionLoss(std::function<void()> words) {
+  lastWords = std::move(words);
 }
 
 }  // namespace host

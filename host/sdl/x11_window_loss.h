@@ -4,6 +4,8 @@
 // with status 1 then; for the player it is the same as closing the window, status 0.
 #pragma once
 
+#include <functional>
+
 struct SDL_Window;
 
 namespace host {
@@ -22,5 +24,10 @@ bool windowLost();
 // Whether the connection to the server is gone: SDL must not be stopped then, as its last
 // words on a second connection of its own would end the program with Xlib's status 1.
 bool connectionLost();
+
+// Run as the program ends at once for a lost connection (an Xlib too old to live on),
+// which leaves no way back to the game's own end: what must not be lost (the records being
+// kept) is done here.
+void setLastWordsOnConnectionLoss(std::function<void()> lastWords);
 
 }  // namespace host

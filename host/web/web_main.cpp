@@ -30,6 +30,7 @@ namespace {
 constexpr const char* dataDirectory = "/data";
 
 game::Game* activeGame = nullptr;
+entry::SavedGameKeeper* activeKeeper = nullptr;  // while the player's game runs
 host::Machine* activeMachine = nullptr;
 std::string lastText;  // the buffer handed to the page by caza_web_state
 
@@ -71,12 +72,24 @@ bool pausedInRound(const game::Game& game) {
 
 // The game's screens from start-up, with the records and keys the browser keeps.
 void playKeeping(game::Game& game) {
-  entry::SavedGameKeeper keeper(keptInBrowser(), [](const host::SavedGame& now) {
-    return host::storeSavedText(host::toText(now));
+  // Every tab of the page shares the local storage: each save merges this game's changes
+  // into what is kept there at that moment, read again just before it is written. Local
+  // storage has no lock between tabs, but the reading and the writing are one call.
+  entry::SavedGameKeeper keeper(keptInBrowser(), [](const entry::SavedGameKeeper::Merge& merge) {
+    std::string error;
+    return host::storeSavedText(host::toText(merge(host::fromText(host::loadSavedText(), error))));
   });
-  game::runGame(game, {.screenEnded = [&keeper](game::Game& g, game::Screen screen) {
-                  keeper.screenEnded(g, screen);
-                }});
+  game::ScreenHooks hooks;
+  hooks.screenBegins = [&keeper](game::Game&, game::Screen screen) { keeper.screenBegins(screen); };
+  hooks.screenEnded = [&keeper](game::Game& g, game::Screen screen) {
+    keeper.screenEnded(g, screen);
+  };
+  hooks.programEnds = [&keeper](game::Game& g, game::Screen screen) {
+    keeper.programEnds(g, screen);
+  };
+  activeKeeper = &keeper;
+  game::runGame(game, hooks);
+  activeKeeper = nullptr;
 }
 
 // The recording read through once, to find any fault before anything runs. "" if it is sound.
@@ -202,6 +215,13 @@ EMSCRIPTEN_KEEPALIVE void caza_web_replay(const char* text, int size, int fullSp
 // After the game has ended: a new one starts, with the records and keys kept in the browser.
 EMSCRIPTEN_KEEPALIVE void caza_web_play_again() {
   playAgainRequested = true;
+}
+
+// The tab is closed or left for another page while the game runs: what the screen running
+// has settled (a record whose name was taken, keys all chosen) is kept now, as when the
+// program ends.
+EMSCRIPTEN_KEEPALIVE void caza_web_leaving() {
+  if (activeKeeper && activeGame) activeKeeper->programEnds(*activeGame);
 }
 
 }  // extern "C"

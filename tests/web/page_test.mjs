@@ -229,6 +229,11 @@ test('the redefined keys are kept across visits until forgotten', async () => {
   const context = await browser.newContext();
   let page = await openPage('', context);
   const defaults = (await state(page)).keyAddresses;
+  // Meanwhile another tab keeps a record: saving the keys must not undo it.
+  await page.evaluate(() => localStorage.setItem('caza.saved', ['caza-save 1',
+    'record 1 900 OTRA', 'record 2 0', 'record 3 0', 'record 4 0', 'record 5 0', 'record 6 0',
+    'key up 72', 'key down 80', 'key left 75', 'key right 77', 'key fire 57', 'key pause 59',
+    ''].join('\n')));
   await redefineKeys(page);
   const chosen = (await state(page)).keyAddresses;
   assert.notDeepEqual(chosen, defaults);
@@ -236,6 +241,7 @@ test('the redefined keys are kept across visits until forgotten', async () => {
   const kept = await page.evaluate(() => localStorage.getItem('caza.saved'));
   assert.match(kept, /^caza-save 1$/m);
   assert.match(kept, /^key fire 50$/m);
+  assert.match(kept, /^record 1 900 OTRA$/m);
   await page.close();
 
   page = await openPage('', context);
@@ -249,6 +255,24 @@ test('the redefined keys are kept across visits until forgotten', async () => {
   await Promise.all([page.waitForNavigation(), page.click('#forget')]);
   await page.waitForFunction(() => window.caza?.state()?.screen === 'mainMenu');
   assert.deepEqual((await state(page)).keyAddresses, defaults);
+  await context.close();
+});
+
+test('keys chosen just before the tab is left are kept', async () => {
+  const context = await browser.newContext();
+  let page = await openPage('', context);
+  await tap(page, '2');
+  await untilState(page, "s.screen == 'redefineKeys'");
+  await page.waitForTimeout(700); // the screen waits half a second before it asks
+  for (const key of ['KeyW', 'KeyS', 'KeyK', 'KeyL', 'KeyM', 'F2']) {
+    await tap(page, key);
+    await page.waitForTimeout(150);
+  }
+  // Left within the two seconds the screen lingers before it hands over.
+  assert.equal((await state(page)).screen, 'redefineKeys');
+  await page.goto('about:blank');
+  page = await openPage('', context);
+  assert.match(await page.evaluate(() => localStorage.getItem('caza.saved')), /^key fire 50$/m);
   await context.close();
 });
 
@@ -289,7 +313,7 @@ test('damaged records and keys are set aside, said so, and kept until forgotten'
     sessionStorage.setItem('visited', 'yes');
   }, damaged);
   const page = await openPage('', context);
-  assert.match(await storageNotice(page), /^Damaged records and keys \(line 2: .*\) set aside as caza.saved.damaged;/);
+  assert.match(await storageNotice(page), /^Damaged records and keys \(line 2 'key up 999': .*\) set aside as caza.saved.damaged;/);
   await shot(page, 'damaged');
   assert.deepEqual((await state(page)).recordScores.length, 6);
   const kept = () => page.evaluate(() => [localStorage.getItem('caza.saved'),

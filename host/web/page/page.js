@@ -199,6 +199,11 @@
     canvas.focus();
   });
 
+  // The tab closed or left: what the game has settled is kept before it goes.
+  window.addEventListener('pagehide', () => {
+    if (running) Module._caza_web_leaving();
+  });
+
   // The tab hidden: the game's clock stands still and the sound stops with it.
   document.addEventListener('visibilitychange', () => {
     if (running) Module._caza_web_set_hidden(document.hidden ? 1 : 0);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "host/headless/printable_excerpt.h"
+#include "host/printable_excerpt.h"
 
 #include <cstdio>
 

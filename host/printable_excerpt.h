@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Script text quoted back in an error message. A script line may hold anything: NULs,
+// Text quoted back in an error message. A script or save line may hold anything: NULs,
 // terminal escape sequences, bytes that are not UTF-8, a megabyte with no line break.
 // What is quoted is printable ASCII, every other byte shown as \xHH, and no longer than
 // a message line needs.
