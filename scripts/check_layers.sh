@@ -9,6 +9,8 @@
 #   backend;
 #   the files both desktop backends write (host/files/) include no game, no backend, no SDL
 #   or JSON;
+#   the presentation layer (host/present/), what the window and the page share of showing
+#   the game, includes the machine model only: no game, no backend, no library, no OS header;
 #   the recorder (host/recording/) includes no game folder and not the window backend;
 #   the entry layer (host/entry/), what both program entries do around the game, includes
 #   the game and the machine model, no backend and no library;
@@ -25,7 +27,7 @@ cd "${1:-$(dirname "$0")/..}"
 
 os_headers='unistd\.h|sys/|windows\.h|winsock|fcntl\.h|dirent\.h|dlfcn\.h|pthread\.h|termios\.h|emscripten'
 libraries='SDL|nlohmann/|png\.h'
-backends='host/(sdl|headless|files|web|recording|entry|run|desktop)/'
+backends='host/(sdl|headless|files|web|recording|entry|present|run|desktop)/'
 # The entry layer counts as the game for everything below it: it includes the game.
 game='(frame|video|round|targets|championship|host/entry|host/run)/'
 
@@ -48,6 +50,7 @@ mapfile -t headless_files < <(find host/headless -name '*.cpp' -o -name '*.h')
 mapfile -t sdl_files < <(find host/sdl -name '*.cpp' -o -name '*.h')
 mapfile -t files_files < <(find host/files -name '*.cpp' -o -name '*.h')
 mapfile -t web_files < <(find host/web \( -name '*.cpp' -o -name '*.h' \) ! -name web_main.cpp)
+mapfile -t present_files < <(find host/present -name '*.cpp' -o -name '*.h')
 mapfile -t recording_files < <(find host/recording -name '*.cpp' -o -name '*.h')
 mapfile -t entry_files < <(find host/entry -name '*.cpp' -o -name '*.h')
 mapfile -t run_files < <(find host/run -name '*.cpp' -o -name '*.h')
@@ -65,6 +68,8 @@ check "the files library includes the game, a backend, SDL or JSON" \
   "$game|host/(sdl|headless|web)/|SDL|nlohmann/" "${files_files[@]}"
 check "the page backend includes the game or another backend" \
   "$game|host/(headless|sdl|files)/|SDL|nlohmann/|png\.h" "${web_files[@]}"
+check "the presentation layer includes the game, a backend, a library or a platform header" \
+  "$game|host/(sdl|headless|files|web|recording|platform)/|$libraries|$os_headers" "${present_files[@]}"
 check "the recorder includes the game or the window backend" \
   "$game|host/(sdl|web)/|SDL" "${recording_files[@]}"
 check "the entry layer includes a backend, a library or a platform header" \

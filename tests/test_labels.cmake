@@ -2,7 +2,7 @@
 # Labels for the discovered GoogleTest cases, read by ctest after their list: a case is
 # `unit` (in-process) unless its suite runs the real program (`program`) or needs an X
 # server (`window`). `ctest -L 'unit|program'` is the quick loop of an edit.
-set(caza_program_suites Championship CommandLine HostileInput Hunter Instructions KeyNames
+set(caza_program_suites Championship CommandLine Documentation HostileInput Hunter Instructions KeyNames
   KeyRedefinition Keymap MainMenu MenuSound Messages Pause Recording Round RoundStart SavedGame
   Shots Sight StartUp TypedText WavFile WholeChampionship)
 set(caza_window_suites WindowEnvironment)

@@ -19,6 +19,7 @@ using host::ExitStatus;
 using host::exitStatusHelp;
 using host::fail;
 using host::keyHelp;
+using host::scriptHelp;
 using host::tr;
 using host::translateHelp;
 using host::versionText;
@@ -98,7 +99,7 @@ std::optional<int> readCommandLine(int argc, char** argv, Options& o) {
   app.footer(std::string(tr("In the window: F11 or Alt+Enter full screen, F12 a screenshot into "
                             "the pictures folder,\nthe media keys the volume; a game pad presses "
                             "the chosen keys.")) +
-             "\n\n" + keyHelp() + "\n\n" + tr(exitStatusHelp) +
+             "\n\n" + scriptHelp() + "\n\n" + keyHelp() + "\n\n" + tr(exitStatusHelp) +
              (CAZA_WINDOW
                   ? ""
                   : std::string("\n\n") +

@@ -217,13 +217,277 @@ std::string charName(uint16_t typed) {
   return {};
 }
 
-struct ScriptReader::Impl {
+namespace {
+
+using Fault = std::optional<ScriptError>;
+
+// What a script's lines make: actions at the units they happen, in time order.
+struct ActionBuilder {
+  void add(ScriptAction::Kind kind, uint8_t code = 0, uint16_t typed = 0, std::string name = {},
+           uint64_t hash = 0) {
+    pending.push_back({now, kind, code, typed, std::move(name), hash, lineNumber});
+  }
+  // A character that has no key on a US keyboard goes into the buffer alone.
+  Fault typeText(std::string_view utf8, bool withKeys);
+  ScriptError fault(std::string message) const { return {lineNumber, std::move(message)}; }
+
+  int lineNumber = 0;
+  uint64_t now = 0;
+  std::deque<ScriptAction> pending;
+  bool sawEnd = false;
+};
+
+Fault ActionBuilder::typeText(std::string_view utf8, bool withKeys) {
+  for (char32_t c : decodeUtf8(utf8)) {
+    const TypedKey k = c < 0x80 ? keyForCharacter(static_cast<char>(c)) : TypedKey{};
+    const auto code = unicodeToCp437(c);
+    if (withKeys && k.scanCode != 0) {
+      if (k.shift) add(ScriptAction::Kind::KeyDown, leftShift);
+      add(ScriptAction::Kind::KeyDown, k.scanCode, static_cast<uint8_t>(c));
+      now += unitsPerTick;
+      add(ScriptAction::Kind::KeyUp, k.scanCode);
+      if (k.shift) add(ScriptAction::Kind::KeyUp, leftShift);
+      now += unitsPerTick;
+      continue;
+    }
+    if (!code || !isTypeable(*code)) {
+      std::string shown;
+      appendUtf8(shown, c);
+      return fault(
+          formatMessage(tr("cannot type the character '%s'"), printableExcerpt(shown).c_str()));
+    }
+    add(ScriptAction::Kind::Typed, 0, *code);
+    // `type` keeps its pace of a key press and a pause for a character with no key too.
+    if (withKeys) now += 2 * unitsPerTick;
+  }
+  return std::nullopt;
+}
+
+// One line's command as its parser gets it.
+struct CommandLine {
+  std::string_view command;
+  std::string argument;  // as the command's kind of argument takes it
+};
+
+Fault advance(ActionBuilder& s, const CommandLine& line, uint64_t unitsPerCount) {
+  const auto n = parseCount(line.argument);
+  if (!n)
+    return s.fault(formatMessage(tr("'%s' needs a whole number, not '%s'"),
+                                 std::string(line.command).c_str(),
+                                 printableExcerpt(line.argument).c_str()));
+  s.now += *n * unitsPerCount;
+  return std::nullopt;
+}
+
+Fault parseWait(ActionBuilder& s, const CommandLine& line) {
+  return advance(s, line, unitsPerTick);
+}
+
+Fault parseUnits(ActionBuilder& s, const CommandLine& line) {
+  return advance(s, line, 1);
+}
+
+Fault parseAt(ActionBuilder& s, const CommandLine& line) {
+  const std::string& argument = line.argument;
+  uint64_t unit = 0;
+  auto [p, ec] = std::from_chars(argument.data(), argument.data() + argument.size(), unit);
+  if (ec != std::errc() || p != argument.data() + argument.size() || argument.empty())
+    return s.fault(
+        formatMessage(tr("'at' needs a unit, not '%s'"), printableExcerpt(argument).c_str()));
+  if (unit < s.now)
+    return s.fault(
+        formatMessage(tr("'at %s' is earlier than unit %s, which the script has come to"),
+                      printableExcerpt(argument).c_str(), std::to_string(s.now).c_str()));
+  s.now = unit;
+  return std::nullopt;
+}
+
+// Presses the key the line names, releases it, or both a tick apart.
+Fault pressKey(ActionBuilder& s, const CommandLine& line, bool down, bool up) {
+  const ResolvedKey k = resolveKey(line.argument);
+  if (k.scanCode == 0)
+    return s.fault(formatMessage(tr("unknown key '%s'"), printableExcerpt(line.argument).c_str()));
+  if (down) s.add(ScriptAction::Kind::KeyDown, k.scanCode, k.typed);
+  if (down && up) s.now += unitsPerTick;
+  if (up) s.add(ScriptAction::Kind::KeyUp, k.scanCode);
+  return std::nullopt;
+}
+
+Fault parseDown(ActionBuilder& s, const CommandLine& line) {
+  return pressKey(s, line, true, false);
+}
+
+Fault parseUp(ActionBuilder& s, const CommandLine& line) {
+  return pressKey(s, line, false, true);
+}
+
+Fault parseTap(ActionBuilder& s, const CommandLine& line) {
+  return pressKey(s, line, true, true);
+}
+
+Fault parseType(ActionBuilder& s, const CommandLine& line) {
+  return s.typeText(line.argument, true);
+}
+
+Fault parseText(ActionBuilder& s, const CommandLine& line) {
+  return s.typeText(line.argument, false);
+}
+
+Fault parseChar(ActionBuilder& s, const CommandLine& line) {
+  for (const NamedChar& c : namedChars) {
+    if (c.name == line.argument) {
+      s.add(ScriptAction::Kind::Typed, 0, c.typed);
+      return std::nullopt;
+    }
+  }
+  const auto chars = decodeUtf8(line.argument);
+  const auto code = chars.size() == 1 ? unicodeToCp437(chars[0]) : std::nullopt;
+  if (!code || !isTypeable(*code))
+    return s.fault(
+        formatMessage(tr("'char' needs bs, enter, esc, left, space or one character, not '%s'"),
+                      printableExcerpt(line.argument).c_str()));
+  s.add(ScriptAction::Kind::Typed, 0, *code);
+  return std::nullopt;
+}
+
+Fault parseHid(ActionBuilder& s, const CommandLine& line) {
+  const auto usage = parseCount(line.argument);
+  if (!usage || *usage > 255) {
+    return s.fault(formatMessage(tr("'hid' needs a USB usage code 0-255, not '%s'"),
+                                 printableExcerpt(line.argument).c_str()));
+  }
+  s.add(ScriptAction::Kind::UsageDown, static_cast<uint8_t>(*usage));
+  s.now += unitsPerTick;
+  s.add(ScriptAction::Kind::UsageUp, static_cast<uint8_t>(*usage));
+  return std::nullopt;
+}
+
+Fault snapshot(ActionBuilder& s, const CommandLine& line, ScriptAction::Kind kind) {
+  if (!validSnapshotName(line.argument)) {
+    return s.fault(
+        formatMessage(tr("snapshot names are letters, digits, '_', '-' and '.', not '%s'"),
+                      printableExcerpt(line.argument).c_str()));
+  }
+  s.add(kind, 0, 0, line.argument);
+  return std::nullopt;
+}
+
+Fault parseSnap(ActionBuilder& s, const CommandLine& line) {
+  return snapshot(s, line, ScriptAction::Kind::Snap);
+}
+
+Fault parseState(ActionBuilder& s, const CommandLine& line) {
+  return snapshot(s, line, ScriptAction::Kind::State);
+}
+
+Fault parseCheck(ActionBuilder& s, const CommandLine& line) {
+  const auto hash = parseHash(line.argument);
+  if (!hash)
+    return s.fault(formatMessage(tr("a state hash is 16 hex digits, not '%s'"),
+                                 printableExcerpt(line.argument).c_str()));
+  s.add(ScriptAction::Kind::Check, 0, 0, {}, *hash);
+  return std::nullopt;
+}
+
+Fault parseQuit(ActionBuilder& s, const CommandLine&) {
+  s.add(ScriptAction::Kind::Quit);
+  return std::nullopt;
+}
+
+Fault parseEnd(ActionBuilder& s, const CommandLine&) {
+  s.add(ScriptAction::Kind::Quit);
+  s.sawEnd = true;
+  return std::nullopt;
+}
+
+// What a command takes after its name.
+enum class Takes : uint8_t {
+  nothing,    // any word is a fault
+  word,       // the rest of the line, trimmed, up to a '#'
+  restOfLine  // the rest of the line after one blank, '#' and trailing blanks included
+};
+
+struct CommandEntry {
+  std::string_view name;
+  const char* argument;  // as the help names it
+  Takes takes;
+  Fault (*parse)(ActionBuilder&, const CommandLine&);
+  const char* help;
+};
+
+// Every command a script may give, in the order the help lists them. TRANSLATORS: the
+// capitals are the names of a script command's argument; its line in the help says the same.
+constexpr CommandEntry commands[] = {
+    {"wait", translatedWhereShown("N"), Takes::word, parseWait,
+     translatedWhereShown("let N system ticks pass (18.2 a second)")},
+    {"units", translatedWhereShown("N"), Takes::word, parseUnits,
+     translatedWhereShown("let N music clock units pass (32 a tick)")},
+    {"at", translatedWhereShown("UNIT"), Takes::word, parseAt,
+     translatedWhereShown(
+         "let the clock reach unit UNIT (not earlier than the script has come to)")},
+    {"down", translatedWhereShown("KEY"), Takes::word, parseDown,
+     translatedWhereShown("press a key")},
+    {"up", translatedWhereShown("KEY"), Takes::word, parseUp,
+     translatedWhereShown("release a key")},
+    {"tap", translatedWhereShown("KEY"), Takes::word, parseTap,
+     translatedWhereShown("down, wait 1 tick, up")},
+    {"type", translatedWhereShown("TEXT"), Takes::restOfLine, parseType,
+     translatedWhereShown("type the rest of the line, each character a tap and a tick's pause")},
+    {"text", translatedWhereShown("TEXT"), Takes::restOfLine, parseText,
+     translatedWhereShown("the rest of the line into the system's buffer, no key pressed")},
+    {"char", translatedWhereShown("CHAR"), Takes::word, parseChar,
+     translatedWhereShown("one character (or bs, enter, esc, left, space) into the buffer alone")},
+    {"hid", translatedWhereShown("N"), Takes::word, parseHid,
+     translatedWhereShown("tap the key of USB HID usage N (0-255) through the keyboard map")},
+    {"snap", translatedWhereShown("NAME"), Takes::word, parseSnap,
+     translatedWhereShown("picture, text, attributes, frame buffer and state into the output "
+                          "folder")},
+    {"state", translatedWhereShown("NAME"), Takes::word, parseState,
+     translatedWhereShown("the state alone (NAME.json)")},
+    {"check", translatedWhereShown("HASH"), Takes::word, parseCheck,
+     translatedWhereShown("the state hash must be HASH (16 hex digits), or the run stops")},
+    {"quit", "", Takes::nothing, parseQuit, translatedWhereShown("as a player closing the window")},
+    {"end", "", Takes::nothing, parseEnd,
+     translatedWhereShown("a recording's end, as quit; nothing may follow it")},
+};
+
+// A count of characters, not bytes, for the help's columns.
+size_t characters(std::string_view utf8) {
+  return static_cast<size_t>(
+      std::count_if(utf8.begin(), utf8.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+}  // namespace
+
+std::vector<ScriptCommand> scriptCommands() {
+  std::vector<ScriptCommand> shown;
+  for (const CommandEntry& c : commands) shown.push_back({c.name, c.argument, c.help});
+  return shown;
+}
+
+std::string scriptHelp() {
+  std::vector<std::pair<std::string, const char*>> lines;
+  size_t width = 0;
+  for (const CommandEntry& c : commands) {
+    std::string usage(c.name);
+    if (*c.argument != '\0') usage += std::string(" ") + tr(c.argument);
+    width = std::max(width, characters(usage));
+    lines.emplace_back(std::move(usage), tr(c.help));
+  }
+  std::string text = tr("A script has one command a line ('#' starts a comment):");
+  for (const auto& [usage, help] : lines) {
+    text += "\n  " + usage + std::string(width + 2 - characters(usage), ' ') + help;
+  }
+  return text;
+}
+
+struct ScriptReader::Impl : ActionBuilder {
   explicit Impl(std::unique_ptr<std::istream> stream) : in(std::move(stream)) {}
 
   // Reads the header if the script starts with one; the first line after it is kept.
-  std::optional<ScriptError> readHeader();
-  std::optional<ScriptError> parseHeaderLine(const std::string& line);
-  std::optional<ScriptError> parseLine(const std::string& raw);
+  Fault readHeader();
+  Fault parseHeaderLine(const std::string& line);
+  Fault parseLine(const std::string& raw);
   // The next line, without its newline; false at the end of the text, or with `tooLong`
   // set once a line runs past maxLineBytes (it is never read further).
   bool nextLine(std::string& raw) {
@@ -249,26 +513,15 @@ struct ScriptReader::Impl {
     ++lineNumber;
     return true;
   }
-  std::optional<ScriptError> lineTooLong() const {
+  Fault lineTooLong() const {
     if (!tooLong) return std::nullopt;
     return fault(formatMessage(tr("the line is longer than %d bytes"), maxLineBytes));
   }
-  void add(ScriptAction::Kind kind, uint8_t code = 0, uint16_t typed = 0, std::string name = {},
-           uint64_t hash = 0) {
-    pending.push_back({now, kind, code, typed, std::move(name), hash, lineNumber});
-  }
-  // A character that has no key on a US keyboard goes into the buffer alone.
-  std::optional<ScriptError> typeText(std::string_view utf8, bool withKeys);
-  ScriptError fault(std::string message) const { return {lineNumber, std::move(message)}; }
 
   std::unique_ptr<std::istream> in;
-  int lineNumber = 0;
-  uint64_t now = 0;
-  std::deque<ScriptAction> pending;
   std::optional<std::string> held;
   std::optional<RecordingHeader> header;
   bool headerRead = false;
-  bool sawEnd = false;
   bool finished = false;
   bool tooLong = false;
 };
@@ -341,32 +594,6 @@ std::optional<ScriptError> ScriptReader::Impl::parseHeaderLine(const std::string
   return std::nullopt;
 }
 
-std::optional<ScriptError> ScriptReader::Impl::typeText(std::string_view utf8, bool withKeys) {
-  for (char32_t c : decodeUtf8(utf8)) {
-    const TypedKey k = c < 0x80 ? keyForCharacter(static_cast<char>(c)) : TypedKey{};
-    const auto code = unicodeToCp437(c);
-    if (withKeys && k.scanCode != 0) {
-      if (k.shift) add(ScriptAction::Kind::KeyDown, leftShift);
-      add(ScriptAction::Kind::KeyDown, k.scanCode, static_cast<uint8_t>(c));
-      now += unitsPerTick;
-      add(ScriptAction::Kind::KeyUp, k.scanCode);
-      if (k.shift) add(ScriptAction::Kind::KeyUp, leftShift);
-      now += unitsPerTick;
-      continue;
-    }
-    if (!code || !isTypeable(*code)) {
-      std::string shown;
-      appendUtf8(shown, c);
-      return fault(
-          formatMessage(tr("cannot type the character '%s'"), printableExcerpt(shown).c_str()));
-    }
-    add(ScriptAction::Kind::Typed, 0, *code);
-    // `type` keeps its pace of a key press and a pause for a character with no key too.
-    if (withKeys) now += 2 * unitsPerTick;
-  }
-  return std::nullopt;
-}
-
 std::optional<ScriptError> ScriptReader::Impl::parseLine(const std::string& raw) {
   std::string command, argument;
   {
@@ -377,87 +604,20 @@ std::optional<ScriptError> ScriptReader::Impl::parseLine(const std::string& raw)
     if (space != std::string::npos) argument = t.substr(space + 1);
   }
   if (sawEnd) return fault(tr("nothing may follow 'end'"));
-  if (command == "type" || command == "text") {
-    return typeText(restOfLine(raw, command), command == "type");
-  }
-  if (auto hash = argument.find('#'); hash != std::string::npos) argument.resize(hash);
-  argument = trim(argument);
-  if (command == "wait" || command == "units") {
-    const auto n = parseCount(argument);
-    if (!n)
-      return fault(formatMessage(tr("'%s' needs a whole number, not '%s'"), command.c_str(),
-                                 printableExcerpt(argument).c_str()));
-    now += command == "wait" ? *n * unitsPerTick : *n;
-  } else if (command == "at") {
-    uint64_t unit = 0;
-    auto [p, ec] = std::from_chars(argument.data(), argument.data() + argument.size(), unit);
-    if (ec != std::errc() || p != argument.data() + argument.size() || argument.empty())
-      return fault(
-          formatMessage(tr("'at' needs a unit, not '%s'"), printableExcerpt(argument).c_str()));
-    if (unit < now)
-      return fault(
-          formatMessage(tr("'at %s' is earlier than unit %s, which the script has come to"),
-                        printableExcerpt(argument).c_str(), std::to_string(now).c_str()));
-    now = unit;
-  } else if (command == "down" || command == "up" || command == "tap") {
-    const ResolvedKey k = resolveKey(argument);
-    if (k.scanCode == 0)
-      return fault(formatMessage(tr("unknown key '%s'"), printableExcerpt(argument).c_str()));
-    if (command == "up") {
-      add(ScriptAction::Kind::KeyUp, k.scanCode);
-    } else {
-      add(ScriptAction::Kind::KeyDown, k.scanCode, k.typed);
-      if (command == "tap") {
-        now += unitsPerTick;
-        add(ScriptAction::Kind::KeyUp, k.scanCode);
-      }
-    }
-  } else if (command == "char") {
-    for (const NamedChar& c : namedChars) {
-      if (c.name == argument) {
-        add(ScriptAction::Kind::Typed, 0, c.typed);
-        return std::nullopt;
-      }
-    }
-    const auto chars = decodeUtf8(argument);
-    const auto code = chars.size() == 1 ? unicodeToCp437(chars[0]) : std::nullopt;
-    if (!code || !isTypeable(*code))
-      return fault(
-          formatMessage(tr("'char' needs bs, enter, esc, left, space or one character, not '%s'"),
-                        printableExcerpt(argument).c_str()));
-    add(ScriptAction::Kind::Typed, 0, *code);
-  } else if (command == "check") {
-    const auto hash = parseHash(argument);
-    if (!hash)
-      return fault(formatMessage(tr("a state hash is 16 hex digits, not '%s'"),
-                                 printableExcerpt(argument).c_str()));
-    add(ScriptAction::Kind::Check, 0, 0, {}, *hash);
-  } else if (command == "snap" || command == "state") {
-    if (!validSnapshotName(argument)) {
-      return fault(
-          formatMessage(tr("snapshot names are letters, digits, '_', '-' and '.', not '%s'"),
-                        printableExcerpt(argument).c_str()));
-    }
-    add(command == "snap" ? ScriptAction::Kind::Snap : ScriptAction::Kind::State, 0, 0, argument);
-  } else if (command == "hid") {
-    const auto usage = parseCount(argument);
-    if (!usage || *usage > 255) {
-      return fault(formatMessage(tr("'hid' needs a USB usage code 0-255, not '%s'"),
-                                 printableExcerpt(argument).c_str()));
-    }
-    add(ScriptAction::Kind::UsageDown, static_cast<uint8_t>(*usage));
-    now += unitsPerTick;
-    add(ScriptAction::Kind::UsageUp, static_cast<uint8_t>(*usage));
-  } else if (command == "quit" || command == "end") {
-    if (!argument.empty())
-      return fault(formatMessage(tr("'%s' takes nothing, not '%s'"), command.c_str(),
-                                 printableExcerpt(argument).c_str()));
-    add(ScriptAction::Kind::Quit);
-    if (command == "end") sawEnd = true;
-  } else {
+  const auto entry = std::find_if(std::begin(commands), std::end(commands),
+                                  [&](const CommandEntry& c) { return c.name == command; });
+  if (entry == std::end(commands))
     return fault(formatMessage(tr("unknown command '%s'"), printableExcerpt(command).c_str()));
+  if (entry->takes == Takes::restOfLine) {
+    argument = restOfLine(raw, command);
+  } else {
+    if (auto hash = argument.find('#'); hash != std::string::npos) argument.resize(hash);
+    argument = trim(argument);
   }
-  return std::nullopt;
+  if (entry->takes == Takes::nothing && !argument.empty())
+    return fault(formatMessage(tr("'%s' takes nothing, not '%s'"), command.c_str(),
+                               printableExcerpt(argument).c_str()));
+  return entry->parse(*this, {command, std::move(argument)});
 }
 
 ScriptReader::ScriptReader(std::unique_ptr<std::istream> in)

@@ -1,17 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Scripts for headless runs: timed key events and snapshots, one command a line.
-//
-//   wait N      let N system ticks pass        units N    let N music clock units pass
-//   at UNIT     the clock at unit UNIT         (not earlier than the script has come to)
-//   down KEY    press a key                    up KEY     release it
-//   tap KEY     down, wait 1 tick, up          type TEXT  the rest of the line, typed
-//   char CHAR   one character into the system's buffer, no key pressed
-//   text TEXT   the rest of the line into the system's buffer, no key pressed
-//   snap NAME   picture, text, attributes, frame buffer and state into the output folder
-//   state NAME  the state alone                quit       as a player closing the window
-//   check HASH  the state hash must be HASH    end        a recording's end (as quit)
-//   hid N       tap the key a window reports as USB HID usage N (0-255), through the
-//               keyboard map, as a window's key goes (--keymap changes what it does)
+// Scripts for headless runs: timed key events and snapshots, one command a line, from
+// script.cpp's table of commands (scriptHelp() lists them for --help).
 //
 // '#' starts a comment. KEY is a key's name (a-z, f1-f10, and the named keys of script.cpp's
 // table, which keyHelp() lists), a single digit 0-9 for that digit's key (not a scan code:
@@ -109,6 +98,19 @@ uint8_t scanCodeForKey(const std::string& key);
 // What a KEY may be, for --help: every name the parser knows, the digits, the scan codes.
 // Lines of at most 90 characters.
 std::string keyHelp();
+
+// A command scripts may give, as the help shows it.
+struct ScriptCommand {
+  std::string_view name;
+  const char* argument;  // the help's name for its argument, "" for none (through tr())
+  const char* help;      // what it does, in one line (through tr())
+};
+
+// Every command, in the order the help lists them.
+std::vector<ScriptCommand> scriptCommands();
+
+// The commands for --help, a heading and one line each, in the user's language.
+std::string scriptHelp();
 
 // The name `char` uses for a character of the system's buffer, or "" where it writes the
 // character itself (a printable one other than the blank).

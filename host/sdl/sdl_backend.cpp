@@ -18,6 +18,11 @@
 
 #include "host/cp437.h"
 #include "host/messages.h"
+#include "host/present/host_keys.h"
+#include "host/present/overlay.h"
+#include "host/present/pacer.h"
+#include "host/present/picture.h"
+#include "host/present/present_schedule.h"
 #include "host/render.h"
 #include "host/sdl/display_check.h"
 #include "host/sdl/gamepads.h"
@@ -40,26 +45,12 @@ constexpr int volumeStep = 10;
 // (see x11_window_loss.h) is noticed.
 constexpr int pausedWaitMilliseconds = 200;
 
-// Pace. The game may run this far ahead of real time before it is put to sleep: a few
-// units, so that a busy poll sleeps in slices of about 7 ms instead of once per unit.
-constexpr double sleepAheadSeconds = 4 * unitSeconds;
-// Behind real time by more than this (the window was dragged, the machine suspended),
-// the clock starts afresh from now rather than racing to make up the lost time.
-constexpr double stallSeconds = 0.25;
 // While the game is not ahead enough to sleep, events are still fetched this often.
 constexpr uint64_t pumpEveryUnits = 4;
-// A changed screen is shown right after the step that changed it; but while the game is
-// behind real time, at most this often (about 145 times a second), so that a game that
-// draws piece by piece over many units does not fall further behind for showing it.
-constexpr uint64_t presentEveryUnitsWhenBehind = 4;
 
 constexpr int wantedRate = 48000;
 constexpr Uint32 drainMilliseconds = 60;
 constexpr int audioBufferFrames = 512;
-
-// A flash drawn and erased within one step is shown for at least this long: about one
-// frame of a 60 Hz display.
-constexpr uint64_t heldFrameUnits = 10;
 
 // Whether the renderer draws with a graphics card. OpenGL on a software rasterizer (a
 // machine without one, or a virtual display) counts as no: it spends far more of the
@@ -81,30 +72,20 @@ bool drawsOnGraphicsCard(SDL_Renderer* renderer) {
   return true;
 }
 
-// The keys that belong to the window, never to the game: the full-screen key, the
-// screenshot key and the media keys. The game's keyboard had none of them.
-enum class HostKey { None, Fullscreen, Screenshot, Mute, VolumeUp, VolumeDown };
+// A key as a USB HID usage (0 for one beyond the keyboard page); SDL names the media
+// keys' mute twice.
+uint8_t usageOf(SDL_Scancode sc) {
+  if (sc == SDL_SCANCODE_AUDIOMUTE) return SDL_SCANCODE_MUTE;
+  return sc > 0 && sc < 256 ? static_cast<uint8_t>(sc) : 0;
+}
 
-// Media keys come under more than one name, depending on the keyboard and the system.
-struct HostKeyName {
-  SDL_Scancode scancode;
-  SDL_Keycode sym;
-  HostKey key;
-};
-constexpr std::array<HostKeyName, 6> hostKeys{{
-    {SDL_SCANCODE_F11, SDLK_F11, HostKey::Fullscreen},
-    {SDL_SCANCODE_F12, SDLK_F12, HostKey::Screenshot},
-    {SDL_SCANCODE_MUTE, SDLK_MUTE, HostKey::Mute},
-    {SDL_SCANCODE_AUDIOMUTE, SDLK_AUDIOMUTE, HostKey::Mute},
-    {SDL_SCANCODE_VOLUMEUP, SDLK_VOLUMEUP, HostKey::VolumeUp},
-    {SDL_SCANCODE_VOLUMEDOWN, SDLK_VOLUMEDOWN, HostKey::VolumeDown},
-}};
-
-HostKey hostKey(const SDL_Keysym& k) {
-  for (const HostKeyName& name : hostKeys) {
-    if (k.scancode == name.scancode || k.sym == name.sym) return name.key;
-  }
-  return HostKey::None;
+// The host's key a key event is, by the key's place or by its name: media keys come under
+// more than one, depending on the keyboard and the system.
+const HostKey* hostKeyOf(const SDL_Keysym& k, bool pressed) {
+  const bool alt = pressed && (k.mod & KMOD_ALT);
+  if (const HostKey* key = hostKeyFor(usageOf(k.scancode), alt)) return key;
+  if (!(k.sym & SDLK_SCANCODE_MASK)) return nullptr;
+  return hostKeyFor(usageOf(static_cast<SDL_Scancode>(k.sym & ~SDLK_SCANCODE_MASK)), alt);
 }
 
 // What the system's line input gets for a press of an editing key, 0 for any other key
@@ -117,7 +98,9 @@ double steadySeconds() {
 }  // namespace
 
 struct SdlBackend::Impl {
-  explicit Impl(SdlOptions o) : options(std::move(o)) { volume = options.volume; }
+  explicit Impl(SdlOptions o) : options(std::move(o)), pacer(options.speed) {
+    volume = options.volume;
+  }
   ~Impl();
 
   void openAudio();
@@ -126,10 +109,7 @@ struct SdlBackend::Impl {
 
   void anchor(double now, uint64_t unit);
   void ensureAnchored(uint64_t unit) {
-    if (!anchored) anchor(steadySeconds(), unit);
-  }
-  double dueAt(uint64_t unit) const {
-    return anchorReal + double(int64_t(unit - anchorUnit)) * unitSeconds / options.speed;
+    if (!pacer.anchored()) anchor(steadySeconds(), unit);
   }
   void sleepUntil(Machine& m, double due);
   void waitForEvents(Machine& m, int ms);
@@ -139,12 +119,11 @@ struct SdlBackend::Impl {
   void key(Machine& m, const SDL_KeyboardEvent& k);
   void syncTextInput(const Machine& m);
   void toggleFullscreen();
-  void hostKeyPressed(Machine& m, HostKey key, bool repeat);
+  void hostKeyPressed(Machine& m, HostAction action);
   void changeVolume(int by);
   void pauseWhileUnfocused(Machine& m);
   void setIcon();
 
-  void refresh(Machine& m, bool onTime);
   void present(Machine& m);
 
   SdlOptions options;
@@ -154,11 +133,9 @@ struct SdlBackend::Impl {
   std::unique_ptr<ScreenView> view;
   Image image;
 
-  // Pictures.
-  bool mustPresent = true;  // the window needs drawing whatever the screen did
-  bool blinkPhase = true;
-  uint64_t lastPresentUnit = 0;
-  uint64_t heldUntilUnit = 0;
+  // Pictures: when to show one, and what is drawn over it.
+  PresentSchedule schedule;
+  NoOverlay overlay;
 
   // Keyboard and pads.
   bool textInput = false;
@@ -169,10 +146,8 @@ struct SdlBackend::Impl {
   // Focus: without it (and with the pause on) the virtual clock waits.
   bool focused = true;
 
-  // Pace: unit anchorUnit was due at real time anchorReal.
-  bool anchored = false;
-  double anchorReal = 0;
-  uint64_t anchorUnit = 0;
+  // Pace: the virtual clock against steady_clock's seconds.
+  Pacer pacer;
   uint64_t lastPumpUnit = 0;
 
   // Sound.
@@ -229,7 +204,7 @@ void SdlBackend::Impl::openAudio() {
   speaker = std::make_unique<SpeakerStream>(have.freq, have.samples);
   speaker->setSpeed(options.speed);
   mono.resize(std::max<int>(1, have.samples));
-  if (anchored) speaker->setAnchor(anchorReal, anchorUnit);
+  if (pacer.anchored()) speaker->setAnchor(pacer.anchorReal(), pacer.anchorUnit());
   SDL_PauseAudioDevice(audio, 0);
 }
 
@@ -264,9 +239,7 @@ void SDLCALL SdlBackend::Impl::audioCallback(void* userdata, Uint8* bytes, int l
 // ---- pace -------------------------------------------------------------------------------
 
 void SdlBackend::Impl::anchor(double now, uint64_t unit) {
-  anchored = true;
-  anchorReal = now;
-  anchorUnit = unit;
+  pacer.anchor(now, unit);
   // The sound follows the same mapping, so a stall moves it too instead of leaving every
   // later note in the past.
   if (speaker) speaker->setAnchor(now, unit);
@@ -293,7 +266,7 @@ void SdlBackend::Impl::waitForEvents(Machine& m, int ms) {
   handle(m, e);
   while (SDL_PollEvent(&e)) handle(m, e);
   if (windowLost()) m.requestQuit();
-  if (mustPresent) present(m);
+  if (schedule.mustPresent()) present(m);
 }
 
 // ---- events -----------------------------------------------------------------------------
@@ -346,7 +319,7 @@ void SdlBackend::Impl::handle(Machine& m, const SDL_Event& e) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
-          mustPresent = true;
+          schedule.redraw();
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
           focused = false;
@@ -359,11 +332,11 @@ void SdlBackend::Impl::handle(Machine& m, const SDL_Event& e) {
       }
       break;
     case SDL_RENDER_TARGETS_RESET:
-      mustPresent = true;
+      schedule.redraw();
       break;
     case SDL_RENDER_DEVICE_RESET:
       view->dropTextures();
-      mustPresent = true;
+      schedule.redraw();
       break;
     case SDL_AUDIODEVICEREMOVED:
       if (!e.adevice.iscapture && e.adevice.which == audio) closeAudio(tr("device lost"));
@@ -379,16 +352,12 @@ void SdlBackend::Impl::key(Machine& m, const SDL_KeyboardEvent& k) {
   if (pressed) dropNextText = false;
   const SDL_Scancode sc = k.keysym.scancode;
   if (sc < 0 || sc >= SDL_NUM_SCANCODES) return;
-  if (const HostKey host = hostKey(k.keysym); host != HostKey::None) {
-    if (pressed) hostKeyPressed(m, host, k.repeat != 0);
-    return;  // neither press nor release reaches the game
-  }
-  const bool enter = sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER;
-  // Alt+Enter is the window's too: its Enter never reaches the game, neither press nor
-  // release. The Alt before it does, as any key press (the game's keyboard had it).
-  if (pressed && enter && (k.keysym.mod & KMOD_ALT)) {
-    if (!k.repeat) toggleFullscreen();
-    swallowedRelease[sc] = true;
+  // Neither a host key's press nor its release reaches the game. With Alt (Alt+Enter) the
+  // release comes without Alt held, and is known as the host's by its press; the Alt before
+  // it does reach the game, as any key press (the game's keyboard had it).
+  if (const HostKey* host = hostKeyOf(k.keysym, pressed)) {
+    if (host->withAlt) swallowedRelease[sc] = true;
+    if (pressed && (host->repeats || !k.repeat)) hostKeyPressed(m, host->action);
     return;
   }
   if (!pressed && swallowedRelease[sc]) {
@@ -397,7 +366,7 @@ void SdlBackend::Impl::key(Machine& m, const SDL_KeyboardEvent& k) {
   }
   // A replay plays the recorded keys alone; Esc ends it.
   if (options.replay) {
-    if (pressed && sc == SDL_SCANCODE_ESCAPE) m.requestQuit();
+    if (pressed && usageOf(sc) == replayEndUsage) m.requestQuit();
     return;
   }
   // Every press, the host's auto-repeat included, and every release: the game's handler
@@ -411,38 +380,33 @@ void SdlBackend::Impl::key(Machine& m, const SDL_KeyboardEvent& k) {
   }
 }
 
-void SdlBackend::Impl::hostKeyPressed(Machine& m, HostKey key, bool repeat) {
-  switch (key) {
-    case HostKey::Fullscreen:
-      if (!repeat) toggleFullscreen();
+void SdlBackend::Impl::hostKeyPressed(Machine& m, HostAction action) {
+  switch (action) {
+    case HostAction::fullscreen:
+      toggleFullscreen();
       break;
-    case HostKey::Screenshot:
-      if (!repeat) {
-        Image shot;
-        renderScreen(m.display, blinkVisible(m.unit()), shot);
-        try {
-          const auto file = saveScreenshot(shot, picturesFolder(), std::time(nullptr));
-          std::cerr << "caza: " << tr("screenshot saved as") << " " << utf8Path(file) << "\n";
-        } catch (const std::runtime_error& e) {
-          std::cerr << "caza: " << tr("no screenshot") << ": " << e.what() << "\n";
-        }
+    case HostAction::screenshot: {
+      Image shot;
+      renderScreen(m.display, blinkVisible(m.unit()), shot);
+      try {
+        const auto file = saveScreenshot(shot, picturesFolder(), std::time(nullptr));
+        std::cerr << "caza: " << tr("screenshot saved as") << " " << utf8Path(file) << "\n";
+      } catch (const std::runtime_error& e) {
+        std::cerr << "caza: " << tr("no screenshot") << ": " << e.what() << "\n";
       }
       break;
-    case HostKey::Mute:
-      if (!repeat) {
-        muted = !muted;
-        changeVolume(0);
-      }
+    }
+    case HostAction::mute:
+      muted = !muted;
+      changeVolume(0);
       break;
-    case HostKey::VolumeUp:
+    case HostAction::volumeUp:
       muted = false;
       changeVolume(volumeStep);
       break;
-    case HostKey::VolumeDown:
+    case HostAction::volumeDown:
       muted = false;
       changeVolume(-volumeStep);
-      break;
-    case HostKey::None:
       break;
   }
 }
@@ -462,7 +426,7 @@ void SdlBackend::Impl::toggleFullscreen() {
   SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   // The game has no use for a mouse; in full screen its pointer would sit on the picture.
   SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
-  mustPresent = true;
+  schedule.redraw();
 }
 
 // While the window has no focus, the game stands still: the clock waits here, inside the
@@ -504,26 +468,10 @@ void SdlBackend::Impl::setIcon() {
 
 // ---- pictures ---------------------------------------------------------------------------
 
-void SdlBackend::Impl::refresh(Machine& m, bool onTime) {
-  const bool blink = blinkVisible(m.unit());
-  if (blink != blinkPhase) {
-    blinkPhase = blink;
-    if (m.display.anyBlinking()) mustPresent = true;
-  }
-  // A frame shown on purpose stays up for a display frame before the next replaces it.
-  if (m.unit() < heldUntilUnit) return;
-  if (mustPresent || (m.display.changed() &&
-                      (onTime || m.unit() - lastPresentUnit >= presentEveryUnitsWhenBehind))) {
-    present(m);
-  }
-}
-
 void SdlBackend::Impl::present(Machine& m) {
-  renderScreen(m.display, blinkVisible(m.unit()), image);
+  composePicture(m.display, m.unit(), overlay, image);
   view->show(image);
-  m.display.clearChanged();
-  mustPresent = false;
-  lastPresentUnit = m.unit();
+  schedule.shown(m.unit(), m.display);
 }
 
 // ---- the backend ------------------------------------------------------------------------
@@ -591,7 +539,9 @@ bool SdlBackend::open(Machine& machine, std::string& error) {
     s.openAudio();
   }
   s.pads = std::make_unique<Gamepads>();
-  s.blinkPhase = blinkVisible(machine.unit());
+  s.pads->setIgnored(s.options.replay);
+  s.schedule.startAt(machine.unit());
+  s.schedule.setOverlay(&s.overlay);
   s.present(machine);
   return true;
 }
@@ -606,26 +556,22 @@ void SdlBackend::idle(Machine& machine) {
   if (!s.focused && s.options.focusPause) s.pauseWhileUnfocused(machine);
   const uint64_t unit = machine.unit();
   const double now = steadySeconds();
-  s.ensureAnchored(unit);
-  double due = s.dueAt(unit);
-  if (now - due > stallSeconds) {
-    s.anchor(now, unit);
-    due = now;
-  }
+  const Pace pace = s.pacer.step(unit, now);
+  // The sound follows the same mapping, so a stall moves it too.
+  if (pace.restarted && s.speaker) s.speaker->setAnchor(now, unit);
   // The common case, a busy poll a unit or so ahead of real time, costs a clock reading.
   // A sleep fetches the events itself, in its wait.
-  const bool sleep = due - now > sleepAheadSeconds;
-  if (!sleep && unit - s.lastPumpUnit >= pumpEveryUnits) s.pump(machine);
+  if (!pace.sleep && unit - s.lastPumpUnit >= pumpEveryUnits) s.pump(machine);
   if (machine.quitRequested()) return;
-  s.refresh(machine, due - now > -unitSeconds);
-  if (sleep) s.sleepUntil(machine, due);
+  if (s.schedule.due(unit, machine.display, pace.onTime)) s.present(machine);
+  if (pace.sleep) s.sleepUntil(machine, now + pace.ahead);
 }
 
 void SdlBackend::presentNow(Machine& machine) {
   if (!impl_->view || connectionLost()) return;
-  impl_->present(machine);
-  impl_->heldUntilUnit = machine.unit() + heldFrameUnits;
-  impl_->mustPresent = true;  // what replaces it comes after the hold
+  composePicture(machine.display, machine.unit(), impl_->overlay, impl_->image);
+  impl_->view->show(impl_->image);
+  impl_->schedule.holdShown(machine.unit(), machine.display);
 }
 
 void SdlBackend::speakerChanged(uint64_t unit, uint16_t divisor) {

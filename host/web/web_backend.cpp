@@ -9,28 +9,18 @@
 #include <cstdlib>
 
 #include "host/cp437.h"
+#include "host/present/host_keys.h"
+#include "host/present/picture.h"
 #include "host/web/key_codes.h"
 
 namespace host {
 namespace {
 
-constexpr double unitMilliseconds = unitSeconds * 1000.0;
-// Pace, as in the window: the game may run this far ahead of real time before it sleeps,
-// so that a busy poll sleeps in slices of about 7 ms instead of once per unit.
-constexpr double sleepAheadMilliseconds = 4 * unitMilliseconds;
-// Behind real time by more than this (a long stall of the page), the clock starts afresh.
-constexpr double stallMilliseconds = 250;
 // A game that is behind real time still hands the page its thread this often, so that the
 // picture, the sound and the key events keep flowing.
 constexpr double longestBusyMilliseconds = 16;
 // While the tab is hidden the clock stands still and the game looks again this often.
 constexpr int hiddenPollMilliseconds = 100;
-// A flash drawn and erased within one step is shown for at least this long: one frame of a
-// 60 Hz display.
-constexpr uint64_t heldFrameUnits = 10;
-
-// The usage code of Esc, which ends a replay.
-constexpr uint8_t usageEscape = 0x29;
 
 WebBackend* currentBackend = nullptr;
 
@@ -59,6 +49,7 @@ EM_JS(void, pagePaused, (int paused), { Module.cazaPage.paused(paused != 0); });
 
 WebBackend::WebBackend() {
   currentBackend = this;
+  schedule_.setOverlay(&overlay_);
   // A key pressed while the program was still loading has started the sound already.
   soundStarted(pageSoundRate());
   // A game that starts afresh (after a replay) in a hidden tab waits until it is shown.
@@ -77,12 +68,6 @@ WebBackend* WebBackend::current() {
 
 // ---- pace -------------------------------------------------------------------------------
 
-void WebBackend::anchor(double now, uint64_t unit) {
-  anchored_ = true;
-  anchorReal_ = now;
-  anchorUnit_ = unit;
-}
-
 void WebBackend::idle(Machine& m) {
   unit_ = m.unit();
   pressedThisStep_.reset();  // the game has run a step since the keys last applied
@@ -91,18 +76,13 @@ void WebBackend::idle(Machine& m) {
     // was away.
     refresh(m);
     while (clockStopped() && !m.quitRequested()) emscripten_sleep(hiddenPollMilliseconds);
-    anchored_ = false;
+    pacer_.forget();
   }
   const double now = emscripten_get_now();
-  if (!anchored_) anchor(now, unit_);
-  double due = anchorReal_ + double(int64_t(unit_ - anchorUnit_)) * unitMilliseconds;
-  if (now - due > stallMilliseconds) {
-    anchor(now, unit_);
-    due = now;
-  }
+  const Pace pace = pacer_.step(unit_, now / 1000.0);
   applyKeys(m);
-  if (due - now > sleepAheadMilliseconds) {
-    yieldToPage(m, due - now);
+  if (pace.sleep) {
+    yieldToPage(m, pace.ahead * 1000.0);
   } else if (now - lastYield_ > longestBusyMilliseconds) {
     yieldToPage(m, 0);
   }
@@ -143,7 +123,7 @@ void WebBackend::applyKeys(Machine& m) {
   for (; !keys_.empty(); keys_.pop_front()) {
     const PageKey& k = keys_.front();
     if (replay_) {
-      if (k.pressed && k.usage == usageEscape) m.requestQuit();
+      if (k.pressed && k.usage == replayEndUsage) m.requestQuit();
       continue;
     }
     // A tap whose press and release both came while the page held the thread (a stall of
@@ -169,19 +149,16 @@ void WebBackend::applyKeys(Machine& m) {
 
 // ---- pictures ---------------------------------------------------------------------------
 
+// The picture goes to the page only as the thread is handed back, so never too often.
 void WebBackend::refresh(Machine& m) {
-  const bool blink = blinkVisible(m.unit());
-  if (blink != blinkPhase_) {
-    blinkPhase_ = blink;
-    if (m.display.anyBlinking()) mustPresent_ = true;
+  if (schedule_.due(m.unit(), m.display, true)) {
+    present(m);
+    schedule_.shown(m.unit(), m.display);
   }
-  // A frame shown on purpose stays up for a display frame before the next replaces it.
-  if (m.unit() < heldUntilUnit_) return;
-  if (mustPresent_ || m.display.changed()) present(m);
 }
 
-void WebBackend::present(Machine& m) {
-  renderScreen(m.display, blinkVisible(m.unit()), image_);
+void WebBackend::present(const Machine& m) {
+  composePicture(m.display, m.unit(), overlay_, image_);
   rgba_.resize(image_.pixels.size() * 4);
   for (size_t i = 0; i < image_.pixels.size(); ++i) {
     const uint32_t p = image_.pixels[i];
@@ -191,14 +168,11 @@ void WebBackend::present(Machine& m) {
     rgba_[i * 4 + 3] = 0xFF;
   }
   pagePresent(rgba_.data(), image_.width, image_.height);
-  m.display.clearChanged();
-  mustPresent_ = false;
 }
 
 void WebBackend::presentNow(Machine& m) {
   present(m);
-  heldUntilUnit_ = m.unit() + heldFrameUnits;
-  mustPresent_ = true;  // what replaces it comes after the hold
+  schedule_.holdShown(m.unit(), m.display);
 }
 
 // ---- sound ------------------------------------------------------------------------------

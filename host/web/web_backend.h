@@ -17,6 +17,9 @@
 #include <vector>
 
 #include "host/machine.h"
+#include "host/present/overlay.h"
+#include "host/present/pacer.h"
+#include "host/present/present_schedule.h"
 #include "host/render.h"
 #include "host/web/speaker_feed.h"
 
@@ -57,9 +60,8 @@ class WebBackend : public Backend {
  private:
   void applyKeys(Machine& m);
   void refresh(Machine& m);
-  void present(Machine& m);
+  void present(const Machine& m);
   void yieldToPage(Machine& m, double seconds);
-  void anchor(double now, uint64_t unit);
   void tellPaused(bool paused);
   bool clockStopped() const { return hidden_ || unit_ >= holdAtUnit_; }
 
@@ -71,18 +73,15 @@ class WebBackend : public Backend {
   std::function<bool()> pausedProbe_;
   bool paused_ = false;  // as the page was last told
 
-  // Pace: unit anchorUnit_ was due at real time anchorReal_ (milliseconds of the page clock).
-  bool anchored_ = false;
-  double anchorReal_ = 0;
-  uint64_t anchorUnit_ = 0;
-  double lastYield_ = 0;
+  // Pace: the virtual clock against the page's clock (seconds).
+  Pacer pacer_;
+  double lastYield_ = 0;  // milliseconds of the page's clock
 
   // Pictures.
   Image image_;
   std::vector<uint8_t> rgba_;
-  bool mustPresent_ = true;
-  bool blinkPhase_ = true;
-  uint64_t heldUntilUnit_ = 0;
+  PresentSchedule schedule_;
+  NoOverlay overlay_;  // the notices drawn over the picture
 
   // Sound.
   uint64_t unit_ = 0;  // the unit the machine last reached

@@ -106,6 +106,13 @@
   new ResizeObserver(fitShown).observe(canvas);
 
   // ---- keys ---------------------------------------------------------------------------------
+  // The host's keys, the window's own table (host_keys.js, written by the build): never the
+  // game's. Full screen is the page's; the screenshot key (F12) is the browser's, as are the
+  // sound's keys. Alt+Enter stays the game's Enter here: the browser has F11.
+  const hostKeys = new Map(
+    cazaHostKeys.filter((k) => !k.withAlt).map((k) => [k.code, k.action]),
+  );
+
   function toggleFullscreen() {
     if (document.fullscreenElement) document.exitFullscreen();
     else screen.requestFullscreen().catch(() => {});
@@ -137,12 +144,12 @@
       if (!pressed) taken.delete(e.code);
       return true;
     }
-    // F11 and F12 are the page's and the browser's, never the game's.
-    if (e.code === 'F11') {
+    const host = hostKeys.get(e.code);
+    if (host === 'fullscreen') {
       if (pressed && !e.repeat) toggleFullscreen();
       return true;
     }
-    if (e.code === 'F12') return true;
+    if (host) return true;
     if (!pressed) return false;
     if (ended) {
       if (!e.repeat) playAgain();
@@ -169,7 +176,7 @@
     if (pressed) startSoundSoon();
     // The browser's own shortcuts (Ctrl+R, Ctrl+W...) still work; the game's keys do not
     // scroll the page or open its help.
-    if (e.code !== 'F12' && !e.ctrlKey && !e.metaKey) e.preventDefault();
+    if (hostKeys.get(e.code) !== 'screenshot' && !e.ctrlKey && !e.metaKey) e.preventDefault();
   }
 
   // After the game has ended, a new one with the records and keys kept in this browser.

@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "host/present/host_keys.h"
+
+#include <array>
+
+namespace host {
+namespace {
+
+constexpr std::array<HostKey, 7> table{{
+    {0x44, "F11", HostAction::fullscreen, false, false},
+    {0x28, "Enter", HostAction::fullscreen, true, false},
+    {0x58, "NumpadEnter", HostAction::fullscreen, true, false},
+    {0x45, "F12", HostAction::screenshot, false, false},
+    {0x7F, "AudioVolumeMute", HostAction::mute, false, false},
+    {0x80, "AudioVolumeUp", HostAction::volumeUp, false, true},
+    {0x81, "AudioVolumeDown", HostAction::volumeDown, false, true},
+}};
+
+static_assert(std::size(hostActionNames) == size_t(HostAction::volumeDown) + 1,
+              "every action has its name");
+
+}  // namespace
+
+std::span<const HostKey> hostKeys() {
+  return table;
+}
+
+const HostKey* hostKeyFor(uint8_t usage, bool altHeld) {
+  for (const HostKey& key : table) {
+    if (key.usage == usage && (!key.withAlt || altHeld)) return &key;
+  }
+  return nullptr;
+}
+
+}  // namespace host

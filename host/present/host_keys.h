@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The keys that belong to the host, never to the game: full screen, the screenshot, the
+// sound's volume and mute, and the key that ends a replay. The game's keyboard had none of
+// them. Keys are USB HID usages (the keyboard page), as the machine's key map takes them; the
+// page's KeyboardEvent.code names stand beside them.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace host {
+
+enum class HostAction : uint8_t { fullscreen, screenshot, mute, volumeUp, volumeDown };
+// The actions' names, in their order, as the page's copy of the table names them.
+inline constexpr std::string_view hostActionNames[] = {"fullscreen", "screenshot", "mute",
+                                                       "volumeUp", "volumeDown"};
+
+struct HostKey {
+  uint8_t usage;
+  std::string_view pageCode;  // the browser's name for the key
+  HostAction action;
+  bool withAlt;  // only with Alt held; its release is then the host's too
+  bool repeats;  // the key's auto-repeat acts again
+};
+
+// Every host key, for the page's copy of the table (tools/make_host_keys_js.cpp).
+std::span<const HostKey> hostKeys();
+
+// The host's key for `usage` (a press with Alt held, or not), null for a key of the game's.
+const HostKey* hostKeyFor(uint8_t usage, bool altHeld);
+
+// During a replay the keyboard reaches the game no more; this key ends the replay.
+inline constexpr uint8_t replayEndUsage = 0x29;  // Esc
+
+}  // namespace host

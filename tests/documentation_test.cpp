@@ -1,0 +1,219 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The manual page and the script guide say what the program does: the options --help
+// lists, with their arguments, and the commands the script parser knows, in its order.
+// Their prose is written by hand; these checks catch a name added, dropped or renamed on
+// one side only.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/headless/script.h"
+#include "tests/run_caza.h"
+
+namespace {
+
+std::vector<std::string> linesOf(const std::string& file) {
+  std::ifstream in(std::string(CAZA_SOURCE_DIR) + "/" + file);
+  EXPECT_TRUE(in) << file;
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The lines of the manual page's section `name`, up to the next.
+std::vector<std::string> manualSection(const std::string& name) {
+  std::vector<std::string> section;
+  bool inside = false;
+  for (const std::string& line : linesOf("packaging/caza.6")) {
+    if (line.rfind(".SH ", 0) == 0)
+      inside = line == ".SH " + name;
+    else if (inside)
+      section.push_back(line);
+  }
+  EXPECT_FALSE(section.empty()) << name;
+  return section;
+}
+
+std::string trimmed(const std::string& s) {
+  const auto first = s.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+// A roff line's words without its escapes for a hyphen: the arguments of a macro such as
+// `.BI \-\-data " DIR"` (the macro itself is left out), quoted ones as one.
+std::vector<std::string> macroArguments(const std::string& line) {
+  const std::string text = std::regex_replace(line, std::regex(R"(\\-)"), "-");
+  std::vector<std::string> words;
+  std::string word;
+  bool quoted = false, started = false;
+  for (char c : text.substr(text.find(' ') + 1)) {
+    if (c == '"') {
+      quoted = !quoted;
+      started = true;
+    } else if (c == ' ' && !quoted) {
+      if (started) words.push_back(word);
+      word.clear();
+      started = false;
+    } else {
+      word += c;
+      started = true;
+    }
+  }
+  if (started) words.push_back(word);
+  return words;
+}
+
+// The tags of a section's .TP paragraphs (the line after each .TP), up to the first .PP
+// that follows them.
+std::vector<std::string> tags(const std::vector<std::string>& section) {
+  std::vector<std::string> found;
+  for (size_t i = 0; i + 1 < section.size(); ++i) {
+    if (section[i] == ".PP" && !found.empty()) break;
+    if (section[i] == ".TP") found.push_back(section[i + 1]);
+  }
+  return found;
+}
+
+// What `text` holds between backquotes, in order.
+std::vector<std::string> codeSpans(const std::string& text) {
+  std::vector<std::string> spans;
+  const std::regex code("`([^`]*)`");
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), code); it != std::sregex_iterator();
+       ++it) {
+    spans.push_back((*it)[1]);
+  }
+  return spans;
+}
+
+// Each option and the name of its argument ("" for none).
+using Options = std::map<std::string, std::string>;
+
+Options optionsOfTheHelp() {
+  const auto run = testing_support::runCazaInEnvironment("LANG=C", "--help");
+  EXPECT_EQ(run.exitStatus, 0);
+  Options options;
+  std::istringstream help(run.output);
+  for (std::string line; std::getline(help, line);) {
+    if (line.rfind("  -", 0) != 0) continue;
+    // "  -h,--help   Show..." or "  --data DIR   Folder...": names, then the argument.
+    std::istringstream column(trimmed(line.substr(0, line.find("  ", 2))));
+    std::string names, argument;
+    column >> names >> argument;
+    std::istringstream each(names);
+    for (std::string name; std::getline(each, name, ',');) options[name] = argument;
+  }
+  return options;
+}
+
+// Every option of the program is in `document` with the same argument, and it has no other.
+void expectTheSameOptions(const Options& document, const Options& program,
+                          const std::string& where) {
+  for (const auto& [name, argument] : program) {
+    const auto found = document.find(name);
+    if (found == document.end()) {
+      ADD_FAILURE() << name << " is missing from " << where;
+    } else {
+      EXPECT_EQ(found->second, argument) << name << " in " << where;
+    }
+  }
+  for (const auto& [name, argument] : document) {
+    EXPECT_TRUE(program.contains(name)) << where << " has " << name << ", not an option";
+  }
+}
+
+TEST(Documentation, TheManualPageAndTheGuideDescribeEveryOptionOfTheHelpAndNoOther) {
+  const Options program = optionsOfTheHelp();
+  ASSERT_GE(program.size(), 12u);
+  Options manual;
+  for (const std::string& tag : tags(manualSection("OPTIONS"))) {
+    // `.BR \-h ", " \-\-help` or `.BI \-\-data " DIR"`.
+    std::vector<std::string> names;
+    std::string argument;
+    for (const std::string& word : macroArguments(tag)) {
+      const std::string w = trimmed(word);
+      if (w.rfind("-", 0) == 0)
+        names.push_back(w);
+      else if (w != ",")
+        argument = w;
+    }
+    EXPECT_FALSE(names.empty()) << tag;
+    for (const std::string& name : names) manual[name] = argument;
+  }
+  expectTheSameOptions(manual, program, "the manual's OPTIONS");
+
+  // Nor does any other part of it name an option the program lacks.
+  std::string page;
+  for (const std::string& line : linesOf("packaging/caza.6")) page += line + "\n";
+  page = std::regex_replace(page, std::regex(R"(\\-)"), "-");
+  const std::regex option("--[a-z][a-z0-9-]*");
+  for (auto it = std::sregex_iterator(page.begin(), page.end(), option);
+       it != std::sregex_iterator(); ++it) {
+    EXPECT_TRUE(program.contains(it->str())) << it->str() << " is not an option of the program";
+  }
+
+  // The guide's table: "| `--help`, `--version` | ..." or "| `--data DIR` | ...", with the
+  // short -h left out.
+  Options guide;
+  bool inside = false;
+  for (const std::string& line : linesOf("docs/command-line.md")) {
+    if (line.rfind("| Option |", 0) == 0)
+      inside = true;
+    else if (line.empty())
+      inside = false;
+    if (!inside || line.rfind("| `", 0) != 0) continue;
+    for (const std::string& option : codeSpans(line.substr(1, line.find('|', 1) - 1))) {
+      std::istringstream words(option);
+      std::string name, argument;
+      words >> name >> argument;
+      guide[name] = argument;
+    }
+  }
+  Options longOnes = program;
+  longOnes.erase("-h");
+  expectTheSameOptions(guide, longOnes, "docs/command-line.md");
+}
+
+// "wait N", "quit": a command as the documents write it.
+std::vector<std::string> commandsOfTheParser() {
+  std::vector<std::string> commands;
+  for (const host::ScriptCommand& c : host::scriptCommands()) {
+    commands.push_back(std::string(c.name) + (*c.argument ? std::string(" ") + c.argument : ""));
+  }
+  return commands;
+}
+
+TEST(Documentation, TheManualPageAndTheGuideListTheParsersCommandsInItsOrder) {
+  const std::vector<std::string> parser = commandsOfTheParser();
+  ASSERT_GE(parser.size(), 10u);
+
+  std::vector<std::string> manual;
+  for (const std::string& tag : tags(manualSection("HEADLESS SCRIPTS"))) {
+    // `.BI wait " N"` or `.B quit`.
+    std::string command;
+    for (const std::string& word : macroArguments(tag)) {
+      command += (command.empty() ? "" : " ") + trimmed(word);
+    }
+    manual.push_back(command);
+  }
+  EXPECT_EQ(manual, parser);
+
+  // The guide's table: "| `down KEY` / `up KEY` | press / release a key |".
+  std::vector<std::string> guide;
+  bool inside = false;
+  for (const std::string& line : linesOf("docs/scripts-and-recordings.md")) {
+    if (line.rfind("## ", 0) == 0) inside = line == "## Headless scripts";
+    if (!inside || line.rfind("| `", 0) != 0) continue;
+    for (const std::string& command : codeSpans(line.substr(1, line.find('|', 1) - 1))) {
+      guide.push_back(command);
+    }
+  }
+  EXPECT_EQ(guide, parser);
+}
+
+}  // namespace
