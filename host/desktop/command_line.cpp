@@ -35,15 +35,8 @@ CLI::Option* addPathOption(CLI::App& app, const std::string& name, Target& targe
       name, [&target](const std::string& text) { target = host::pathFromUtf8(text); }, description);
 }
 
-}  // namespace
-
-std::optional<int> readCommandLine(int argc, char** argv, Options& o) {
-  CLI::App app{tr("CAMPEONATO RURAL DE CAZA - a hunting championship for the PC"), "caza"};
-  translateHelp(app);
-  app.set_version_flag("--version", versionText(CAZA_VERSION),
-                       tr("Show the version and the licence, and exit"));
-  addPathOption(app, "--data", o.data, tr("Folder holding DEDO.BIN and teclaint.bin"))
-      ->type_name("DIR");
+// How the window looks and sounds.
+void addWindowOptions(CLI::App& app, Options& o) {
   app.add_flag("--fullscreen", o.fullscreen, tr("Start in full screen (F11 or Alt+Enter toggles)"));
   app.add_option("--scale", o.scale,
                  tr("Window size: 320x240 times N (1-12; default: the largest that fits)"))
@@ -55,6 +48,31 @@ std::optional<int> readCommandLine(int argc, char** argv, Options& o) {
       ->type_name("N");
   app.add_flag("--no-focus-pause", o.noFocusPause,
                tr("Keep the game running while the window is in the background"));
+}
+
+// What the help says after the options: the window's keys, the script's lines, the keys'
+// names and the exit statuses.
+std::string footerText() {
+  return std::string(tr("In the window: F11 or Alt+Enter full screen, F12 a screenshot into "
+                        "the pictures folder,\nthe media keys the volume; a game pad presses "
+                        "the chosen keys.")) +
+         "\n\n" + scriptHelp() + "\n\n" + keyHelp() + "\n\n" + tr(exitStatusHelp) +
+         (CAZA_WINDOW
+              ? ""
+              : std::string("\n\n") +
+                    tr("This build has no window (CAZA_WINDOW=OFF): only --headless runs."));
+}
+
+}  // namespace
+
+std::optional<int> readCommandLine(int argc, char** argv, Options& o) {
+  CLI::App app{tr("CAMPEONATO RURAL DE CAZA - a hunting championship for the PC"), "caza"};
+  translateHelp(app);
+  app.set_version_flag("--version", versionText(CAZA_VERSION),
+                       tr("Show the version and the licence, and exit"));
+  addPathOption(app, "--data", o.data, tr("Folder holding DEDO.BIN and teclaint.bin"))
+      ->type_name("DIR");
+  addWindowOptions(app, o);
   auto* save =
       app.add_flag("--save", o.save,
                    tr("Keep records and keys between runs (as the desktop entry starts caza)"));
@@ -96,14 +114,7 @@ std::optional<int> readCommandLine(int argc, char** argv, Options& o) {
   auto* speed = app.add_option("--speed", o.speed, tr("Replay N times faster (1-8)"))
                     ->check(wholeNumberFrom(1, 8))
                     ->type_name("N");
-  app.footer(std::string(tr("In the window: F11 or Alt+Enter full screen, F12 a screenshot into "
-                            "the pictures folder,\nthe media keys the volume; a game pad presses "
-                            "the chosen keys.")) +
-             "\n\n" + scriptHelp() + "\n\n" + keyHelp() + "\n\n" + tr(exitStatusHelp) +
-             (CAZA_WINDOW
-                  ? ""
-                  : std::string("\n\n") +
-                        tr("This build has no window (CAZA_WINDOW=OFF): only --headless runs.")));
+  app.footer(footerText());
   script->needs(headless);
   headless->needs(script);
   wav->needs(headless);
