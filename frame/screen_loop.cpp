@@ -51,8 +51,19 @@ Screen runScreen(Game& game, Screen screen) {
   return entry.run(game);
 }
 
-void runGame(Game& game) {
-  for (Screen screen = Screen::StartUp; screen != Screen::Exit;) screen = runScreen(game, screen);
+void runGame(Game& game, const ScreenHooks& hooks) {
+  Screen screen = Screen::StartUp;
+  try {
+    while (screen != Screen::Exit) {
+      if (hooks.screenBegins) hooks.screenBegins(game, screen);
+      const Screen next = runScreen(game, screen);
+      if (hooks.screenEnded) hooks.screenEnded(game, screen);
+      screen = next;
+    }
+  } catch (const host::QuitRequested&) {
+    // The window was closed or the script has ended: the game ends at once.
+    if (hooks.programEnds) hooks.programEnds(game, screen);
+  }
 }
 
 }  // namespace game

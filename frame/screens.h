@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -32,7 +33,16 @@ void showTitlePicture(Game& game);
 // holds the name the state shows while it runs.
 // Sets `game.screen` to the screen's name, runs it, and returns the one it hands over to.
 Screen runScreen(Game& game, Screen screen);
-// Runs the screens from start-up until the program ends.
-void runGame(Game& game);
+// What the host does as each screen begins and as it ends (the window gives its pads the
+// screen's keys, a save file is written), and when the program ends; any may be empty.
+struct ScreenHooks {
+  std::function<void(Game&, Screen)> screenBegins;
+  std::function<void(Game&, Screen)> screenEnded;
+  // The program ends (the window closed, a script's end) while this screen runs.
+  std::function<void(Game&, Screen)> programEnds;
+};
+// Runs the screens from start-up until the program ends, or until the machine's backend
+// ends it (a closed window, a finished script: QuitRequested ends the loop at once).
+void runGame(Game& game, const ScreenHooks& hooks = {});
 
 }  // namespace game

@@ -13,11 +13,9 @@
 #include "frame/screens.h"
 #include "fuzz/game_data.h"
 #include "fuzz/game_invariants.h"
-#include "host/entry/screen_loop.h"
-#include "host/entry/state_probe.h"
-#include "host/headless/script_player.h"
 #include "host/recording/data_checksum.h"
-#include "host/recording/replay_backend.h"
+#include "host/run/recording_check.h"
+#include "host/run/replay.h"
 
 namespace {
 
@@ -62,17 +60,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The program refuses a recording made with other data files; the replay is played all
     // the same, since a fuzzed header hardly ever names the right checksums.
     (void)host::firstDifferingDataFile(*header, machine);
-    game.settings.firstRound = static_cast<int16_t>(header->firstRound);
-    game.settings.practice = header->practice;
+    run::takeRecordedSettings(*header, game.settings);
   }
   std::shared_ptr<host::ScriptReader> reader = readerOf(text);
-  host::ScriptPlayer player([reader] { return reader->next(); });
-  player.setStateProbe(entry::stateProbe(game));
   InvariantBackend invariants(game);
-  host::ReplayBackend backend(player, invariants);
-  machine.setBackend(&backend);
+  run::Replay replay([reader] { return reader->next(); }, game, invariants);
+  machine.setBackend(&replay.backend());
   try {
-    entry::play(game, {});
+    game::runGame(game);
   } catch (const host::ReplayDiverged& d) {
     if (d.line < 1 || d.recorded == d.replayed) std::abort();
   }

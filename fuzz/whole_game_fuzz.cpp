@@ -21,9 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::abort();
       });
   machine.setBackend(&player);
-  try {
-    game::runGame(game);
-  } catch (const host::QuitRequested&) {
-  }
+  game::runGame(game);
   return 0;
 }

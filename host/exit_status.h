@@ -3,6 +3,9 @@
 // ends the program the same way: one line "caza: ..." on standard error and one of these.
 #pragma once
 
+#include <iostream>
+#include <string>
+
 #include "host/messages.h"
 
 namespace host {
@@ -31,5 +34,11 @@ inline constexpr const char* exitStatusHelp = translatedWhereShown(
     "  2  a bad command line or script (or recording), or an output folder that cannot be used\n"
     "  3  a replayed recording went otherwise: a check of its state hash did not hold\n"
     "     (the state of that moment is written as divergence.json in the output folder)");
+
+// The one way the program reports a failure: a line on standard error, then the status.
+inline int fail(ExitStatus status, const std::string& message) {
+  std::cerr << "caza: " << message << "\n";
+  return static_cast<int>(status);
+}
 
 }  // namespace host

@@ -1,76 +1,34 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // caza: the program entry. Reads the command line, loads the data files, opens the
 // window (or runs a headless script) and runs the game's screens until the program ends.
-#include <CLI/CLI.hpp>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 #include <string>
-#include <system_error>
-#include <vector>
 
-#include "frame/game_state.h"
 #include "frame/screens.h"
 #include "host/data_directory.h"
+#include "host/desktop/command_line.h"
+#include "host/desktop/runs.h"
 #include "host/entry/saved_game_copy.h"
-#include "host/entry/screen_loop.h"
-#include "host/entry/state_probe.h"
 #include "host/exit_status.h"
 #include "host/files/save_file.h"
-#include "host/headless/headless_backend.h"
-#include "host/help_text.h"
 #include "host/messages.h"
-#include "host/platform/arguments.h"
-#include "host/platform/console.h"
-#include "host/recording/data_checksum.h"
-#include "host/recording/recorder.h"
-#include "host/recording/replay_backend.h"
 #include "host/saved_game.h"
-#include "host/state_hash.h"
 #include "host/stop_signals.h"
 #include "host/utf8_path.h"
-#include "video/sprite_picture.h"
 #if CAZA_WINDOW
-#include "host/platform/native_files.h"
-#include "host/sdl/sdl_backend.h"
 #include "host/sdl/x11_window_loss.h"
 #endif
 
 namespace {
 
 using host::ExitStatus;
+using host::fail;
 
-struct Options {
-  std::optional<std::filesystem::path> data;
-  bool fullscreen = false;
-  int scale = 0;  // 0: the largest that fits the display
-  bool mute = false;
-  int volume = 100;
-  bool noFocusPause = false;
-  bool save = false;
-  std::optional<std::filesystem::path> saveDir;
-  bool headless = false;
-  std::optional<std::filesystem::path> script;
-  std::filesystem::path out = ".";
-  std::optional<std::filesystem::path> wav;
-  bool printHash = false;
-  int firstRound = 1;
-  bool practice = false;  // --round given
-  std::optional<std::filesystem::path> keymap;
-  std::optional<std::filesystem::path> record;
-  std::optional<std::filesystem::path> replay;
-  int speed = 1;
-};
-
-// The one way the program reports a failure: a line on standard error, then the status.
-int fail(ExitStatus status, const std::string& message) {
-  std::cerr << "caza: " << message << "\n";
-  return static_cast<int>(status);
-}
+using desktop::Options;
 
 // --save: the records and keys read at start-up, and the game's changes to them merged into
 // the file whenever it makes one. The game knows nothing of it: the keeper copies between it
@@ -98,364 +56,12 @@ entry::SavedGameKeeper saveFileKeeper(const std::filesystem::path& file) {
       });
 }
 
-// What tells a file's version apart: where it is, its size and when it was last written.
-using FileVersion = host::platform::FileVersion;
-
-// The script file was changed, cut or replaced while it was played: the run ends.
-struct ScriptChanged : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
-// The script (or recording) to run, read once through to find any fault before anything
-// runs, then read again as the run goes: a recording of hours is never held in memory. The
-// second reading must read what the first checked, so the file must stay as it was.
-struct ScriptSource {
-  std::filesystem::path file;
-  FileVersion version;  // before the first reading
-  std::optional<host::RecordingHeader> recording;
-  std::shared_ptr<host::ScriptReader> reader;  // the second reading, for the run
-
-  host::HeadlessBackend::ActionFeed feed() const {
-    return [reader = reader, file = file, version = version] {
-      auto action = reader->next();
-      if (reader->failed() || !(host::platform::versionOf(file) == version)) {
-        throw ScriptChanged(
-            host::formatMessage(host::tr("the script %s changed while it was played; the run ends"),
-                                host::utf8Path(file).c_str()));
-      }
-      return action;
-    };
-  }
-};
-
-std::unique_ptr<std::istream> openScript(const std::filesystem::path& file) {
-  auto in = std::make_unique<std::ifstream>(file, std::ios::binary);
-  if (!*in) return nullptr;
-  return in;
-}
-
-// Reads and checks the script; on a fault, the status to end with.
-std::optional<int> loadScript(const std::filesystem::path& file, const host::Machine& machine,
-                              ScriptSource& source) {
-  // A script is read twice, first to check it: only a regular file can be. Asking first
-  // also keeps a FIFO with no writer from holding the program up on opening it.
-  std::error_code ec;
-  const auto kind = std::filesystem::status(file, ec).type();
-  if (!ec && kind != std::filesystem::file_type::regular) {
-    return fail(ExitStatus::badRequest,
-                host::formatMessage(host::tr("the script %s is not a regular file"),
-                                    host::utf8Path(file).c_str()));
-  }
-  source.version = host::platform::versionOf(file);
-  auto in = openScript(file);
-  if (!in)
-    return fail(ExitStatus::badRequest, host::formatMessage(host::tr("cannot read the script %s"),
-                                                            host::utf8Path(file).c_str()));
-  host::ScriptReader check(std::move(in));
-  source.file = file;
-  source.recording = check.recording();
-  while (check.next()) {
-  }
-  if (check.failed()) {
-    return fail(ExitStatus::badRequest, host::utf8Path(file) + ":" +
-                                            std::to_string(check.error().line) + ": " +
-                                            check.error().message);
-  }
-  if (source.recording) {
-    if (const auto name = host::firstDifferingDataFile(*source.recording, machine)) {
-      return fail(ExitStatus::runFailed,
-                  host::formatMessage(host::tr("%s: the recording was made with other data "
-                                               "files (%s differs); it cannot be replayed "
-                                               "with these"),
-                                      host::utf8Path(file).c_str(), name->c_str()));
-    }
-  }
-  source.reader = std::make_shared<host::ScriptReader>(openScript(file));
-  return std::nullopt;
-}
-
-host::RecordingHeader recordingHeader(const Options& o, const host::Machine& machine) {
-  host::RecordingHeader header;
-  header.version = host::recordingFormatVersion;
-  header.program = std::string("caza ") + CAZA_VERSION;
-  header.firstRound = o.firstRound;
-  header.practice = o.practice;
-  for (const std::string_view name : host::recordedDataFiles) {
-    header.dataFiles.emplace_back(name, machine.loadedChecksum(name).value_or(0));
-  }
-  return header;
-}
-
-int reportDivergence(const ScriptSource& source, const std::filesystem::path& out,
-                     const host::ReplayDiverged& d) {
-  const std::string where = host::utf8Path(source.file) + ":" + std::to_string(d.line);
-  return fail(
-      ExitStatus::diverged,
-      host::formatMessage(
-          host::tr("%s: the replay differs from the recording at unit %s (screen %s): "
-                   "recorded %s, replayed %s; the state of that moment is in %s"),
-          where.c_str(), std::to_string(d.unit).c_str(), d.screen.empty() ? "-" : d.screen.c_str(),
-          host::hashText(d.recorded).c_str(), host::hashText(d.replayed).c_str(),
-          host::utf8Path(out / "divergence.json").c_str()));
-}
-
-// Made if need be. Only the forms that report through `ec` are used: a path the system
-// cannot follow (a folder without permission, a loop of links, a name too long) is a
-// folder that cannot be used, not a crash.
-bool usableFolder(const std::filesystem::path& folder) {
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  return std::filesystem::is_directory(folder, ec);
-}
-
-// Runs the game with `top` as the machine's backend, recording it if asked.
-int playOn(const Options& o, host::Machine& machine, game::Game& game, entry::ScreenHooks& hooks,
-           host::Backend& top, const ScriptSource* source) {
-  std::unique_ptr<host::Recorder> recorder;
-  try {
-    if (o.record) {
-      recorder = std::make_unique<host::Recorder>(top, entry::stateProbe(game), *o.record,
-                                                  recordingHeader(o, machine));
-      recorder->attach(machine);
-    }
-    machine.setBackend(recorder ? static_cast<host::Backend*>(recorder.get()) : &top);
-    entry::play(game, hooks);
-    if (recorder) recorder->finish(machine);
-  } catch (const host::ReplayDiverged& d) {
-    machine.setBackend(nullptr);
-    return reportDivergence(*source, o.out, d);
-  } catch (const ScriptChanged& e) {
-    machine.setBackend(nullptr);
-    return fail(ExitStatus::badRequest, e.what());
-  } catch (const std::runtime_error& e) {
-    machine.setBackend(nullptr);
-    return fail(ExitStatus::runFailed, e.what());
-  }
-  machine.setBackend(nullptr);
-  return static_cast<int>(ExitStatus::ok);
-}
-
-// Reads and checks a script or recording, takes the recording's options, and makes the
-// output folder; on a fault, the status to end with.
-std::optional<int> prepareScript(const Options& o, const std::filesystem::path& file,
-                                 game::Game& game, ScriptSource& source) {
-  if (o.record && host::platform::versionOf(*o.record) == host::platform::versionOf(file)) {
-    return fail(ExitStatus::badRequest,
-                host::formatMessage(host::tr("--record %s would write over the script it plays"),
-                                    host::utf8Path(*o.record).c_str()));
-  }
-  if (auto status = loadScript(file, game.machine, source)) return status;
-  if (source.recording) {
-    game.settings.firstRound = static_cast<int16_t>(source.recording->firstRound);
-    game.settings.practice = source.recording->practice;
-  }
-  if (!usableFolder(o.out)) {
-    return fail(ExitStatus::badRequest,
-                host::formatMessage(host::tr("cannot use the output folder %s"),
-                                    host::utf8Path(o.out).c_str()));
-  }
-  return std::nullopt;
-}
-
-// What the script's snapshots and checks see of the game.
-void wireState(host::HeadlessBackend& backend, game::Game& game) {
-  backend.setStateFields([&game](host::JsonFields& out) { game::visitState(game, out); });
-  backend.setStateProbe(entry::stateProbe(game));
-}
-
-int runHeadless(const Options& o, host::Machine& machine, game::Game& game,
-                entry::ScreenHooks& hooks) {
-  ScriptSource source;
-  if (auto status = prepareScript(o, *o.script, game, source)) return *status;
-  host::HeadlessBackend backend(source.feed(), o.out);
-  wireState(backend, game);
-  try {
-    if (o.wav) backend.streamWav(*o.wav);
-  } catch (const std::runtime_error& e) {
-    return fail(ExitStatus::runFailed, e.what());
-  }
-  const int status = playOn(o, machine, game, hooks, backend, &source);
-  // The state the run ended in, as a recording's checks write it: what the page's replay of
-  // the same script must end in too.
-  if (status == static_cast<int>(ExitStatus::ok) && o.printHash) {
-    std::cout << host::hashText(entry::stateProbe(game).hash()) << "\n";
-  }
-  if (!o.wav) return status;
-  if (status != static_cast<int>(ExitStatus::ok)) {
-    // A run that failed leaves no sound behind, as it leaves no end to it.
-    backend.discardWav();
-    return status;
-  }
-  try {
-    if (!backend.finishWav(machine.unit())) {
-      std::cerr << "caza: "
-                << host::formatMessage(
-                       host::tr("the WAV file %s reached the format's limit of 4 GB: it holds "
-                                "the first 12.4 hours of sound, and nothing after them"),
-                       host::utf8Path(*o.wav).c_str())
-                << "\n";
-    }
-  } catch (const std::runtime_error& e) {
-    return fail(ExitStatus::runFailed, e.what());
-  }
-  return status;
-}
-
-#if CAZA_WINDOW
-int runWindow(const Options& o, host::Machine& machine, game::Game& game,
-              entry::ScreenHooks& hooks) {
-  ScriptSource source;
-  if (o.replay) {
-    if (auto status = prepareScript(o, *o.replay, game, source)) return *status;
-  }
-  host::platform::releaseLoneConsole();
-  host::SdlOptions options;
-  options.fullscreen = o.fullscreen;
-  options.scale = o.scale;
-  options.mute = o.mute;
-  options.volume = o.volume;
-  options.focusPause = !o.noFocusPause;
-  // The game's own mallard, from DEDO.BIN, as the window's icon.
-  options.icon = video::spritePicture(machine.bank, video::Sprite::DuckRight0);
-  options.replay = o.replay.has_value();
-  options.speed = o.speed;
-  host::SdlBackend window(std::move(options));
-  std::string error;
-  if (!window.open(machine, error)) return fail(ExitStatus::runFailed, error);
-  // A replay plays the recorded keys alone: no pad presses anything then.
-  if (!o.replay) hooks.padKeys = [&window](const host::PadKeys& keys) { window.setPadKeys(keys); };
-  if (!o.replay) return playOn(o, machine, game, hooks, window, nullptr);
-  host::HeadlessBackend player(source.feed(), o.out);
-  wireState(player, game);
-  host::ReplayBackend replay(player.player(), window);
-  return playOn(o, machine, game, hooks, replay, &source);
-}
-
-std::optional<std::filesystem::path> userDataFolder() {
-  return host::sdlUserDataFolder();
-}
-#else
-std::optional<std::filesystem::path> userDataFolder() {
-  return std::nullopt;
-}
-
-// Built with CAZA_WINDOW=OFF: there is no window to open, as on a machine without a display.
-int runWindow(const Options&, host::Machine&, game::Game&, entry::ScreenHooks&) {
-  return fail(ExitStatus::runFailed,
-              host::tr("this caza is built without the window (CAZA_WINDOW=OFF): run it with "
-                       "--headless --script FILE"));
-}
-#endif
-
-// An option naming a file or folder: its text is UTF-8, whatever the system's code page.
-template <class Target>
-CLI::Option* addPathOption(CLI::App& app, const std::string& name, Target& target,
-                           const std::string& description) {
-  return app.add_option_function<std::string>(
-      name, [&target](const std::string& text) { target = host::pathFromUtf8(text); }, description);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   host::startMessages();
-  Options o;
-  CLI::App app{host::tr("CAMPEONATO RURAL DE CAZA - a hunting championship for the PC"), "caza"};
-  host::translateHelp(app);
-  app.set_version_flag("--version", host::versionText(CAZA_VERSION),
-                       host::tr("Show the version and the licence, and exit"));
-  addPathOption(app, "--data", o.data, host::tr("Folder holding DEDO.BIN and teclaint.bin"))
-      ->type_name("DIR");
-  app.add_flag("--fullscreen", o.fullscreen,
-               host::tr("Start in full screen (F11 or Alt+Enter toggles)"));
-  app.add_option("--scale", o.scale,
-                 host::tr("Window size: 320x240 times N (1-12; default: the largest that fits)"))
-      ->check(host::wholeNumberFrom(1, 12))
-      ->type_name("N");
-  app.add_flag("--mute", o.mute, host::tr("No sound"));
-  app.add_option("--volume", o.volume, host::tr("Sound volume N, 0 to 100 (default 100)"))
-      ->check(host::wholeNumberFrom(0, 100))
-      ->type_name("N");
-  app.add_flag("--no-focus-pause", o.noFocusPause,
-               host::tr("Keep the game running while the window is in the background"));
-  auto* save = app.add_flag(
-      "--save", o.save,
-      host::tr("Keep records and keys between runs (as the desktop entry starts caza)"));
-  auto* saveDir =
-      addPathOption(app, "--save-dir", o.saveDir,
-                    host::tr("Keep them in DIR (implies --save; headless runs save only there)"))
-          ->type_name("DIR");
-  auto* noSave = app.add_flag("--no-save")
-                     ->description(host::tr(
-                         "Keep nothing (the default); undoes a --save or --save-dir before it"));
-  auto* round =
-      app.add_option("--round", o.firstRound,
-                     host::tr("Practice from round N (1-5), kept out of the record table"))
-          ->check(host::wholeNumberFrom(1, 5))
-          ->type_name("N");
-  auto* headless =
-      app.add_flag("--headless", o.headless, host::tr("Run without a window, from a script"));
-  auto* script =
-      addPathOption(app, "--script", o.script, host::tr("Script of timed key events (headless)"))
-          ->type_name("FILE");
-  auto* out = addPathOption(app, "--out", o.out,
-                            host::tr("Folder for the snapshots (headless; default: .)"))
-                  ->type_name("DIR");
-  auto* wav = addPathOption(app, "--wav", o.wav,
-                            host::tr("Write the speaker's sound to a WAV file (headless)"))
-                  ->type_name("FILE");
-  auto* printHash =
-      app.add_flag("--print-hash", o.printHash,
-                   host::tr("Print the final state hash, as recordings check it (headless)"));
-  // Remapping the keyboard without a rebuild.
-  addPathOption(app, "--keymap", o.keymap,
-                host::tr("Keyboard map to read in place of teclaint.bin"))
-      ->type_name("FILE");
-  // Recorded games.
-  addPathOption(app, "--record", o.record,
-                host::tr("Record the session into FILE, a script that replays it exactly"))
-      ->type_name("FILE");
-  auto* replay = addPathOption(app, "--replay", o.replay,
-                               host::tr("Play a recording in the window (Esc ends it)"))
-                     ->type_name("FILE");
-  auto* speed = app.add_option("--speed", o.speed, host::tr("Replay N times faster (1-8)"))
-                    ->check(host::wholeNumberFrom(1, 8))
-                    ->type_name("N");
-  app.footer(
-      std::string(host::tr("In the window: F11 or Alt+Enter full screen, F12 a screenshot into "
-                           "the pictures folder,\nthe media keys the volume; a game pad presses "
-                           "the chosen keys.")) +
-      "\n\n" + host::scriptHelp() + "\n\n" + host::keyHelp() + "\n\n" +
-      host::tr(host::exitStatusHelp) +
-      (CAZA_WINDOW
-           ? ""
-           : std::string("\n\n") +
-                 host::tr("This build has no window (CAZA_WINDOW=OFF): only --headless runs.")));
-  script->needs(headless);
-  headless->needs(script);
-  wav->needs(headless);
-  printHash->needs(headless);
-  replay->excludes(headless);
-  speed->needs(replay);
-  const std::vector<std::string> arguments = host::platform::utf8Arguments(argc, argv);
-  std::vector<const char*> argumentPointers;
-  for (const std::string& argument : arguments) argumentPointers.push_back(argument.c_str());
-  try {
-    app.parse(static_cast<int>(argumentPointers.size()), argumentPointers.data());
-  } catch (const CLI::Success& e) {
-    return app.exit(e);
-  } catch (const CLI::ParseError& e) {
-    return fail(ExitStatus::badRequest, host::commandLineError(app, e));
-  }
-  // The last of --save, --save-dir and --no-save decides: a wrapper that starts caza with
-  // --save lets a --no-save after it undo that.
-  for (const CLI::Option* given : app.parse_order()) {
-    if (given == save || given == saveDir) o.save = true;
-    if (given == noSave) o.save = false;
-  }
-  if (out->count() > 0 && !o.headless && !o.replay) {
-    return fail(ExitStatus::badRequest, host::tr("--out is for --headless and --replay runs"));
-  }
+  desktop::Options o;
+  if (auto status = desktop::readCommandLine(argc, argv, o)) return *status;
 
   host::Machine machine;
   const std::filesystem::path dataDir = host::findDataDirectory(o.data);
@@ -464,7 +70,7 @@ int main(int argc, char** argv) {
   if (auto error = game::loadDataFiles(machine, o.keymap))
     return fail(ExitStatus::runFailed, *error);
 
-  entry::ScreenHooks hooks;
+  game::ScreenHooks hooks;
   std::shared_ptr<entry::SavedGameKeeper> keeper;
   if (o.save && (o.record || o.replay)) {
     // A recording starts from the default records and keys, or it would not replay.
@@ -476,8 +82,8 @@ int main(int argc, char** argv) {
     if (o.headless && !o.saveDir) {
       return fail(ExitStatus::badRequest, host::tr("--headless saves only with --save-dir DIR"));
     }
-    std::optional<std::filesystem::path> folder = o.saveDir ? o.saveDir : userDataFolder();
-    if (!folder || !usableFolder(*folder)) {
+    std::optional<std::filesystem::path> folder = o.saveDir ? o.saveDir : desktop::userDataFolder();
+    if (!folder || !desktop::usableFolder(*folder)) {
       return fail(ExitStatus::badRequest,
                   std::string(host::tr("cannot use the save folder ")) +
                       (folder ? host::utf8Path(*folder) : std::string(host::tr("(none found)"))));
@@ -499,15 +105,14 @@ int main(int argc, char** argv) {
 
   game::Game game(machine);
   game.settings.firstRound = static_cast<int16_t>(o.firstRound);
-  o.practice = round->count() > 0;
   game.settings.practice = o.practice;
 #if CAZA_WINDOW
   // A lost connection to the X server ends the program from inside the window's calls:
   // what the keeper must keep is kept first, as when the window is closed.
   if (keeper) host::setLastWordsOnConnectionLoss([keeper, &game] { keeper->programEnds(game); });
 #endif
-  const int status =
-      o.headless ? runHeadless(o, machine, game, hooks) : runWindow(o, machine, game, hooks);
+  const int status = o.headless ? desktop::runHeadless(o, machine, game, hooks)
+                                : desktop::runWindow(o, machine, game, hooks);
 #if CAZA_WINDOW
   host::setLastWordsOnConnectionLoss(nullptr);  // the game they would look at is gone
 #endif

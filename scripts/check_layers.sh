@@ -14,17 +14,22 @@
 #   the recorder (host/recording/) includes no game folder and not the window backend;
 #   the entry layer (host/entry/), what both program entries do around the game, includes
 #   the game and the machine model, no backend and no library;
-#   only the program entries, host/main.cpp and the page's host/web/web_main.cpp, see every
-#   layer.
+#   the run setup (host/run/), what both program entries do with a script or a recording,
+#   includes the entry layer, the scripts and their player and the recordings' checks, no
+#   window, page or files backend, no library and no platform header;
+#   the desktop entry's parts (host/desktop/: its command line and its runs) include no page
+#   backend;
+#   only the program entries, host/main.cpp with host/desktop/ and the page's
+#   host/web/web_main.cpp, see every layer.
 # Usage: scripts/check_layers.sh [SOURCE_DIR]. Prints each offending line; fails if any.
 set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"
 
 os_headers='unistd\.h|sys/|windows\.h|winsock|fcntl\.h|dirent\.h|dlfcn\.h|pthread\.h|termios\.h|emscripten'
 libraries='SDL|nlohmann/|png\.h'
-backends='host/(sdl|headless|files|web|recording|entry|present)/'
+backends='host/(sdl|headless|files|web|recording|entry|present|run|desktop)/'
 # The entry layer counts as the game for everything below it: it includes the game.
-game='(frame|video|round|targets|championship|host/entry)/'
+game='(frame|video|round|targets|championship|host/entry|host/run)/'
 
 status=0
 # check DESCRIPTION PATTERN FILE...: each #include in FILE... that matches PATTERN is a fault.
@@ -48,6 +53,8 @@ mapfile -t web_files < <(find host/web \( -name '*.cpp' -o -name '*.h' \) ! -nam
 mapfile -t present_files < <(find host/present -name '*.cpp' -o -name '*.h')
 mapfile -t recording_files < <(find host/recording -name '*.cpp' -o -name '*.h')
 mapfile -t entry_files < <(find host/entry -name '*.cpp' -o -name '*.h')
+mapfile -t run_files < <(find host/run -name '*.cpp' -o -name '*.h')
+mapfile -t desktop_files < <(find host/desktop -name '*.cpp' -o -name '*.h')
 
 check "the game includes a platform header, a library or a backend" \
   "$os_headers|$libraries|$backends" "${game_files[@]}"
@@ -66,7 +73,11 @@ check "the presentation layer includes the game, a backend, a library or a platf
 check "the recorder includes the game or the window backend" \
   "$game|host/(sdl|web)/|SDL" "${recording_files[@]}"
 check "the entry layer includes a backend, a library or a platform header" \
-  "host/(sdl|headless|files|web|recording)/|$libraries|$os_headers" "${entry_files[@]}"
+  "host/(sdl|headless|files|web|recording|run)/|$libraries|$os_headers" "${entry_files[@]}"
+check "the run setup includes a backend, a library or a platform header" \
+  "host/(sdl|files|web)/|host/headless/(headless_backend|state_json)|host/recording/recorder|$libraries|$os_headers" \
+  "${run_files[@]}"
+check "the desktop entry includes the page backend" "host/web/|emscripten" "${desktop_files[@]}"
 
 if [ "$status" -eq 0 ]; then echo "layers: every include goes downward"; fi
 exit "$status"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "frame/screens.h"
-#include "host/entry/screen_loop.h"
+#include "host/entry/screen_pad_keys.h"
 #include "host/line_input.h"
 #include "host/machine.h"
 
@@ -65,9 +65,11 @@ class PadInTheGame : public ::testing::Test {
     game::Game g(*m_);
     backend_.emplace(mapping_, std::move(moves), endUnit);
     m_->setBackend(&*backend_);
-    entry::ScreenHooks hooks;
-    hooks.padKeys = [this](const host::PadKeys& keys) { mapping_.setKeys(keys); };
-    entry::play(g, hooks);
+    game::ScreenHooks hooks;
+    hooks.screenBegins = [this](game::Game& game, game::Screen screen) {
+      mapping_.setKeys(entry::padKeysFor(game, screen));
+    };
+    game::runGame(g, hooks);
     return std::string(g.screen);
   }
 

@@ -69,10 +69,7 @@ TEST(WebParts, ThePagesSoundIsTheHeadlessWavSampleForSample) {
   headless.streamWav(dir / "sound.wav");
   FeedAlongside backend(headless);
   m.setBackend(&backend);
-  try {
-    game::runGame(g);
-  } catch (const host::QuitRequested&) {
-  }
+  game::runGame(g);
   backend.feed.renderUpTo(m.unit(), backend.samples);
   ASSERT_TRUE(headless.finishWav(m.unit()));
   const auto wav = testing_support::parseWav(readBytes(dir / "sound.wav"));

@@ -14,13 +14,11 @@
 #include "frame/game_state.h"
 #include "frame/screens.h"
 #include "host/entry/saved_game_copy.h"
-#include "host/entry/screen_loop.h"
 #include "host/entry/state_probe.h"
-#include "host/headless/script_player.h"
 #include "host/headless/state_json.h"
 #include "host/messages.h"
-#include "host/recording/data_checksum.h"
-#include "host/recording/replay_backend.h"
+#include "host/run/recording_check.h"
+#include "host/run/replay.h"
 #include "host/saved_game.h"
 #include "host/state_hash.h"
 #include "host/web/paced_text_stream.h"
@@ -81,37 +79,27 @@ void playKeeping(game::Game& game) {
     std::string error;
     return host::storeSavedText(host::toText(merge(host::fromText(host::loadSavedText(), error))));
   });
-  entry::ScreenHooks hooks;
+  game::ScreenHooks hooks;
+  hooks.screenBegins = [&keeper](game::Game&, game::Screen screen) { keeper.screenBegins(screen); };
   hooks.screenEnded = [&keeper](game::Game& g, game::Screen screen) {
     keeper.screenEnded(g, screen);
   };
-  hooks.screenBegins = [&keeper](game::Game&, game::Screen screen) { keeper.screenBegins(screen); };
   hooks.programEnds = [&keeper](game::Game& g, game::Screen screen) {
     keeper.programEnds(g, screen);
   };
   activeKeeper = &keeper;
-  entry::play(game, hooks);
+  game::runGame(game, hooks);
   activeKeeper = nullptr;
 }
 
-// The recording read through once, to find any fault before anything runs: a reader that
-// fails half way would leave the replay waiting for keys that never come. "" if it is sound.
-std::string recordingFault(const std::string& text, const host::Machine& machine,
-                           host::RecordingHeader& header) {
-  host::ScriptReader check(std::make_unique<host::PacedTextStream>(text));
-  if (!check.recording()) return host::tr("this is not a recording of caza (--record)");
-  header = *check.recording();
-  while (check.next()) {
+// The recording read through once, to find any fault before anything runs. "" if it is sound.
+std::string recordingFault(const run::ScriptCheck& check) {
+  if (!check.recording) return host::tr("this is not a recording of caza (--record)");
+  if (check.fault) {
+    return host::formatMessage(host::tr("line %s: %s"), std::to_string(check.fault->line).c_str(),
+                               check.fault->message.c_str());
   }
-  if (check.failed()) {
-    return host::formatMessage(host::tr("line %s: %s"), std::to_string(check.error().line).c_str(),
-                               check.error().message.c_str());
-  }
-  if (const auto name = host::firstDifferingDataFile(header, machine)) {
-    return host::formatMessage(host::tr("the recording was made with other data files (%s "
-                                        "differs); it cannot be replayed with these"),
-                               name->c_str());
-  }
+  if (check.otherDataFile) return run::otherDataFilesMessage(*check.otherDataFile);
   return "";
 }
 
@@ -119,28 +107,28 @@ std::string recordingFault(const std::string& text, const host::Machine& machine
 // it ended: the final state hash, the checks that held, where it differed if it did.
 void replay(host::Machine& machine, game::Game& game, const ReplayRequest& request) {
   nlohmann::json result;
-  host::RecordingHeader header;
-  if (std::string fault = recordingFault(request.text, machine, header); !fault.empty()) {
+  const run::ScriptCheck check =
+      run::checkScript(std::make_unique<host::PacedTextStream>(request.text), machine);
+  if (std::string fault = recordingFault(check); !fault.empty()) {
     result["error"] = fault;
     pageReplayEnded(result.dump().c_str());
     return;
   }
-  game.settings.firstRound = static_cast<int16_t>(header.firstRound);
-  game.settings.practice = header.practice;
+  run::takeRecordedSettings(*check.recording, game.settings);
   auto reader =
       std::make_shared<host::ScriptReader>(std::make_unique<host::PacedTextStream>(request.text));
-  host::ScriptPlayer player([reader] { return reader->next(); });
-  player.setStateProbe(entry::stateProbe(game));
   host::WebBackend page;
   page.setReplay(true);
   page.setPausedProbe([&game] { return pausedInRound(game); });
   host::FullSpeedBackend fast;
-  host::ReplayBackend backend(player, request.fullSpeed ? static_cast<host::Backend&>(fast)
-                                                        : static_cast<host::Backend&>(page));
-  machine.setBackend(&backend);
+  run::Replay replaying(
+      [reader] { return reader->next(); }, game,
+      request.fullSpeed ? static_cast<host::Backend&>(fast) : static_cast<host::Backend&>(page));
+  host::ScriptPlayer& player = replaying.player();
+  machine.setBackend(&replaying.backend());
   pageReplayStarted(request.fullSpeed);
   try {
-    entry::play(game, {});
+    game::runGame(game);
     result["ended"] = player.ended();  // false: ended early (Esc, or another recording)
   } catch (const host::ReplayDiverged& d) {
     result["ended"] = false;

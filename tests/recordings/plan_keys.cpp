@@ -93,9 +93,6 @@ int main(int argc, char** argv) {
   testing_support::HunterBot bot(g, "");
   Takeover takeover(prefix, bot, g, at, at + std::stoull(argv[4]));
   m.setBackend(&takeover);
-  try {
-    game::runGame(g);
-  } catch (const host::QuitRequested&) {
-  }
+  game::runGame(g);
   return 0;
 }

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "host/entry/screen_loop.h"
+#include "host/entry/screen_pad_keys.h"
 
-#include "host/machine.h"
 #include "host/scan_codes.h"
 
 namespace entry {
@@ -25,22 +24,6 @@ host::PadKeys padKeysFor(const game::Game& game, game::Screen screen) {
     pad.east = digit(4);   // TABLA DE RECORDS
   }
   return pad;
-}
-
-void play(game::Game& game, const ScreenHooks& hooks) {
-  game::Screen screen = game::Screen::StartUp;
-  try {
-    while (screen != game::Screen::Exit) {
-      if (hooks.padKeys) hooks.padKeys(padKeysFor(game, screen));
-      if (hooks.screenBegins) hooks.screenBegins(game, screen);
-      const game::Screen next = game::runScreen(game, screen);
-      if (hooks.screenEnded) hooks.screenEnded(game, screen);
-      screen = next;
-    }
-  } catch (const host::QuitRequested&) {
-    // The window was closed: end at once.
-    if (hooks.programEnds) hooks.programEnds(game, screen);
-  }
 }
 
 }  // namespace entry

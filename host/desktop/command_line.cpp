@@ -1,0 +1,147 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "host/desktop/command_line.h"
+
+#include <CLI/CLI.hpp>
+#include <string>
+#include <vector>
+
+#include "host/exit_status.h"
+#include "host/headless/script.h"
+#include "host/help_text.h"
+#include "host/messages.h"
+#include "host/platform/arguments.h"
+#include "host/utf8_path.h"
+
+namespace desktop {
+
+using host::commandLineError;
+using host::ExitStatus;
+using host::exitStatusHelp;
+using host::fail;
+using host::keyHelp;
+using host::scriptHelp;
+using host::tr;
+using host::translateHelp;
+using host::versionText;
+using host::wholeNumberFrom;
+
+namespace {
+
+// An option naming a file or folder: its text is UTF-8, whatever the system's code page.
+template <class Target>
+CLI::Option* addPathOption(CLI::App& app, const std::string& name, Target& target,
+                           const std::string& description) {
+  return app.add_option_function<std::string>(
+      name, [&target](const std::string& text) { target = host::pathFromUtf8(text); }, description);
+}
+
+// How the window looks and sounds.
+void addWindowOptions(CLI::App& app, Options& o) {
+  app.add_flag("--fullscreen", o.fullscreen, tr("Start in full screen (F11 or Alt+Enter toggles)"));
+  app.add_option("--scale", o.scale,
+                 tr("Window size: 320x240 times N (1-12; default: the largest that fits)"))
+      ->check(wholeNumberFrom(1, 12))
+      ->type_name("N");
+  app.add_flag("--mute", o.mute, tr("No sound"));
+  app.add_option("--volume", o.volume, tr("Sound volume N, 0 to 100 (default 100)"))
+      ->check(wholeNumberFrom(0, 100))
+      ->type_name("N");
+  app.add_flag("--no-focus-pause", o.noFocusPause,
+               tr("Keep the game running while the window is in the background"));
+}
+
+// What the help says after the options: the window's keys, the script's lines, the keys'
+// names and the exit statuses.
+std::string footerText() {
+  return std::string(tr("In the window: F11 or Alt+Enter full screen, F12 a screenshot into "
+                        "the pictures folder,\nthe media keys the volume; a game pad presses "
+                        "the chosen keys.")) +
+         "\n\n" + scriptHelp() + "\n\n" + keyHelp() + "\n\n" + tr(exitStatusHelp) +
+         (CAZA_WINDOW
+              ? ""
+              : std::string("\n\n") +
+                    tr("This build has no window (CAZA_WINDOW=OFF): only --headless runs."));
+}
+
+}  // namespace
+
+std::optional<int> readCommandLine(int argc, char** argv, Options& o) {
+  CLI::App app{tr("CAMPEONATO RURAL DE CAZA - a hunting championship for the PC"), "caza"};
+  translateHelp(app);
+  app.set_version_flag("--version", versionText(CAZA_VERSION),
+                       tr("Show the version and the licence, and exit"));
+  addPathOption(app, "--data", o.data, tr("Folder holding DEDO.BIN and teclaint.bin"))
+      ->type_name("DIR");
+  addWindowOptions(app, o);
+  auto* save =
+      app.add_flag("--save", o.save,
+                   tr("Keep records and keys between runs (as the desktop entry starts caza)"));
+  auto* saveDir =
+      addPathOption(app, "--save-dir", o.saveDir,
+                    tr("Keep them in DIR (implies --save; headless runs save only there)"))
+          ->type_name("DIR");
+  auto* noSave =
+      app.add_flag("--no-save")
+          ->description(tr("Keep nothing (the default); undoes a --save or --save-dir before it"));
+  auto* round = app.add_option("--round", o.firstRound,
+                               tr("Practice from round N (1-5), kept out of the record table"))
+                    ->check(wholeNumberFrom(1, 5))
+                    ->type_name("N");
+  auto* headless =
+      app.add_flag("--headless", o.headless, tr("Run without a window, from a script"));
+  auto* script =
+      addPathOption(app, "--script", o.script, tr("Script of timed key events (headless)"))
+          ->type_name("FILE");
+  auto* out =
+      addPathOption(app, "--out", o.out, tr("Folder for the snapshots (headless; default: .)"))
+          ->type_name("DIR");
+  auto* wav =
+      addPathOption(app, "--wav", o.wav, tr("Write the speaker's sound to a WAV file (headless)"))
+          ->type_name("FILE");
+  auto* printHash =
+      app.add_flag("--print-hash", o.printHash,
+                   tr("Print the final state hash, as recordings check it (headless)"));
+  // Remapping the keyboard without a rebuild.
+  addPathOption(app, "--keymap", o.keymap, tr("Keyboard map to read in place of teclaint.bin"))
+      ->type_name("FILE");
+  // Recorded games.
+  addPathOption(app, "--record", o.record,
+                tr("Record the session into FILE, a script that replays it exactly"))
+      ->type_name("FILE");
+  auto* replay =
+      addPathOption(app, "--replay", o.replay, tr("Play a recording in the window (Esc ends it)"))
+          ->type_name("FILE");
+  auto* speed = app.add_option("--speed", o.speed, tr("Replay N times faster (1-8)"))
+                    ->check(wholeNumberFrom(1, 8))
+                    ->type_name("N");
+  app.footer(footerText());
+  script->needs(headless);
+  headless->needs(script);
+  wav->needs(headless);
+  printHash->needs(headless);
+  replay->excludes(headless);
+  speed->needs(replay);
+  const std::vector<std::string> arguments = host::platform::utf8Arguments(argc, argv);
+  std::vector<const char*> argumentPointers;
+  for (const std::string& argument : arguments) argumentPointers.push_back(argument.c_str());
+  try {
+    app.parse(static_cast<int>(argumentPointers.size()), argumentPointers.data());
+  } catch (const CLI::Success& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    return fail(ExitStatus::badRequest, commandLineError(app, e));
+  }
+  // The last of --save, --save-dir and --no-save decides: a wrapper that starts caza with
+  // --save lets a --no-save after it undo that.
+  for (const CLI::Option* given : app.parse_order()) {
+    if (given == save || given == saveDir) o.save = true;
+    if (given == noSave) o.save = false;
+  }
+  if (out->count() > 0 && !o.headless && !o.replay) {
+    return fail(ExitStatus::badRequest, tr("--out is for --headless and --replay runs"));
+  }
+  o.practice = round->count() > 0;
+  return std::nullopt;
+}
+
+}  // namespace desktop

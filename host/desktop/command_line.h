@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The desktop program's command line: every option, its help and its checks, read into one
+// struct. Only this part of the program sees the command-line library.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+namespace desktop {
+
+struct Options {
+  std::optional<std::filesystem::path> data;
+  bool fullscreen = false;
+  int scale = 0;  // 0: the largest that fits the display
+  bool mute = false;
+  int volume = 100;
+  bool noFocusPause = false;
+  bool save = false;
+  std::optional<std::filesystem::path> saveDir;
+  bool headless = false;
+  std::optional<std::filesystem::path> script;
+  std::filesystem::path out = ".";
+  std::optional<std::filesystem::path> wav;
+  bool printHash = false;
+  int firstRound = 1;
+  bool practice = false;  // --round given
+  std::optional<std::filesystem::path> keymap;
+  std::optional<std::filesystem::path> record;
+  std::optional<std::filesystem::path> replay;
+  int speed = 1;
+};
+
+// Reads the command line into `options`. When the program ends here (the help, the
+// version, or a command line that is wrong, each printed), the status to end with.
+std::optional<int> readCommandLine(int argc, char** argv, Options& options);
+
+}  // namespace desktop

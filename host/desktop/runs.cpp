@@ -1,0 +1,217 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "host/desktop/runs.h"
+
+#include <iostream>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+
+#include "frame/game_state.h"
+#include "host/desktop/script_file.h"
+#include "host/entry/screen_pad_keys.h"
+#include "host/entry/state_probe.h"
+#include "host/exit_status.h"
+#include "host/headless/headless_backend.h"
+#include "host/messages.h"
+#include "host/platform/console.h"
+#include "host/platform/native_files.h"
+#include "host/recording/recorder.h"
+#include "host/run/recording_check.h"
+#include "host/run/replay.h"
+#include "host/state_hash.h"
+#include "host/utf8_path.h"
+#include "video/sprite_picture.h"
+#if CAZA_WINDOW
+#include "host/sdl/sdl_backend.h"
+#endif
+
+namespace desktop {
+namespace {
+
+using host::ExitStatus;
+using host::fail;
+
+host::RecordingHeader recordingHeader(const Options& o, const host::Machine& machine) {
+  host::RecordingHeader header;
+  header.version = host::recordingFormatVersion;
+  header.program = std::string("caza ") + CAZA_VERSION;
+  header.firstRound = o.firstRound;
+  header.practice = o.practice;
+  for (const std::string_view name : host::recordedDataFiles) {
+    header.dataFiles.emplace_back(name, machine.loadedChecksum(name).value_or(0));
+  }
+  return header;
+}
+
+int reportDivergence(const ScriptSource& source, const std::filesystem::path& out,
+                     const host::ReplayDiverged& d) {
+  const std::string where = host::utf8Path(source.file) + ":" + std::to_string(d.line);
+  return fail(
+      ExitStatus::diverged,
+      host::formatMessage(
+          host::tr("%s: the replay differs from the recording at unit %s (screen %s): "
+                   "recorded %s, replayed %s; the state of that moment is in %s"),
+          where.c_str(), std::to_string(d.unit).c_str(), d.screen.empty() ? "-" : d.screen.c_str(),
+          host::hashText(d.recorded).c_str(), host::hashText(d.replayed).c_str(),
+          host::utf8Path(out / "divergence.json").c_str()));
+}
+
+// Runs the game with `top` as the machine's backend, recording it if asked.
+int playOn(const Options& o, host::Machine& machine, game::Game& game, game::ScreenHooks& hooks,
+           host::Backend& top, const ScriptSource* source) {
+  std::unique_ptr<host::Recorder> recorder;
+  try {
+    if (o.record) {
+      recorder = std::make_unique<host::Recorder>(top, entry::stateProbe(game), *o.record,
+                                                  recordingHeader(o, machine));
+      recorder->attach(machine);
+    }
+    machine.setBackend(recorder ? static_cast<host::Backend*>(recorder.get()) : &top);
+    game::runGame(game, hooks);
+    if (recorder) recorder->finish(machine);
+  } catch (const host::ReplayDiverged& d) {
+    machine.setBackend(nullptr);
+    return reportDivergence(*source, o.out, d);
+  } catch (const ScriptChanged& e) {
+    machine.setBackend(nullptr);
+    return fail(ExitStatus::badRequest, e.what());
+  } catch (const std::runtime_error& e) {
+    machine.setBackend(nullptr);
+    return fail(ExitStatus::runFailed, e.what());
+  }
+  machine.setBackend(nullptr);
+  return static_cast<int>(ExitStatus::ok);
+}
+
+// Reads and checks a script or recording, takes the recording's options, and makes the
+// output folder; on a fault, the status to end with.
+std::optional<int> prepareScript(const Options& o, const std::filesystem::path& file,
+                                 game::Game& game, ScriptSource& source) {
+  if (o.record && host::platform::versionOf(*o.record) == host::platform::versionOf(file)) {
+    return fail(ExitStatus::badRequest,
+                host::formatMessage(host::tr("--record %s would write over the script it plays"),
+                                    host::utf8Path(*o.record).c_str()));
+  }
+  if (auto status = loadScript(file, game.machine, source)) return status;
+  if (source.recording) run::takeRecordedSettings(*source.recording, game.settings);
+  if (!usableFolder(o.out)) {
+    return fail(ExitStatus::badRequest,
+                host::formatMessage(host::tr("cannot use the output folder %s"),
+                                    host::utf8Path(o.out).c_str()));
+  }
+  return std::nullopt;
+}
+
+// What the snapshots write of the game's state.
+host::StateFields stateFieldsOf(game::Game& game) {
+  return [&game](host::JsonFields& out) { game::visitState(game, out); };
+}
+
+// What the script's snapshots and checks see of the game.
+void wireState(host::HeadlessBackend& backend, game::Game& game) {
+  backend.setStateFields(stateFieldsOf(game));
+  backend.setStateProbe(entry::stateProbe(game));
+}
+
+}  // namespace
+
+bool usableFolder(const std::filesystem::path& folder) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  return std::filesystem::is_directory(folder, ec);
+}
+
+int runHeadless(const Options& o, host::Machine& machine, game::Game& game,
+                game::ScreenHooks& hooks) {
+  ScriptSource source;
+  if (auto status = prepareScript(o, *o.script, game, source)) return *status;
+  host::HeadlessBackend backend(source.feed(), o.out);
+  wireState(backend, game);
+  try {
+    if (o.wav) backend.streamWav(*o.wav);
+  } catch (const std::runtime_error& e) {
+    return fail(ExitStatus::runFailed, e.what());
+  }
+  const int status = playOn(o, machine, game, hooks, backend, &source);
+  // The state the run ended in, as a recording's checks write it: what the page's replay of
+  // the same script must end in too.
+  if (status == static_cast<int>(ExitStatus::ok) && o.printHash) {
+    std::cout << host::hashText(entry::stateProbe(game).hash()) << "\n";
+  }
+  if (!o.wav) return status;
+  if (status != static_cast<int>(ExitStatus::ok)) {
+    // A run that failed leaves no sound behind, as it leaves no end to it.
+    backend.discardWav();
+    return status;
+  }
+  try {
+    if (!backend.finishWav(machine.unit())) {
+      std::cerr << "caza: "
+                << host::formatMessage(
+                       host::tr("the WAV file %s reached the format's limit of 4 GB: it holds "
+                                "the first 12.4 hours of sound, and nothing after them"),
+                       host::utf8Path(*o.wav).c_str())
+                << "\n";
+    }
+  } catch (const std::runtime_error& e) {
+    return fail(ExitStatus::runFailed, e.what());
+  }
+  return status;
+}
+
+#if CAZA_WINDOW
+int runWindow(const Options& o, host::Machine& machine, game::Game& game,
+              game::ScreenHooks& hooks) {
+  ScriptSource source;
+  if (o.replay) {
+    if (auto status = prepareScript(o, *o.replay, game, source)) return *status;
+  }
+  host::platform::releaseLoneConsole();
+  host::SdlOptions options;
+  options.fullscreen = o.fullscreen;
+  options.scale = o.scale;
+  options.mute = o.mute;
+  options.volume = o.volume;
+  options.focusPause = !o.noFocusPause;
+  // The game's own mallard, from DEDO.BIN, as the window's icon.
+  options.icon = video::spritePicture(machine.bank, video::Sprite::DuckRight0);
+  options.replay = o.replay.has_value();
+  options.speed = o.speed;
+  host::SdlBackend window(std::move(options));
+  std::string error;
+  if (!window.open(machine, error)) return fail(ExitStatus::runFailed, error);
+  // A replay plays the recorded keys alone: no pad presses anything then.
+  if (!o.replay) {
+    hooks.screenBegins = [&window, before = std::move(hooks.screenBegins)](game::Game& g,
+                                                                           game::Screen screen) {
+      window.setPadKeys(entry::padKeysFor(g, screen));
+      if (before) before(g, screen);
+    };
+  }
+  if (!o.replay) return playOn(o, machine, game, hooks, window, nullptr);
+  run::Replay replay(source.feed(), game, window);
+  // The recording's snapshots, and the divergence's, go into the output folder.
+  replay.player().setSnapshot(
+      [&game, &out = o.out](host::Machine& m, const std::string& name, bool stateOnly) {
+        host::writeSnapshot(m, stateFieldsOf(game), out, name, stateOnly);
+      });
+  return playOn(o, machine, game, hooks, replay.backend(), &source);
+}
+
+std::optional<std::filesystem::path> userDataFolder() {
+  return host::sdlUserDataFolder();
+}
+#else
+std::optional<std::filesystem::path> userDataFolder() {
+  return std::nullopt;
+}
+
+// Built with CAZA_WINDOW=OFF: there is no window to open, as on a machine without a display.
+int runWindow(const Options&, host::Machine&, game::Game&, game::ScreenHooks&) {
+  return fail(ExitStatus::runFailed,
+              host::tr("this caza is built without the window (CAZA_WINDOW=OFF): run it with "
+                       "--headless --script FILE"));
+}
+#endif
+
+}  // namespace desktop

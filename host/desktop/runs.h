@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The desktop program's two kinds of run: a headless script (snapshots, WAV, the final hash)
+// and the window (played, or a recording replayed), each recording the session if asked.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+#include "frame/game.h"
+#include "frame/screens.h"
+#include "host/desktop/command_line.h"
+#include "host/machine.h"
+
+namespace desktop {
+
+// Runs the game on the headless backend from --script; returns the exit status.
+int runHeadless(const Options& o, host::Machine& machine, game::Game& game,
+                game::ScreenHooks& hooks);
+// Runs the game in the window, or replays --replay there; returns the exit status.
+int runWindow(const Options& o, host::Machine& machine, game::Game& game, game::ScreenHooks& hooks);
+
+// Made if need be. Only the forms that report through `ec` are used: a path the system
+// cannot follow (a folder without permission, a loop of links, a name too long) is a
+// folder that cannot be used, not a crash.
+bool usableFolder(const std::filesystem::path& folder);
+// The user's own data folder, where --save keeps its file; nothing without the window.
+std::optional<std::filesystem::path> userDataFolder();
+
+}  // namespace desktop

@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "host/desktop/script_file.h"
+
+#include <fstream>
+#include <string>
+#include <system_error>
+
+#include "host/exit_status.h"
+#include "host/messages.h"
+#include "host/run/recording_check.h"
+#include "host/utf8_path.h"
+
+namespace desktop {
+namespace {
+
+using host::ExitStatus;
+using host::fail;
+
+std::unique_ptr<std::istream> openScript(const std::filesystem::path& file) {
+  auto in = std::make_unique<std::ifstream>(file, std::ios::binary);
+  if (!*in) return nullptr;
+  return in;
+}
+
+}  // namespace
+
+host::ScriptPlayer::ActionFeed ScriptSource::feed() const {
+  return [reader = reader, file = file, version = version] {
+    auto action = reader->next();
+    if (reader->failed() || !(host::platform::versionOf(file) == version)) {
+      throw ScriptChanged(
+          host::formatMessage(host::tr("the script %s changed while it was played; the run ends"),
+                              host::utf8Path(file).c_str()));
+    }
+    return action;
+  };
+}
+
+std::optional<int> loadScript(const std::filesystem::path& file, const host::Machine& machine,
+                              ScriptSource& source) {
+  // A script is read twice, first to check it: only a regular file can be. Asking first
+  // also keeps a FIFO with no writer from holding the program up on opening it.
+  std::error_code ec;
+  const auto kind = std::filesystem::status(file, ec).type();
+  if (!ec && kind != std::filesystem::file_type::regular) {
+    return fail(ExitStatus::badRequest,
+                host::formatMessage(host::tr("the script %s is not a regular file"),
+                                    host::utf8Path(file).c_str()));
+  }
+  source.version = host::platform::versionOf(file);
+  auto in = openScript(file);
+  if (!in)
+    return fail(ExitStatus::badRequest, host::formatMessage(host::tr("cannot read the script %s"),
+                                                            host::utf8Path(file).c_str()));
+  const run::ScriptCheck check = run::checkScript(std::move(in), machine);
+  source.file = file;
+  source.recording = check.recording;
+  if (check.fault) {
+    return fail(ExitStatus::badRequest, host::utf8Path(file) + ":" +
+                                            std::to_string(check.fault->line) + ": " +
+                                            check.fault->message);
+  }
+  if (check.otherDataFile) {
+    return fail(ExitStatus::runFailed,
+                host::utf8Path(file) + ": " + run::otherDataFilesMessage(*check.otherDataFile));
+  }
+  source.reader = std::make_shared<host::ScriptReader>(openScript(file));
+  return std::nullopt;
+}
+
+}  // namespace desktop

@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The script (or recording) file a desktop run plays: read once through to find any fault
+// before anything runs, then read again as the run goes, a recording of hours never held in
+// memory. The second reading must read what the first checked, so the file must stay as it
+// was.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+#include "host/headless/script.h"
+#include "host/headless/script_player.h"
+#include "host/machine.h"
+#include "host/platform/native_files.h"
+
+namespace desktop {
+
+// What tells a file's version apart: where it is, its size and when it was last written.
+using FileVersion = host::platform::FileVersion;
+
+// The script file was changed, cut or replaced while it was played: the run ends.
+struct ScriptChanged : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// The script (or recording) to run.
+struct ScriptSource {
+  std::filesystem::path file;
+  FileVersion version;  // before the first reading
+  std::optional<host::RecordingHeader> recording;
+  std::shared_ptr<host::ScriptReader> reader;  // the second reading, for the run
+
+  // The second reading's actions; throws ScriptChanged if the file is not as it was.
+  host::ScriptPlayer::ActionFeed feed() const;
+};
+
+// Reads and checks the script; on a fault, the status to end with.
+std::optional<int> loadScript(const std::filesystem::path& file, const host::Machine& machine,
+                              ScriptSource& source);
+
+}  // namespace desktop

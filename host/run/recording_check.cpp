@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "host/run/recording_check.h"
+
+#include "host/messages.h"
+#include "host/recording/data_checksum.h"
+
+namespace run {
+
+ScriptCheck checkScript(std::unique_ptr<std::istream> in, const host::Machine& machine) {
+  host::ScriptReader reader(std::move(in));
+  ScriptCheck check;
+  check.recording = reader.recording();
+  while (reader.next()) {
+  }
+  if (reader.failed()) {
+    check.fault = reader.error();
+  } else if (check.recording) {
+    check.otherDataFile = host::firstDifferingDataFile(*check.recording, machine);
+  }
+  return check;
+}
+
+std::string otherDataFilesMessage(const std::string& dataFile) {
+  return host::formatMessage(host::tr("the recording was made with other data files (%s "
+                                      "differs); it cannot be replayed with these"),
+                             dataFile.c_str());
+}
+
+void takeRecordedSettings(const host::RecordingHeader& recording, game::Settings& settings) {
+  settings.firstRound = static_cast<int16_t>(recording.firstRound);
+  settings.practice = recording.practice;
+}
+
+}  // namespace run

@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A script or a recording read through once before it is played, as the window, the
+// headless run and the page all do: a reader that failed half way would leave the game
+// waiting for keys that never come, and a recording made with other data files would not
+// replay. Then the recording's header becomes the game's settings.
+#pragma once
+
+#include <istream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "frame/game.h"
+#include "host/headless/script.h"
+#include "host/machine.h"
+
+namespace run {
+
+// What the first reading found.
+struct ScriptCheck {
+  std::optional<host::RecordingHeader> recording;  // its header, if it is a recording
+  std::optional<host::ScriptError> fault;          // the first line that cannot be read
+  // A recording made with other data files than the machine loaded: the first that differs.
+  std::optional<std::string> otherDataFile;
+};
+
+// Reads `in` through once and compares a recording's data files with `machine`'s.
+ScriptCheck checkScript(std::unique_ptr<std::istream> in, const host::Machine& machine);
+
+// The one message for a recording made with other data files, naming the first that differs.
+std::string otherDataFilesMessage(const std::string& dataFile);
+
+// The recording's round and practice become the game's: it replays as it was played.
+void takeRecordedSettings(const host::RecordingHeader& recording, game::Settings& settings);
+
+}  // namespace run
