@@ -90,4 +90,21 @@ TEST_F(WindowTextInput, OnlyTheIgnoredRepeatLosesItsText) {
   EXPECT_EQ(buffer(), "/a");
 }
 
+// A tap whose press and release come in one batch (a quick tap, or a busy moment of the
+// host) still reaches the game: the key is down for one step of the game, then up.
+TEST_F(WindowTextInput, ATapThatCameAllAtOnceIsDownForAStep) {
+  m_.keyboard.setVector(host::Keyboard::gameHandler);
+  const uint16_t held = host::Keyboard::keyDownTable + scanCodeA;
+  key(usageA, true);
+  key(usageA, false);
+  key(usageA, true);
+  key(usageA, false);
+  std::string seen;  // what the game reads at each step from the first press: 1 down, 0 up
+  for (int i = 0; i < 32 && seen.size() < 6; ++i) {
+    m_.idleStep();
+    if (!seen.empty() || m_.bank.byte(held)) seen += m_.bank.byte(held) ? '1' : '0';
+  }
+  EXPECT_EQ(seen, "101000");
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <deque>
 #include <iostream>
 #include <stdexcept>
 #include <string>
@@ -23,6 +24,7 @@
 #include "host/present/pacer.h"
 #include "host/present/picture.h"
 #include "host/present/present_schedule.h"
+#include "host/present/tap_keeper.h"
 #include "host/render.h"
 #include "host/sdl/display_check.h"
 #include "host/sdl/gamepads.h"
@@ -117,6 +119,8 @@ struct SdlBackend::Impl {
   void pump(Machine& m);
   void handle(Machine& m, const SDL_Event& e);
   void key(Machine& m, const SDL_KeyboardEvent& k);
+  bool tapMayApply(const SDL_KeyboardEvent& k);
+  void applyWaitingKeys(Machine& m);
   void syncTextInput(const Machine& m);
   void toggleFullscreen();
   void hostKeyPressed(Machine& m, HostAction action);
@@ -140,6 +144,10 @@ struct SdlBackend::Impl {
   // Keyboard and pads.
   bool textInput = false;
   bool dropNextText = false;  // the last press was a repeat the line input ignores
+  // Key events that wait for the game's next step, in their order: a release that came
+  // before the game saw its press, and everything behind it.
+  TapKeeper taps;
+  std::deque<SDL_Event> waitingKeys;
   std::array<bool, SDL_NUM_SCANCODES> swallowedRelease{};
   std::unique_ptr<Gamepads> pads;
 
@@ -300,9 +308,17 @@ void SdlBackend::Impl::handle(Machine& m, const SDL_Event& e) {
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
+      if (!waitingKeys.empty() || !tapMayApply(e.key)) {
+        waitingKeys.push_back(e);
+        break;
+      }
       key(m, e.key);
       break;
     case SDL_TEXTINPUT:
+      if (!waitingKeys.empty()) {  // it goes with the press before it
+        waitingKeys.push_back(e);
+        break;
+      }
       // The text of a key's auto-repeat that the line input ignores goes with it; a replay
       // types only what was recorded.
       if (!m.keyboard.gameHandlerInstalled() && !std::exchange(dropNextText, false) &&
@@ -344,6 +360,22 @@ void SdlBackend::Impl::handle(Machine& m, const SDL_Event& e) {
     default:
       break;
   }
+}
+
+bool SdlBackend::Impl::tapMayApply(const SDL_KeyboardEvent& k) {
+  const SDL_Scancode sc = k.keysym.scancode;
+  if (sc < 0 || sc >= 256) return true;
+  return taps.mayApply(static_cast<uint8_t>(sc), k.type == SDL_KEYDOWN);
+}
+
+// The game has run a step: the key events that waited for it are applied now, in their
+// order (a release may wait once more, behind a press of the same key among them).
+void SdlBackend::Impl::applyWaitingKeys(Machine& m) {
+  taps.stepRan();
+  if (waitingKeys.empty()) return;
+  std::deque<SDL_Event> waiting;
+  waiting.swap(waitingKeys);
+  for (const SDL_Event& e : waiting) handle(m, e);
 }
 
 void SdlBackend::Impl::key(Machine& m, const SDL_KeyboardEvent& k) {
@@ -553,6 +585,7 @@ void SdlBackend::idle(Machine& machine) {
     machine.requestQuit();
     return;
   }
+  s.applyWaitingKeys(machine);
   if (!s.focused && s.options.focusPause) s.pauseWhileUnfocused(machine);
   const uint64_t unit = machine.unit();
   const double now = steadySeconds();

@@ -70,7 +70,7 @@ WebBackend* WebBackend::current() {
 
 void WebBackend::idle(Machine& m) {
   unit_ = m.unit();
-  pressedThisStep_.reset();  // the game has run a step since the keys last applied
+  taps_.stepRan();  // the game has run a step since the keys last applied
   if (clockStopped()) {
     // The clock stands still, the picture of this moment shown: the game cannot tell the tab
     // was away.
@@ -129,8 +129,7 @@ void WebBackend::applyKeys(Machine& m) {
     // A tap whose press and release both came while the page held the thread (a stall of
     // the browser) still reaches the game as a tap: the release, and what follows it, wait
     // until the game has run a step with the key down.
-    if (!k.pressed && pressedThisStep_.test(k.usage)) return;
-    if (k.pressed) pressedThisStep_.set(k.usage);
+    if (!taps_.mayApply(k.usage, k.pressed)) return;
     // Every press, the browser's auto-repeat included, and every release, as the window
     // gives them: the game's handler keeps its own table of keys held, to which a repeat
     // changes nothing; the system's line input takes the editing keys' repeats, as the PC's

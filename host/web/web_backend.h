@@ -6,7 +6,6 @@
 // (ASYNCIFY), so its screens stay the blocking functions they are on the desktop.
 #pragma once
 
-#include <bitset>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -20,6 +19,7 @@
 #include "host/present/overlay.h"
 #include "host/present/pacer.h"
 #include "host/present/present_schedule.h"
+#include "host/present/tap_keeper.h"
 #include "host/render.h"
 #include "host/web/speaker_feed.h"
 
@@ -66,7 +66,7 @@ class WebBackend : public Backend {
   bool clockStopped() const { return hidden_ || unit_ >= holdAtUnit_; }
 
   std::deque<PageKey> keys_;
-  std::bitset<256> pressedThisStep_;  // the usages pressed since the game's last step
+  TapKeeper taps_;  // a tap reaches the game even when its release came at once
   bool hidden_ = false;
   bool replay_ = false;
   uint64_t holdAtUnit_ = UINT64_MAX;  // the page's test hook: the clock stops here
