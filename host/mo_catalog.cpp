@@ -5,10 +5,10 @@
 #include "host/mo_catalog.h"
 
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <vector>
+
+#include "host/regular_file.h"
 
 namespace host {
 namespace {
@@ -58,14 +58,9 @@ class MoReader {
 
 bool MoCatalog::load(const std::filesystem::path& file) {
   translations_.clear();
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec) ||
-      std::filesystem::file_size(file, ec) > largestCatalog || ec) {
-    return false;
-  }
-  std::ifstream in(file, std::ios::binary);
-  MoReader mo(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}));
-  if (!in.good() && !in.eof()) return false;
+  std::string bytes;
+  if (readSmallFile(file, largestCatalog, bytes) != FileFault::none) return false;
+  MoReader mo(std::vector<uint8_t>(bytes.begin(), bytes.end()));
   if (!mo.readMagic()) return false;
   const auto count = mo.word(8);
   const auto originals = mo.word(12);

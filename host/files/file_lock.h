@@ -4,7 +4,9 @@
 // under a name no other program uses. Each system has its own twin of this header's source.
 #pragma once
 
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -13,8 +15,10 @@
 
 namespace host {
 
-// The reason the system gave for the last call that failed (errno's text on POSIX).
-std::string lastSystemError();
+// The reason the C library gave for the last call that failed (errno's text).
+inline std::string lastSystemError() {
+  return std::strerror(errno);
+}
 
 // Held from `take` until destroyed. The lock is on `lockFile` itself, a file made for it
 // that is there only while a program holds it: programs that find it there wait for it.

@@ -27,10 +27,6 @@ constexpr auto lockPause = std::chrono::milliseconds(10);
 
 }  // namespace
 
-std::string lastSystemError() {
-  return std::strerror(errno);
-}
-
 namespace {
 
 // Whether `fd` is still the file named `path`: the holder before may have removed it

@@ -50,10 +50,6 @@ std::string windowsError(DWORD code) {
 
 }  // namespace
 
-std::string lastSystemError() {
-  return std::strerror(errno);
-}
-
 FileLock FileLock::take(const std::filesystem::path& lockFile) {
   // Every program opens the lock file to be deleted with its last handle, so that the
   // folder keeps nothing but the save once no program holds or waits for the lock.

@@ -3,15 +3,14 @@
 #include "host/files/save_file.h"
 
 #include <cerrno>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 #include <system_error>
 
 #include "host/files/file_lock.h"
 #include "host/messages.h"
 #include "host/platform/native_files.h"
+#include "host/regular_file.h"
 #include "host/utf8_path.h"
 
 namespace host {
@@ -50,17 +49,24 @@ SaveLoad readNow(const std::filesystem::path& file) {
   if (!std::filesystem::exists(status)) return load;
   std::string fault;
   std::string text;
-  if (!std::filesystem::is_regular_file(status)) {
-    fault = tr("not a plain file");
-  } else if (std::filesystem::file_size(file, ec) > largestSaveFile || ec) {
-    fault = tr("too large to be one");
-  } else if (std::ifstream in(file, std::ios::binary); !in) {
-    fault = tr("cannot be read");
-  } else {
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    text = bytes.str();
-    load.saved = fromText(text, fault);
+  // A link is no save file, even to one: the name itself must be a plain file.
+  const FileFault read = std::filesystem::is_regular_file(status)
+                             ? readSmallFile(file, largestSaveFile, text)
+                             : FileFault::notRegular;
+  switch (read) {
+    case FileFault::none:
+      load.saved = fromText(text, fault);
+      break;
+    case FileFault::notRegular:
+      fault = tr("not a plain file");
+      break;
+    case FileFault::tooBig:
+      fault = tr("too large to be one");
+      break;
+    case FileFault::cannotOpen:
+    case FileFault::cannotRead:
+      fault = tr("cannot be read");
+      break;
   }
   if (load.saved) return load;
   load.problem = std::string(tr("the save file ")) + utf8Path(file) + " " + tr("is damaged") +
