@@ -45,6 +45,7 @@ void RecordingText::line(uint64_t unit, const std::string& text) {
 }
 
 void RecordingText::keyEvent(uint64_t unit, const Keyboard::Event& e) {
+  if (e.pressed || e.buffered != 0) keyPressed_ = true;
   if (e.scanCode != 0) {
     // Scan codes with two digits, so that they are never read as a digit key's name, and a
     // press adds nothing to the system's buffer by itself: its character follows as

@@ -41,6 +41,8 @@ class RecordingText {
   void end(uint64_t unit);
   void stop() { ended_ = true; }
   bool ended() const { return ended_; }
+  // Whether a key has been pressed (or a character typed) since the recording began.
+  bool keyPressed() const { return keyPressed_; }
   // What end(unit) would add now, for a copy of the recording that ends here.
   std::string endingAt(uint64_t unit) const { return unitLine(unit) + "end\n"; }
 
@@ -61,6 +63,7 @@ class RecordingText {
   uint64_t lastCheckUnit_ = 0;
   std::string lastScreen_;
   bool ended_ = false;
+  bool keyPressed_ = false;
 };
 
 // The header of a recording made by `program` on `machine`, which has loaded its data files.
