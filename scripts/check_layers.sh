@@ -19,7 +19,7 @@
 #   window, page or files backend, no library and no platform header;
 #   the desktop entry's parts (host/desktop/: its command line and its runs) include no page
 #   backend;
-#   only the program entries, host/main.cpp with host/desktop/ and the page's
+#   only the program entries, host/desktop/main.cpp with host/desktop/ and the page's
 #   host/web/web_main.cpp, see every layer.
 # Usage: scripts/check_layers.sh [SOURCE_DIR]. Prints each offending line; fails if any.
 set -euo pipefail
@@ -27,7 +27,7 @@ cd "${1:-$(dirname "$0")/..}"
 
 os_headers='unistd\.h|sys/|windows\.h|winsock|fcntl\.h|dirent\.h|dlfcn\.h|pthread\.h|termios\.h|emscripten'
 libraries='SDL|nlohmann/|png\.h'
-backends='host/(sdl|headless|files|web|recording|entry|present|run|desktop)/'
+backends='host/(sdl|headless|script|files|web|recording|entry|present|run|desktop)/'
 # The entry layer counts as the game for everything below it: it includes the game.
 game='(frame|video|round|targets|championship|host/entry|host/run)/'
 
@@ -45,8 +45,8 @@ check() {
 }
 
 mapfile -t game_files < <(find frame video round targets championship -name '*.cpp' -o -name '*.h')
-mapfile -t machine_files < <(find host -maxdepth 1 \( -name '*.cpp' -o -name '*.h' \) ! -name main.cpp)
-mapfile -t headless_files < <(find host/headless -name '*.cpp' -o -name '*.h')
+mapfile -t machine_files < <(find host/machine -name '*.cpp' -o -name '*.h')
+mapfile -t headless_files < <(find host/headless host/script -name '*.cpp' -o -name '*.h')
 mapfile -t sdl_files < <(find host/sdl -name '*.cpp' -o -name '*.h')
 mapfile -t files_files < <(find host/files -name '*.cpp' -o -name '*.h')
 mapfile -t web_files < <(find host/web \( -name '*.cpp' -o -name '*.h' \) ! -name web_main.cpp)
@@ -75,7 +75,7 @@ check "the recorder includes the game or the window backend" \
 check "the entry layer includes a backend, a library or a platform header" \
   "host/(sdl|headless|files|web|recording|run)/|$libraries|$os_headers" "${entry_files[@]}"
 check "the run setup includes a backend, a library or a platform header" \
-  "host/(sdl|files|web)/|host/headless/(headless_backend|state_json)|host/recording/recorder|$libraries|$os_headers" \
+  "host/(sdl|files|web)/|host/headless/|host/recording/recorder|$libraries|$os_headers" \
   "${run_files[@]}"
 check "the desktop entry includes the page backend" "host/web/|emscripten" "${desktop_files[@]}"
 

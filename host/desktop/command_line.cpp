@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "host/exit_status.h"
-#include "host/headless/script.h"
-#include "host/help_text.h"
-#include "host/messages.h"
+#include "host/desktop/help_text.h"
+#include "host/machine/exit_status.h"
+#include "host/machine/messages.h"
+#include "host/machine/utf8_path.h"
 #include "host/platform/arguments.h"
-#include "host/utf8_path.h"
+#include "host/script/script.h"
 
 namespace desktop {
 

@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <stdexcept>
 
-#include "host/cp437.h"
-#include "host/stop_signals.h"
+#include "host/machine/cp437.h"
+#include "host/machine/stop_signals.h"
 
 namespace host {
 std::string recordingHeaderText(const RecordingHeader& header) {

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "host/files/output_file.h"
-#include "host/headless/script.h"
-#include "host/machine.h"
-#include "host/state_hash.h"
+#include "host/machine/machine.h"
+#include "host/machine/state_hash.h"
+#include "host/script/script.h"
 
 namespace host {
 

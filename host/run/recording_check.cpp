@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "host/run/recording_check.h"
 
-#include "host/messages.h"
-#include "host/recording/data_checksum.h"
+#include "host/machine/messages.h"
+#include "host/run/data_checksum.h"
 
 namespace run {
 

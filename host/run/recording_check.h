@@ -11,8 +11,8 @@
 #include <string>
 
 #include "frame/game.h"
-#include "host/headless/script.h"
-#include "host/machine.h"
+#include "host/machine/machine.h"
+#include "host/script/script.h"
 
 namespace run {
 
