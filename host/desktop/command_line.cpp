@@ -2,6 +2,7 @@
 #include "host/desktop/command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,18 +15,73 @@
 
 namespace desktop {
 
-using host::commandLineError;
 using host::ExitStatus;
 using host::exitStatusHelp;
 using host::fail;
 using host::keyHelp;
 using host::scriptHelp;
 using host::tr;
-using host::translateHelp;
 using host::versionText;
-using host::wholeNumberFrom;
 
 namespace {
+
+// Each option shows its argument's name (DIR, FILE, N) and nothing more, so that every
+// description starts in the same column; the descriptions say what goes with what.
+class HelpFormatter : public CLI::Formatter {
+ public:
+  std::string make_option_opts(const CLI::Option* option) const override {
+    if (option->get_type_size() == 0) return "";
+    return " " + host::argumentName(option->get_type_name());
+  }
+};
+
+// Gives `app` the translated headings (Usage, OPTIONS...), argument names (DIR, FILE) and
+// help flag. Call before any option is added, so that they all join the translated
+// "Options" group.
+void translateHelp(CLI::App& app) {
+  const host::HelpWords words = host::helpWords();
+  auto formatter = std::make_shared<HelpFormatter>();
+  app.formatter(formatter);
+  formatter->label("Usage", words.usage);
+  formatter->label("OPTIONS", words.optionsHeading);
+  app.option_defaults()->group(words.optionsGroup);
+  app.set_help_flag("-h,--help", words.helpFlag);
+}
+
+// A check that the option's value is a whole number from `low` to `high`, whose message is
+// in the user's language. It adds nothing to the help: the description gives the range.
+CLI::Validator wholeNumberFrom(int low, int high) {
+  return CLI::Validator(
+      [low, high](std::string& text) {
+        int value = 0;
+        const bool number = CLI::detail::lexical_cast(text, value);
+        return host::wholeNumberFault(text, number, value, low, high);
+      },
+      "");
+}
+
+// The kind of `error`, from its exit code (its name can be its option's).
+host::CommandLineFault faultOf(const CLI::ParseError& error) {
+  using host::CommandLineFault;
+  switch (static_cast<CLI::ExitCodes>(error.get_exit_code())) {
+    case CLI::ExitCodes::RequiresError:
+      return CommandLineFault::needsAnother;
+    case CLI::ExitCodes::ExcludesError:
+      return CommandLineFault::excludes;
+    case CLI::ExitCodes::RequiredError:
+      return CommandLineFault::required;
+    case CLI::ExitCodes::ValidationError:
+      return CommandLineFault::invalid;
+    case CLI::ExitCodes::ConversionError:
+      return CommandLineFault::notConverted;
+    case CLI::ExitCodes::ArgumentMismatch:
+      return CommandLineFault::valueCount;
+    case CLI::ExitCodes::ExtrasError:
+      return CommandLineFault::leftOver;
+    default:
+      return CommandLineFault::other;
+  }
+}
 
 // An option naming a file or folder: its text is UTF-8, whatever the system's code page.
 template <class Target>
@@ -129,7 +185,8 @@ std::optional<int> readCommandLine(int argc, char** argv, Options& o) {
   } catch (const CLI::Success& e) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
-    return fail(ExitStatus::badRequest, commandLineError(app, e));
+    return fail(ExitStatus::badRequest,
+                host::commandLineError(faultOf(e), e.what(), app.remaining()));
   }
   // The last of --save, --save-dir and --no-save decides: a wrapper that starts caza with
   // --save lets a --no-save after it undo that.

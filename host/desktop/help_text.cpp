@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// CLI11's words in the help and its errors, through the messages' catalog.
+// The command-line parser's words in the help and its errors, through the messages' catalog.
 #include "host/desktop/help_text.h"
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,36 +17,25 @@ namespace {
 [[maybe_unused]] constexpr const char* argumentNames[] = {translatedWhereShown("DIR"),
                                                           translatedWhereShown("FILE")};
 
-// Each option shows its argument's name (DIR, FILE, N) and nothing more, so that every
-// description starts in the same column; the descriptions say what goes with what.
-class HelpFormatter : public CLI::Formatter {
- public:
-  std::string make_option_opts(const CLI::Option* option) const override {
-    if (option->get_type_size() == 0) return "";
-    const std::string name = option->get_type_name();
-    return " " + (name.empty() ? name : std::string(tr(name.c_str())));  // tr("") is no name
-  }
-};
-
-// CLI11's error messages, by kind, in the shape of its English text, and ours for each. In
-// a shape, {} is a value our message takes, in order, and {*} one it leaves out.
+// The parser's error messages, by kind, in the shape of its English text, and ours for
+// each. In a shape, {} is a value our message takes, in order, and {*} one it leaves out.
 struct ErrorShape {
-  CLI::ExitCodes kind;
+  CommandLineFault kind;
   std::string_view shape;
   const char* message;  // a printf format with a %s for each value taken, in order
 };
 
 constexpr ErrorShape errorShapes[] = {
-    {CLI::ExitCodes::RequiresError, "{} requires {}", translatedWhereShown("%s needs %s")},
-    {CLI::ExitCodes::ExcludesError, "{} excludes {}", translatedWhereShown("%s cannot go with %s")},
-    {CLI::ExitCodes::RequiredError, "{} is required", translatedWhereShown("%s is required")},
+    {CommandLineFault::needsAnother, "{} requires {}", translatedWhereShown("%s needs %s")},
+    {CommandLineFault::excludes, "{} excludes {}", translatedWhereShown("%s cannot go with %s")},
+    {CommandLineFault::required, "{} is required", translatedWhereShown("%s is required")},
     // The detail is our own check's message, in the user's language already.
-    {CLI::ExitCodes::ValidationError, "{}: {}", translatedWhereShown("%s: %s")},
-    {CLI::ExitCodes::ConversionError, "Could not convert: {} = {}",
+    {CommandLineFault::invalid, "{}: {}", translatedWhereShown("%s: %s")},
+    {CommandLineFault::notConverted, "Could not convert: {} = {}",
      translatedWhereShown("%s does not take the value %s")},
-    {CLI::ExitCodes::ArgumentMismatch, "{}: {*} required {*} missing",
+    {CommandLineFault::valueCount, "{}: {*} required {*} missing",
      translatedWhereShown("%s needs a value")},
-    {CLI::ExitCodes::ArgumentMismatch, "{}: At Most {*} required but received {*}",
+    {CommandLineFault::valueCount, "{}: At Most {*} required but received {*}",
      translatedWhereShown("%s is given more than once")},
 };
 
@@ -76,50 +64,44 @@ std::optional<std::vector<std::string>> valuesIn(std::string_view text, std::str
   return values;
 }
 
-std::string messageFor(const CLI::App& app, const CLI::ParseError& error) {
-  const auto kind = static_cast<CLI::ExitCodes>(error.get_exit_code());
-  // Left over arguments, as they were typed (CLI11's message lists them backwards).
-  if (kind == CLI::ExitCodes::ExtrasError && !app.remaining().empty()) {
+std::string messageFor(CommandLineFault kind, std::string_view what,
+                       const std::vector<std::string>& leftOver) {
+  // Left over arguments, as they were typed (the parser's message lists them backwards).
+  if (kind == CommandLineFault::leftOver && !leftOver.empty()) {
     std::string extras;
-    for (const std::string& argument : app.remaining()) {
+    for (const std::string& argument : leftOver) {
       extras += (extras.empty() ? "" : " ") + argument;
     }
     return formatMessage(tr("unexpected on the command line: %s"), extras.c_str());
   }
   for (const ErrorShape& e : errorShapes) {
     if (e.kind != kind) continue;
-    if (auto values = valuesIn(error.what(), e.shape)) {
+    if (auto values = valuesIn(what, e.shape)) {
       values->resize(2);
       return formatMessage(tr(e.message), (*values)[0].c_str(), (*values)[1].c_str());
     }
   }
-  return formatMessage(tr("the command line is wrong: %s"), error.what());
+  return formatMessage(tr("the command line is wrong: %s"), std::string(what).c_str());
 }
 
 }  // namespace
 
-void translateHelp(CLI::App& app) {
-  auto formatter = std::make_shared<HelpFormatter>();
-  app.formatter(formatter);
-  formatter->label("Usage", tr("Usage"));
-  formatter->label("OPTIONS", tr("OPTIONS"));
-  app.option_defaults()->group(tr("Options"));
-  app.set_help_flag("-h,--help", tr("Show this help and exit"));
+HelpWords helpWords() {
+  return {tr("Usage"), tr("OPTIONS"), tr("Options"), tr("Show this help and exit")};
 }
 
-CLI::Validator wholeNumberFrom(int low, int high) {
-  return CLI::Validator(
-      [low, high](std::string& text) {
-        int value = 0;
-        const bool number = CLI::detail::lexical_cast(text, value);
-        if (number && value >= low && value <= high) return std::string();
-        return formatMessage(tr("%s is not a whole number from %d to %d"), text.c_str(), low, high);
-      },
-      "");
+std::string argumentName(const std::string& name) {
+  return name.empty() ? name : std::string(tr(name.c_str()));  // tr("") is no name
 }
 
-std::string commandLineError(const CLI::App& app, const CLI::ParseError& error) {
-  return formatMessage(tr("%s (see caza --help)"), messageFor(app, error).c_str());
+std::string wholeNumberFault(const std::string& text, bool number, int value, int low, int high) {
+  if (number && value >= low && value <= high) return std::string();
+  return formatMessage(tr("%s is not a whole number from %d to %d"), text.c_str(), low, high);
+}
+
+std::string commandLineError(CommandLineFault kind, std::string_view what,
+                             const std::vector<std::string>& leftOver) {
+  return formatMessage(tr("%s (see caza --help)"), messageFor(kind, what, leftOver).c_str());
 }
 
 }  // namespace host
