@@ -183,5 +183,5 @@ PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig PKG_CONFIG_SYSROOT_DIR= \
   -DCAZA_WINDOWS_LICENCES="$prefix/licences" >/dev/null
 PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig cmake --build "$build_dir" -j"$jobs"
 # The Windows twins keep to the layers as this build links them.
-bash "$source_dir/scripts/check_layers.sh" "$source_dir" "$build_dir/layers.txt" >/dev/null
+bash "$source_dir/scripts/check_layers.sh" "$source_dir" "$build_dir/layers.txt"
 cmake --build "$build_dir" --target windows_zip

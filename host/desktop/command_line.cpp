@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/desktop/help_text.h"
@@ -60,27 +61,24 @@ CLI::Validator wholeNumberFrom(int low, int high) {
       "");
 }
 
-// The kind of `error`, from its exit code (its name can be its option's).
-host::CommandLineFault faultOf(const CLI::ParseError& error) {
-  using host::CommandLineFault;
-  switch (static_cast<CLI::ExitCodes>(error.get_exit_code())) {
-    case CLI::ExitCodes::RequiresError:
-      return CommandLineFault::needsAnother;
-    case CLI::ExitCodes::ExcludesError:
-      return CommandLineFault::excludes;
-    case CLI::ExitCodes::RequiredError:
-      return CommandLineFault::required;
-    case CLI::ExitCodes::ValidationError:
-      return CommandLineFault::invalid;
-    case CLI::ExitCodes::ConversionError:
-      return CommandLineFault::notConverted;
-    case CLI::ExitCodes::ArgumentMismatch:
-      return CommandLineFault::valueCount;
-    case CLI::ExitCodes::ExtrasError:
-      return CommandLineFault::leftOver;
-    default:
-      return CommandLineFault::other;
+// Our kind of fault for each of the parser's exit codes (an error's name can be its
+// option's, so the code tells the kind).
+using Fault = host::CommandLineFault;
+constexpr std::pair<CLI::ExitCodes, Fault> faultKinds[] = {
+    {CLI::ExitCodes::RequiresError, Fault::needsAnother},
+    {CLI::ExitCodes::ExcludesError, Fault::excludes},
+    {CLI::ExitCodes::RequiredError, Fault::required},
+    {CLI::ExitCodes::ValidationError, Fault::invalid},
+    {CLI::ExitCodes::ConversionError, Fault::notConverted},
+    {CLI::ExitCodes::ArgumentMismatch, Fault::valueCount},
+    {CLI::ExitCodes::ExtrasError, Fault::leftOver},
+};
+
+Fault faultOf(const CLI::ParseError& error) {
+  for (const auto& [code, fault] : faultKinds) {
+    if (static_cast<int>(code) == error.get_exit_code()) return fault;
   }
+  return Fault::other;
 }
 
 // An option naming a file or folder: its text is UTF-8, whatever the system's code page.
