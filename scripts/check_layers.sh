@@ -7,9 +7,10 @@
 # to the targets that build it; a header to those that build its .cpp (name.cpp, or
 # name_*.cpp for a system's twin) and, failing that, to those that build a source in its
 # folder. An #include "..." of one of our files is a fault unless a target of the including
-# file holds it or sees one that does; so is a header that no target of this build holds.
-# A file no target of this build compiles (the page's, in a native build; a system's twin)
-# is the business of the build that does.
+# file holds it or sees one that does; so is a header that no library holds at all. A file
+# no target of this build compiles (the page's, in a native build; a system's twin), and an
+# include of its header, are the business of the build that does: the page's build and the
+# Windows build run this check too.
 #
 # The outside headers (the system's, SDL, JSON, PNG, CLI11, emscripten) are a table of what
 # each library may not include, below; only host/desktop/command_line.cpp includes CLI11.
@@ -74,7 +75,7 @@ holders() {
   elif [ -n "${twin_of[${file%.*}]:-}" ]; then
     echo "${twin_of[${file%.*}]}"
   elif compgen -G "${file%.*}.cpp" >/dev/null || compgen -G "${file%.*}_*.cpp" >/dev/null; then
-    :  # its .cpp is left out of this build: so is the header
+    echo elsewhere  # its .cpp is left out of this build: so is the header
   else
     echo "${folder_of[${file%/*}]:-}"
   fi
@@ -97,7 +98,7 @@ fault() {
 }
 for file in "${files[@]}"; do
   targets=$(holders "$file")
-  [ -n "$targets" ] || continue
+  [[ -n $targets && $targets != elsewhere ]] || continue
   while IFS=: read -r line text; do
     [[ $text =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*([<\"])([^\">]+) ]] || continue
     quote=${BASH_REMATCH[1]}
@@ -113,6 +114,9 @@ for file in "${files[@]}"; do
     done
     [[ $quote == '"' && -f $header ]] || continue
     if [ -z "${holders_of[$header]+set}" ]; then holders_of[$header]=$(holders "$header"); fi
+    # A header of another build's library (the page's, the window's in a build without it)
+    # is included under that build's condition, and checked where it is built.
+    [ "${holders_of[$header]}" != elsewhere ] || continue
     if [ -z "${holders_of[$header]}" ]; then
       fault "$file:$line: no library of this build holds $header"
       continue
