@@ -17,15 +17,16 @@
 #include <utility>
 #include <vector>
 
-#include "host/cp437.h"
-#include "host/messages.h"
+#include "host/machine/cp437.h"
+#include "host/machine/messages.h"
+#include "host/machine/render.h"
+#include "host/machine/utf8_path.h"
 #include "host/present/host_keys.h"
 #include "host/present/overlay.h"
 #include "host/present/pacer.h"
 #include "host/present/picture.h"
 #include "host/present/present_schedule.h"
 #include "host/present/tap_keeper.h"
-#include "host/render.h"
 #include "host/sdl/display_check.h"
 #include "host/sdl/gamepads.h"
 #include "host/sdl/quiet_alsa.h"
@@ -34,7 +35,6 @@
 #include "host/sdl/speaker_stream.h"
 #include "host/sdl/window_size.h"
 #include "host/sdl/x11_window_loss.h"
-#include "host/utf8_path.h"
 
 namespace host {
 namespace {

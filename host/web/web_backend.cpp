@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "host/cp437.h"
+#include "host/machine/cp437.h"
 #include "host/present/host_keys.h"
 #include "host/present/picture.h"
 #include "host/web/key_codes.h"

@@ -15,12 +15,12 @@
 #include <utility>
 #include <vector>
 
-#include "host/machine.h"
+#include "host/machine/machine.h"
+#include "host/machine/render.h"
 #include "host/present/overlay.h"
 #include "host/present/pacer.h"
 #include "host/present/present_schedule.h"
 #include "host/present/tap_keeper.h"
-#include "host/render.h"
 #include "host/web/page_pads.h"
 #include "host/web/speaker_feed.h"
 
