@@ -32,6 +32,7 @@
 #include "host/sdl/screen_view.h"
 #include "host/sdl/screenshot.h"
 #include "host/sdl/speaker_stream.h"
+#include "host/sdl/system_key_times.h"
 #include "host/sdl/window_size.h"
 #include "host/sdl/x11_window_loss.h"
 #include "host/utf8_path.h"
@@ -154,6 +155,8 @@ struct SdlBackend::Impl {
   // their order.
   KeyTimeline timeline;
   std::deque<SDL_Event> waitingKeys;
+  SystemKeyTimes keyTimes;  // when each key event happened, as the system says
+  double fetchedAt = 0;     // when the events being handled were fetched
   std::array<bool, SDL_NUM_SCANCODES> swallowedRelease{};
   std::unique_ptr<Gamepads> pads;
 
@@ -277,6 +280,7 @@ void SdlBackend::Impl::sleepUntil(Machine& m, double due) {
 void SdlBackend::Impl::waitForEvents(Machine& m, int ms) {
   SDL_Event e;
   if (!SDL_WaitEventTimeout(&e, ms)) return;
+  fetchedAt = steadySeconds();
   handle(m, e);
   while (SDL_PollEvent(&e)) handle(m, e);
   if (windowLost()) m.requestQuit();
@@ -287,6 +291,7 @@ void SdlBackend::Impl::waitForEvents(Machine& m, int ms) {
 
 void SdlBackend::Impl::pump(Machine& m) {
   syncTextInput(m);
+  fetchedAt = steadySeconds();
   SDL_Event e;
   while (SDL_PollEvent(&e)) handle(m, e);
   if (windowLost()) m.requestQuit();
@@ -313,10 +318,15 @@ void SdlBackend::Impl::handle(Machine& m, const SDL_Event& e) {
       m.requestQuit();
       break;
     case SDL_KEYDOWN:
-    case SDL_KEYUP:
+    case SDL_KEYUP: {
+      const bool pressed = e.type == SDL_KEYDOWN;
       waitingKeys.push_back(e);
-      timeline.push(
-          {usageOf(e.key.keysym.scancode), e.type == SDL_KEYDOWN, eventSeconds(e.key.timestamp)});
+      timeline.push({usageOf(e.key.keysym.scancode), pressed,
+                     keyTimes.take(pressed).value_or(eventSeconds(e.key.timestamp))});
+      break;
+    }
+    case SDL_SYSWMEVENT:
+      keyTimes.seen(e.syswm, fetchedAt);
       break;
     case SDL_TEXTINPUT:
       if (!waitingKeys.empty()) {  // it goes with the press before it
@@ -568,6 +578,7 @@ bool SdlBackend::open(Machine& machine, std::string& error) {
   s.view = std::make_unique<ScreenView>(s.renderer, onCpu);
   if (s.options.fullscreen) SDL_ShowCursor(SDL_DISABLE);
 
+  SystemKeyTimes::watch();
   // SDL starts with text input on; it is wanted only while the game reads a line.
   SDL_StopTextInput();
   s.textInput = false;
