@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 namespace host {
@@ -40,8 +41,9 @@ class SystemKeyTimes {
   // The steady clock's time less the server's: the least seen, that of the event fetched
   // soonest after it happened (the server's clock and the steady clock need not be one).
   std::optional<double> offset_;
-  double fetchedAt_ = -1;
-  double fetchOffset_ = 0;
+  std::optional<double> fetchedAt_;  // the fetch of the last key event, and the one before
+  double earlierFetchAt_ = -std::numeric_limits<double>::infinity();
+  double fetchOffset_ = 0;  // the offset the events of the last fetch are taken with
 };
 
 }  // namespace host

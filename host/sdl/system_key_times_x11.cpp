@@ -3,6 +3,7 @@
 #include <X11/Xlib.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "host/sdl/system_key_times.h"
 
@@ -34,11 +35,14 @@ void SystemKeyTimes::seen(const SDL_SysWMEvent& event, double now) {
   // they keep their distances even where the offset was not yet known well (the first key
   // events of a run), which may put the later ones a little after now, as they were typed.
   if (now != fetchedAt_) {
+    if (fetchedAt_) earlierFetchAt_ = *fetchedAt_;
     fetchedAt_ = now;
     fetchOffset_ = std::min(offset_.value_or(lag), lag);
   }
   offset_ = std::min(offset_.value_or(lag), lag);
-  kept_ = server + fetchOffset_;
+  // Every event of this fetch came after the fetch before it: a server's clock gone astray
+  // cannot hold a key back for longer than the time since.
+  kept_ = std::min(server + fetchOffset_, now + (now - earlierFetchAt_));
   keptPressed_ = x.type == KeyPress;
 }
 
