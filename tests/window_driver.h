@@ -12,6 +12,11 @@ namespace testing_support {
 // Whether a command is on the PATH.
 bool installed(const std::string& tool);
 
+// The sanitizer build closes a window with the system libraries' own allocations still
+// held: the environment (VAR=value) that leaves those out of the leak check, not the
+// program's.
+std::string leakCheckEnvironment();
+
 class WindowSession {
  public:
   // `options` for the X server: "--screen WxH", "--wm" (openbox). Check name() for the start.

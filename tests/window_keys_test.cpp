@@ -16,6 +16,7 @@
 
 using testing_support::buildDir;
 using testing_support::installed;
+using testing_support::leakCheckEnvironment;
 using testing_support::scratchDir;
 using testing_support::WindowSession;
 
@@ -39,7 +40,8 @@ TEST(WindowKeys, KeysReachTheGameAsTheyWereTypedAndAShortTapIsSeen) {
   ASSERT_FALSE(session.name().empty()) << "Xvfb did not start";
   const auto dir = scratchDir("window-keys");
   const auto recording = dir / "keys.caza";
-  ASSERT_TRUE(session.drive("launch", "'" + (buildDir() / "caza").string() + "' --mute --record '" +
+  ASSERT_TRUE(session.drive("launch", "env " + leakCheckEnvironment() + " '" +
+                                          (buildDir() / "caza").string() + "' --mute --record '" +
                                           recording.string() + "'"));
   std::this_thread::sleep_for(std::chrono::seconds(2));  // to the menu
 
