@@ -99,6 +99,7 @@ void WebBackend::yieldToPage(Machine& m, double milliseconds) {
   }
   emscripten_sleep(static_cast<unsigned>(std::max(0.0, milliseconds)));
   lastYield_ = emscripten_get_now();
+  pads_.poll(m.keyboard);
   applyKeys(m);
 }
 

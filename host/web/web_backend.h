@@ -21,6 +21,7 @@
 #include "host/present/pacer.h"
 #include "host/present/present_schedule.h"
 #include "host/render.h"
+#include "host/web/page_pads.h"
 #include "host/web/speaker_feed.h"
 
 namespace host {
@@ -53,8 +54,13 @@ class WebBackend : public Backend {
   void soundStarted(int sampleRate);
   // The tab was hidden or shown again: while hidden, the virtual clock stands still.
   void setHidden(bool hidden) { hidden_ = hidden; }
-  // A recording plays: the page's keys stay out of the game, and Esc ends the replay.
-  void setReplay(bool replay) { replay_ = replay; }
+  // A recording plays: the page's keys and pads stay out of the game, and Esc ends the replay.
+  void setReplay(bool replay) {
+    replay_ = replay;
+    pads_.setIgnored(replay);
+  }
+  // The keys the pads press from now on.
+  void setPadKeys(const PadKeys& keys) { pads_.setKeys(keys); }
   // Whether the game's own pause holds; the page is told whenever that changes.
   void setPausedProbe(std::function<bool()> probe) { pausedProbe_ = std::move(probe); }
 
@@ -68,6 +74,7 @@ class WebBackend : public Backend {
 
   std::deque<PageKey> keys_;
   KeyTimeline timeline_;  // when each of keys_ is due on the game's clock
+  PagePads pads_;
   bool hidden_ = false;
   bool replay_ = false;
   uint64_t holdAtUnit_ = UINT64_MAX;  // the page's test hook: the clock stops here
