@@ -14,13 +14,9 @@
 #include "tests/run_caza.h"
 #include "tests/window_driver.h"
 
-using testing_support::buildDir;
-using testing_support::installed;
-using testing_support::leakCheckEnvironment;
-using testing_support::scratchDir;
-using testing_support::WindowSession;
-
 namespace {
+
+namespace support = testing_support;
 
 // The unit of every key event of a recording, by its line ("down 45", "up 06").
 std::multimap<std::string, uint64_t> keyUnits(const std::filesystem::path& recording) {
@@ -35,14 +31,15 @@ std::multimap<std::string, uint64_t> keyUnits(const std::filesystem::path& recor
 }
 
 TEST(WindowKeys, KeysReachTheGameAsTheyWereTypedAndAShortTapIsSeen) {
-  if (!installed("Xvfb") || !installed("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
-  const WindowSession session;
+  if (!support::installed("Xvfb") || !support::installed("xdotool"))
+    GTEST_SKIP() << "needs Xvfb and xdotool";
+  const support::WindowSession session;
   ASSERT_FALSE(session.name().empty()) << "Xvfb did not start";
-  const auto dir = scratchDir("window-keys");
+  const auto dir = support::scratchDir("window-keys");
   const auto recording = dir / "keys.caza";
-  ASSERT_TRUE(session.drive("launch", "env " + leakCheckEnvironment() + " '" +
-                                          (buildDir() / "caza").string() + "' --mute --record '" +
-                                          recording.string() + "'"));
+  ASSERT_TRUE(session.drive("launch", "env " + support::leakCheckEnvironment() + " '" +
+                                          (support::buildDir() / "caza").string() +
+                                          "' --mute --record '" + recording.string() + "'"));
   std::this_thread::sleep_for(std::chrono::seconds(2));  // to the menu
 
   // X held 300 ms while the program is stopped (as a machine too busy to run it would):
