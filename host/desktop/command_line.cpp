@@ -141,6 +141,7 @@ std::optional<int> readCommandLine(int argc, char** argv, Options& o,
   // A window run starts from the kept settings: read once the command line is known to be
   // right, then read again over them.
   if (!o.headless && keptSettings) {
+    o.settings = host::Settings{};
     keptSettings(o.settings);
     o.kept = o.settings;
     if (auto status = parse()) return status;
