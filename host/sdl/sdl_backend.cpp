@@ -322,6 +322,12 @@ void SdlBackend::Impl::handle(Machine& m, const SDL_Event& e) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       if (optionsKey(m, e.key)) break;
+      // The host's keys never reach the game: none waits for its steps (which do not come
+      // while the options are open).
+      if (hostKeyOf(e.key.keysym, e.type == SDL_KEYDOWN)) {
+        key(m, e.key);
+        break;
+      }
       if (!waitingKeys.empty() || !tapMayApply(e.key)) {
         waitingKeys.push_back(e);
         break;
