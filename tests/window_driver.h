@@ -21,6 +21,7 @@ class WindowSession {
   WindowSession& operator=(const WindowSession&) = delete;
 
   const std::string& name() const { return name_; }  // ":N", empty if the server never started
+  const std::filesystem::path& folder() const { return folder_; }  // the session's files
   // Ends the X server alone, under whatever runs on it, as a killed server or a session's
   // end does.
   void endServer() const;
