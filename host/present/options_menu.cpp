@@ -237,7 +237,7 @@ void OptionsMenu::draw(Image& picture, const Settings& s) const {
     for (size_t i = 0; i < lines.size(); ++i) {
       const int r = top + 3 + static_cast<int>(i);
       drawCells(picture, r, left + 2, cp437Of(lines[i].first), bright, paper);
-      drawCells(picture, r, left + 19, cp437Of(lines[i].second).substr(0, width - 21), ink, paper);
+      drawCells(picture, r, left + 18, cp437Of(lines[i].second).substr(0, width - 19), ink, paper);
     }
     centred(picture, top + height - 2, left, width, tr("Esc: back"), hint);
     return;
