@@ -13,30 +13,24 @@
 namespace host {
 namespace {
 
-enum class Row : uint8_t {
-  volume,
-  mute,
-  fullscreen,
-  scaling,
-  look,
-  focusPause,
-  save,
-  hostKeys,
-  close
-};
+// A row of the options: a setting switched on and off (`flag`), or one of its own kind.
+enum class Row : uint8_t { volume, onOff, scaling, look, hostKeys, close };
 
 struct RowEntry {
   Row row;
   const char* label;  // English, translated where shown
+  Setting setting = Setting::volume;
+  bool Settings::*flag = nullptr;
 };
 constexpr std::array<RowEntry, 9> rows{{
-    {Row::volume, translatedWhereShown("Volume")},
-    {Row::mute, translatedWhereShown("Sound muted")},
-    {Row::fullscreen, translatedWhereShown("Full screen")},
-    {Row::scaling, translatedWhereShown("Scaling")},
-    {Row::look, translatedWhereShown("Look")},
-    {Row::focusPause, translatedWhereShown("Pause in the background")},
-    {Row::save, translatedWhereShown("Keep records and keys")},
+    {Row::volume, translatedWhereShown("Volume"), Setting::volume},
+    {Row::onOff, translatedWhereShown("Sound muted"), Setting::mute, &Settings::mute},
+    {Row::onOff, translatedWhereShown("Full screen"), Setting::fullscreen, &Settings::fullscreen},
+    {Row::scaling, translatedWhereShown("Scaling"), Setting::scaling},
+    {Row::look, translatedWhereShown("Look"), Setting::look},
+    {Row::onOff, translatedWhereShown("Pause in the background"), Setting::focusPause,
+     &Settings::focusPause},
+    {Row::onOff, translatedWhereShown("Keep records and keys"), Setting::save, &Settings::save},
     {Row::hostKeys, translatedWhereShown("Keys of the host")},
     {Row::close, translatedWhereShown("Close")},
 }};
@@ -62,28 +56,18 @@ void cycle(Choice& choice, const std::array<std::pair<std::string_view, Choice>,
   choice = names[(i + n + (by < 0 ? n - 1 : 1)) % n].second;
 }
 
-std::string onOff(bool on) {
-  return on ? tr("on") : tr("off");
-}
-
-std::string valueOf(Row row, const Settings& s) {
-  switch (row) {
+std::string valueOf(const RowEntry& entry, const Settings& s) {
+  switch (entry.row) {
     case Row::volume:
       return std::to_string(s.volume);
-    case Row::mute:
-      return onOff(s.mute);
-    case Row::fullscreen:
-      return onOff(s.fullscreen);
+    case Row::onOff:
+      return s.*entry.flag ? tr("on") : tr("off");
     case Row::scaling:
       return s.scaling == Scaling::Sharp   ? tr("sharp")
              : s.scaling == Scaling::Exact ? tr("exact")
                                            : tr("fill");
     case Row::look:
       return s.look == Look::Crt ? tr("CRT") : tr("plain");
-    case Row::focusPause:
-      return onOff(s.focusPause);
-    case Row::save:
-      return onOff(s.save);
     case Row::hostKeys:
       return ">";
     case Row::close:
@@ -164,7 +148,6 @@ OptionsMenu::Outcome OptionsMenu::press(MenuInput input, Settings& s) {
   }
   const int count = static_cast<int>(rows.size());
   const int by = input == MenuInput::left ? -1 : 1;
-  const Row row = rows[row_].row;
   switch (input) {
     case MenuInput::up:
       row_ = (row_ + count - 1) % count;
@@ -181,35 +164,24 @@ OptionsMenu::Outcome OptionsMenu::press(MenuInput input, Settings& s) {
     case MenuInput::choose:
       break;
   }
-  switch (row) {
+  const RowEntry& entry = rows[row_];
+  switch (entry.row) {
     case Row::volume:
       if (input == MenuInput::choose) return out;
       s.volume = std::clamp(s.volume + by * volumeStep, 0, 100);
-      out.changed = Setting::volume;
+      out.changed = entry.setting;
       break;
-    case Row::mute:
-      s.mute = !s.mute;
-      out.changed = Setting::mute;
-      break;
-    case Row::fullscreen:
-      s.fullscreen = !s.fullscreen;
-      out.changed = Setting::fullscreen;
+    case Row::onOff:
+      s.*entry.flag = !(s.*entry.flag);
+      out.changed = entry.setting;
       break;
     case Row::scaling:
       cycle(s.scaling, scalingNames, by);
-      out.changed = Setting::scaling;
+      out.changed = entry.setting;
       break;
     case Row::look:
       cycle(s.look, lookNames, by);
-      out.changed = Setting::look;
-      break;
-    case Row::focusPause:
-      s.focusPause = !s.focusPause;
-      out.changed = Setting::focusPause;
-      break;
-    case Row::save:
-      s.save = !s.save;
-      out.changed = Setting::save;
+      out.changed = entry.setting;
       break;
     case Row::hostKeys:
       if (input != MenuInput::left) page_ = Page::hostKeys;
@@ -253,7 +225,7 @@ void OptionsMenu::draw(Image& picture, const Settings& s) const {
     if (selected) drawCells(picture, r, left + 1, ">", bright, paper);
     const std::string label = cp437Of(tr(rows[i].label)).substr(0, valueColumn - 3);
     drawCells(picture, r, left + 2, label, colour, paper);
-    drawCells(picture, r, left + valueColumn, cp437Of(valueOf(rows[i].row, s)), colour, paper);
+    drawCells(picture, r, left + valueColumn, cp437Of(valueOf(rows[i], s)), colour, paper);
   }
   centred(picture, top + height - 2, left, width, tr("Arrows, Enter; Esc or F10 closes"), hint);
 }
