@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "host/machine.h"
-#include "host/present/overlay.h"
+#include "host/web/page_options.h"
 #include "host/present/pacer.h"
 #include "host/present/present_schedule.h"
 #include "host/present/tap_keeper.h"
@@ -47,7 +47,11 @@ class WebBackend : public Backend {
   void speakerChanged(uint64_t unit, uint16_t divisor) override;
 
   // --- from the page (between two of the game's steps, while it sleeps) -------------------
-  void keyEvent(const PageKey& key) { keys_.push_back(key); }
+  void keyEvent(const PageKey& key) {
+    if (!options_.takesKey(key.usage, key.pressed)) keys_.push_back(key);
+  }
+  // F10 or the page's button: the options open, or close.
+  void toggleOptions() { options_.toggle(); }
   // The page's audio runs at `sampleRate`: sound is made from now on.
   void soundStarted(int sampleRate);
   // The tab was hidden or shown again: while hidden, the virtual clock stands still.
@@ -63,7 +67,10 @@ class WebBackend : public Backend {
   void present(const Machine& m);
   void yieldToPage(Machine& m, double seconds);
   void tellPaused(bool paused);
-  bool clockStopped() const { return hidden_ || unit_ >= holdAtUnit_; }
+  bool clockStopped() const {
+    return (hidden_ && options_.settings().focusPause) || unit_ >= holdAtUnit_ ||
+           options_.isOpen();
+  }
 
   std::deque<PageKey> keys_;
   TapKeeper taps_;  // a tap reaches the game even when its release came at once
@@ -81,7 +88,7 @@ class WebBackend : public Backend {
   Image image_;
   std::vector<uint8_t> rgba_;
   PresentSchedule schedule_;
-  NoOverlay overlay_;  // the notices drawn over the picture
+  PageOptions options_;  // drawn over the picture
 
   // Sound.
   uint64_t unit_ = 0;  // the unit the machine last reached
