@@ -14,9 +14,9 @@ namespace {
 constexpr const char* storageKey = "caza.settings";
 
 EM_JS(char*, pageLoadSettings, (const char* key), {
-  let text = '';
+  let text = "";
   try {
-    text = localStorage.getItem(UTF8ToString(key)) || '';
+    text = localStorage.getItem(UTF8ToString(key)) || "";
   } catch (e) {
   }
   const size = lengthBytesUTF8(text) + 1;
@@ -31,9 +31,9 @@ EM_JS(void, pageStoreSettings, (const char* key, const char* text), {
   }
 });
 EM_JS(void, pageFullscreen, (int on), {
-  const inFull = document.fullscreenElement !== null;
-  if (on && !inFull) document.getElementById('screen').requestFullscreen().catch(() => {});
-  if (!on && inFull) document.exitFullscreen().catch(() => {});
+  const inFull = document.fullscreenElement != = null;
+  if (on && !inFull) document.getElementById('screen').requestFullscreen().catch(() = > {});
+  if (!on && inFull) document.exitFullscreen().catch(() = > {});
 });
 
 // The keys that move in the options, by USB usage.
@@ -68,7 +68,11 @@ void PageOptions::toggle() {
 }
 
 bool PageOptions::takesKey(uint8_t usage, bool pressed) {
-  if (!pressed) return std::exchange(taken_[usage], false);
+  if (!pressed) {
+    const bool taken = taken_.test(usage);
+    taken_.reset(usage);
+    return taken;
+  }
   if (!overlay_.menu.isOpen()) return false;
   taken_[usage] = true;
   for (const auto& [key, input] : inputs) {

@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "host/machine.h"
-#include "host/web/page_options.h"
 #include "host/present/pacer.h"
 #include "host/present/present_schedule.h"
 #include "host/present/tap_keeper.h"
 #include "host/render.h"
+#include "host/web/page_options.h"
 #include "host/web/speaker_feed.h"
 
 namespace host {
@@ -68,8 +68,7 @@ class WebBackend : public Backend {
   void yieldToPage(Machine& m, double seconds);
   void tellPaused(bool paused);
   bool clockStopped() const {
-    return (hidden_ && options_.settings().focusPause) || unit_ >= holdAtUnit_ ||
-           options_.isOpen();
+    return (hidden_ && options_.settings().focusPause) || unit_ >= holdAtUnit_ || options_.isOpen();
   }
 
   std::deque<PageKey> keys_;
