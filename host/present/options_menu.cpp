@@ -227,7 +227,11 @@ void OptionsMenu::draw(Image& picture, const Settings& s) const {
     drawCells(picture, r, left + 2, label, colour, paper);
     drawCells(picture, r, left + valueColumn, cp437Of(valueOf(rows[i], s)), colour, paper);
   }
-  centred(picture, top + height - 2, left, width, tr("Arrows, Enter; Esc or F10 closes"), hint);
+  // Whether records and keys are kept is settled as the program starts.
+  const bool saveRow = rows[row_].flag == &Settings::save;
+  centred(picture, top + height - 2, left, width,
+          saveRow ? tr("Takes effect at the next start") : tr("Arrows, Enter; Esc or F10 closes"),
+          hint);
 }
 
 }  // namespace host
