@@ -31,9 +31,9 @@ EM_JS(void, pageStoreSettings, (const char* key, const char* text), {
   }
 });
 EM_JS(void, pageFullscreen, (int on), {
-  const inFull = document.fullscreenElement != = null;
-  if (on && !inFull) document.getElementById('screen').requestFullscreen().catch(() = > {});
-  if (!on && inFull) document.exitFullscreen().catch(() = > {});
+  const inFull = document.fullscreenElement ? 1 : 0;
+  if (on && !inFull) document.getElementById("screen").requestFullscreen().catch(function(e){});
+  if (!on && inFull) document.exitFullscreen().catch(function(e){});
 });
 
 // The keys that move in the options, by USB usage.
