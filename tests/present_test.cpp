@@ -120,9 +120,9 @@ TEST(HostKeys, TheHostTakesItsKeysAndLeavesTheGameItsOwn) {
       {0x7F, false, true, HostAction::mute, false},
       {0x80, true, true, HostAction::volumeUp, true},
       {0x81, false, true, HostAction::volumeDown, true},
-      {0x29, false, false, {}, false},  // Esc
-      {0x43, false, false, {}, false},  // F10
-      {0x14, true, false, {}, false},   // Q
+      {0x29, false, false, {}, false},                  // Esc
+      {0x43, false, true, HostAction::options, false},  // F10
+      {0x14, true, false, {}, false},                   // Q
   };
   for (const Case& c : cases) {
     const host::HostKey* key = host::hostKeyFor(c.usage, c.alt);

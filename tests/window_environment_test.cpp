@@ -45,7 +45,9 @@ Ending closeWindow(const std::string& display, const std::string& action,
                    const std::string& args = "", const std::function<void()>& instead = {}) {
   const auto dir = scratchDir("window");
   const auto errFile = dir / "stderr.txt";
-  const std::string env = "DISPLAY=" + display + " " + leakCheckEnvironment();
+  // Settings of the test's own, never the user's.
+  const std::string env = "DISPLAY=" + display + " XDG_CONFIG_HOME='" + (dir / "config").string() +
+                          "' " + leakCheckEnvironment();
   const pid_t game = ::fork();
   if (game == 0) {
     const std::string command = "exec env " + env + " '" + (buildDir() / "caza").string() + "' " +

@@ -19,6 +19,7 @@
 #include "host/machine/saved_game.h"
 #include "host/machine/stop_signals.h"
 #include "host/machine/utf8_path.h"
+#include "host/present/notices.h"
 #if CAZA_WINDOW
 #include "host/sdl/x11_window_loss.h"
 #endif
@@ -49,7 +50,10 @@ entry::SavedGameKeeper saveFileKeeper(const std::filesystem::path& file) {
         } catch (const std::runtime_error& e) {
           const std::string fault =
               host::formatMessage(host::tr("%s: the records and keys are not saved"), e.what());
-          if (fault != lastFault) std::cerr << "caza: " << fault << "\n";
+          if (fault != lastFault) {
+            std::cerr << "caza: " << fault << "\n";
+            host::postNotice(fault);
+          }
           lastFault = fault;
           return false;
         }
@@ -61,7 +65,8 @@ entry::SavedGameKeeper saveFileKeeper(const std::filesystem::path& file) {
 int main(int argc, char** argv) {
   host::startMessages();
   desktop::Options o;
-  if (auto status = desktop::readCommandLine(argc, argv, o)) return *status;
+  if (auto status = desktop::readCommandLine(argc, argv, o, desktop::readKeptSettings))
+    return *status;
 
   host::Machine machine;
   const std::filesystem::path dataDir = host::findDataDirectory(o.data);
@@ -72,11 +77,11 @@ int main(int argc, char** argv) {
 
   game::ScreenHooks hooks;
   std::shared_ptr<entry::SavedGameKeeper> keeper;
-  if (o.save && (o.record || o.replay)) {
+  if (o.settings.save && (o.record || o.replay)) {
     // A recording starts from the default records and keys, or it would not replay.
     return fail(ExitStatus::badRequest, host::tr("--record and --replay run without --save"));
   }
-  if (o.save) {
+  if (o.settings.save) {
     // A headless run saves only where it is told to: a test or a replay must never touch
     // the player's own records.
     if (o.headless && !o.saveDir) {

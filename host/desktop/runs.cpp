@@ -22,6 +22,9 @@
 #include "host/run/replay.h"
 #include "video/sprite_picture.h"
 #if CAZA_WINDOW
+#include "host/files/settings_file.h"
+#include "host/platform/user_folders.h"
+#include "host/present/notices.h"
 #include "host/sdl/sdl_backend.h"
 #endif
 
@@ -60,6 +63,8 @@ int playOn(const Options& o, host::Machine& machine, game::Game& game, game::Scr
       if (source && source->recording) header.saved = source->recording->saved;
       recorder = std::make_unique<host::Recorder>(top, entry::stateProbe(game), *o.record, header);
       recorder->attach(machine);
+      host::postNotice(host::formatMessage(host::tr("recording to %s"),
+                                           host::utf8Path(o.record->filename()).c_str()));
     }
     machine.setBackend(recorder ? static_cast<host::Backend*>(recorder.get()) : &top);
     game::runGame(game, hooks);
@@ -166,11 +171,14 @@ int runWindow(const Options& o, host::Machine& machine, game::Game& game,
   }
   host::platform::releaseLoneConsole();
   host::SdlOptions options;
-  options.fullscreen = o.fullscreen;
-  options.scale = o.scale;
-  options.mute = o.mute;
-  options.volume = o.volume;
-  options.focusPause = !o.noFocusPause;
+  static_cast<host::Settings&>(options) = o.settings;
+  options.keepSettings = [kept = o.kept.value_or(host::Settings{})](
+                             const host::Settings& now, const host::SettingSet& changed) mutable {
+    host::takeSettings(kept, now, changed);
+    const std::filesystem::path file = settingsFile();
+    if (file.empty()) throw std::runtime_error(host::tr("no folder for the settings"));
+    host::saveSettingsFile(file, kept);
+  };
   // The game's own mallard, from DEDO.BIN, as the window's icon.
   options.icon = video::spritePicture(machine.bank, video::Sprite::DuckRight0);
   options.replay = o.replay.has_value();
@@ -199,7 +207,24 @@ int runWindow(const Options& o, host::Machine& machine, game::Game& game,
 std::optional<std::filesystem::path> userDataFolder() {
   return host::sdlUserDataFolder();
 }
+
+std::filesystem::path settingsFile() {
+  const std::filesystem::path folder = host::platform::configFolder();
+  if (folder.empty()) return {};
+  return folder / host::settingsFolderName / host::settingsFileName;
+}
+
+void readKeptSettings(host::Settings& settings) {
+  const std::filesystem::path file = settingsFile();
+  if (file.empty()) return;
+  for (const std::string& line : host::loadSettingsFile(file, settings)) {
+    std::cerr << "caza: " << line << "\n";
+  }
+}
 #else
+// Without the window there are no settings to keep.
+void readKeptSettings(host::Settings&) {}
+
 std::optional<std::filesystem::path> userDataFolder() {
   return std::nullopt;
 }

@@ -21,6 +21,8 @@ namespace {
 constexpr double longestBusyMilliseconds = 16;
 // While the tab is hidden the clock stands still and the game looks again this often.
 constexpr int hiddenPollMilliseconds = 100;
+// While the options are open, the picture follows their keys this soon.
+constexpr int optionsPollMilliseconds = 20;
 
 WebBackend* currentBackend = nullptr;
 
@@ -49,7 +51,7 @@ EM_JS(void, pagePaused, (int paused), { Module.cazaPage.paused(paused != 0); });
 
 WebBackend::WebBackend() {
   currentBackend = this;
-  schedule_.setOverlay(&overlay_);
+  schedule_.setOverlay(&options_.overlay());
   // A key pressed while the program was still loading has started the sound already.
   soundStarted(pageSoundRate());
   // A game that starts afresh (after a replay) in a hidden tab waits until it is shown.
@@ -74,7 +76,10 @@ void WebBackend::idle(Machine& m) {
     // The clock stands still, the picture of this moment shown: the game cannot tell the tab
     // was away.
     refresh(m);
-    while (clockStopped() && !m.quitRequested()) emscripten_sleep(hiddenPollMilliseconds);
+    while (clockStopped() && !m.quitRequested()) {
+      emscripten_sleep(options_.isOpen() ? optionsPollMilliseconds : hiddenPollMilliseconds);
+      refresh(m);
+    }
     pacer_.forget();
   }
   const double now = emscripten_get_now();
@@ -95,6 +100,7 @@ void WebBackend::yieldToPage(Machine& m, double milliseconds) {
   if (speaker_) {
     samples_.clear();
     speaker_->renderUpTo(unit_, samples_);
+    options_.applyVolume(samples_);
     if (!samples_.empty()) pageSound(samples_.data(), static_cast<int>(samples_.size()));
   }
   emscripten_sleep(static_cast<unsigned>(std::max(0.0, milliseconds)));
@@ -120,6 +126,7 @@ void FullSpeedBackend::idle(Machine& m) {
 // ---- keys -------------------------------------------------------------------------------
 
 void WebBackend::keyEvent(const PageKey& key, double milliseconds) {
+  if (options_.takesKey(key.usage, key.pressed)) return;
   keys_.push_back(key);
   // A time from the future would hold the keys back for as long: none is later than now.
   timeline_.push({key.usage, key.pressed, std::min(milliseconds, emscripten_get_now()) / 1000.0});
@@ -155,6 +162,7 @@ void WebBackend::applyKeys(Machine& m) {
 
 // The picture goes to the page only as the thread is handed back, so never too often.
 void WebBackend::refresh(Machine& m) {
+  if (options_.takeRedraw()) schedule_.redraw();
   if (schedule_.due(m.unit(), m.display, true)) {
     present(m);
     schedule_.shown(m.unit(), m.display);
@@ -162,7 +170,7 @@ void WebBackend::refresh(Machine& m) {
 }
 
 void WebBackend::present(const Machine& m) {
-  composePicture(m.display, m.unit(), overlay_, image_);
+  composePicture(m.display, m.unit(), options_.overlay(), image_);
   rgba_.resize(image_.pixels.size() * 4);
   for (size_t i = 0; i < image_.pixels.size(); ++i) {
     const uint32_t p = image_.pixels[i];
@@ -224,6 +232,10 @@ EMSCRIPTEN_KEEPALIVE void caza_web_key(const char* code, int pressed, int repeat
 
 EMSCRIPTEN_KEEPALIVE void caza_web_sound_started(int sampleRate) {
   if (auto* backend = host::WebBackend::current()) backend->soundStarted(sampleRate);
+}
+
+EMSCRIPTEN_KEEPALIVE void caza_web_options() {
+  if (auto* backend = host::WebBackend::current()) backend->toggleOptions();
 }
 
 EMSCRIPTEN_KEEPALIVE void caza_web_set_hidden(int hidden) {

@@ -21,6 +21,7 @@
 #include "host/present/overlay.h"
 #include "host/present/pacer.h"
 #include "host/present/present_schedule.h"
+#include "host/web/page_options.h"
 #include "host/web/page_pads.h"
 #include "host/web/speaker_feed.h"
 
@@ -48,8 +49,11 @@ class WebBackend : public Backend {
   void speakerChanged(uint64_t unit, uint16_t divisor) override;
 
   // --- from the page (between two of the game's steps, while it sleeps) -------------------
-  // A key event at `milliseconds` of the page's clock (performance.now()'s).
+  // A key event at `milliseconds` of the page's clock (performance.now()'s); the options
+  // take it while they are open.
   void keyEvent(const PageKey& key, double milliseconds);
+  // F10 or the page's button: the options open, or close.
+  void toggleOptions() { options_.toggle(); }
   // The page's audio runs at `sampleRate`: sound is made from now on.
   void soundStarted(int sampleRate);
   // The tab was hidden or shown again: while hidden, the virtual clock stands still.
@@ -70,7 +74,9 @@ class WebBackend : public Backend {
   void present(const Machine& m);
   void yieldToPage(Machine& m, double seconds);
   void tellPaused(bool paused);
-  bool clockStopped() const { return hidden_ || unit_ >= holdAtUnit_; }
+  bool clockStopped() const {
+    return (hidden_ && options_.settings().focusPause) || unit_ >= holdAtUnit_ || options_.isOpen();
+  }
 
   std::deque<PageKey> keys_;
   KeyTimeline timeline_;  // when each of keys_ is due on the game's clock
@@ -89,7 +95,7 @@ class WebBackend : public Backend {
   Image image_;
   std::vector<uint8_t> rgba_;
   PresentSchedule schedule_;
-  NoOverlay overlay_;  // the notices drawn over the picture
+  PageOptions options_;  // drawn over the picture
 
   // Sound.
   uint64_t unit_ = 0;  // the unit the machine last reached

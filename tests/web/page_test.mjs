@@ -167,6 +167,45 @@ test("the game's pause is shown on the page until a key ends it", async () => {
   await page.context().close();
 });
 
+test('F10 opens the options over the round: the game stands still, none of their keys reaches it, and they last', async () => {
+  const page = await openPage();
+  await tap(page, '1');
+  await untilState(page, "s.screen == 'roundLoop'");
+  await tap(page, 'F10');
+  // The panel's frame, in the game's light cyan, on the picture (row 42 of 200).
+  await page.waitForFunction(() => {
+    const p = window.caza.picture();
+    const at = (42 * p.width + 160) * 4;
+    return p.data[at] === 0x55 && p.data[at + 1] === 0xff && p.data[at + 2] === 0xff;
+  });
+  await shot(page, 'options');
+  const stood = (await state(page)).unit;
+  // Fire held, then Down to the mute and Enter, then Esc, which closes them.
+  await page.keyboard.down('Space');
+  await tap(page, 'ArrowDown');
+  await tap(page, 'Enter');
+  await page.waitForTimeout(500);
+  assert.equal((await state(page)).unit, stood, 'the clock stands still');
+  await tap(page, 'Escape');
+  await page.waitForTimeout(300);
+  await page.keyboard.up('Space');
+  await untilState(page, 's.unit > a', stood);
+  const after = await state(page);
+  assert.equal(after.screen, 'roundLoop', "Esc never reached the game");
+  assert.equal(after.shotsFired, 0, 'nor the fire key');
+  const kept = await page.evaluate(() => localStorage.getItem('caza.settings'));
+  assert.match(kept, /\nmute=true\n/);
+  // The next visit starts from them: the options show the sound muted.
+  const again = await page.context().newPage();
+  await again.goto(site.url);
+  await again.waitForFunction(() => window.caza?.state()?.screen === 'mainMenu');
+  await again.click('#options');
+  await again.waitForTimeout(300);
+  await again.click('#options');
+  assert.match(await again.evaluate(() => localStorage.getItem('caza.settings')), /\nmute=true\n/);
+  await page.context().close();
+});
+
 test('in full screen Esc only leaves it; outside, Esc is the game\'s', async () => {
   const page = await openPage();
   await page.click('#fullscreen');

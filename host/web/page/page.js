@@ -146,6 +146,10 @@
       return true;
     }
     const host = hostKeys.get(e.code);
+    if (host === 'options') {
+      if (pressed && !e.repeat && running) Module._caza_web_options();
+      return true;
+    }
     if (host === 'fullscreen') {
       if (pressed && !e.repeat) toggleFullscreen();
       return true;
@@ -221,6 +225,11 @@
   });
 
   document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
+  // The options over the picture (F10), where the keys move.
+  document.getElementById('options').addEventListener('click', () => {
+    if (running) Module._caza_web_options();
+    canvas.focus();
+  });
   document.getElementById('instructions').addEventListener('click', () => {
     startSoundSoon();
     sendKey('Digit3', true, false, 0x33);
