@@ -119,7 +119,7 @@ TEST(ScreenView, ChangedRowsLaidOutAloneMatchAWholeLayout) {
     for (size_t c = 0; c < changes.size(); ++c) {
       const std::string what =
           std::to_string(size.w) + "x" + std::to_string(size.h) + ", change " + std::to_string(c);
-      host::SharpEnlargement kept;
+      host::Enlargement kept;
       kept.fit(before.width, before.height, size.w, size.h);
       std::vector<uint32_t> shown(static_cast<size_t>(size.w) * size.h);
       ASSERT_EQ(kept.changedRows(before), (std::vector<host::ShownRows>{{0, size.h}})) << what;
@@ -145,7 +145,7 @@ TEST(ScreenView, ChangedRowsLaidOutAloneMatchAWholeLayout) {
       // Never the whole picture again for a few rows changed.
       EXPECT_LE(laidOut, (changedRows + 2 * int(changes[c].size())) * size.h / 200 + 1) << what;
 
-      host::SharpEnlargement fresh;
+      host::Enlargement fresh;
       fresh.fit(after.width, after.height, size.w, size.h);
       std::vector<uint32_t> whole(shown.size());
       fresh.layOut(after, {0, size.h}, whole.data(), pitch);

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <optional>
 
+#include "host/present/look.h"
+
 namespace desktop {
 
 struct Options {
@@ -15,6 +17,9 @@ struct Options {
   bool mute = false;
   int volume = 100;
   bool noFocusPause = false;
+  host::Scaling scaling = host::Scaling::Sharp;
+  host::Look look = host::Look::Plain;
+  bool noVsync = false;
   bool save = false;
   std::optional<std::filesystem::path> saveDir;
   bool headless = false;

@@ -173,6 +173,9 @@ int runWindow(const Options& o, host::Machine& machine, game::Game& game,
   options.mute = o.mute;
   options.volume = o.volume;
   options.focusPause = !o.noFocusPause;
+  options.scaling = o.scaling;
+  options.look = o.look;
+  options.vsync = !o.noVsync;
   // The game's own mallard, from DEDO.BIN, as the window's icon.
   options.icon = video::spritePicture(machine.bank, video::Sprite::DuckRight0);
   options.replay = o.replay.has_value();

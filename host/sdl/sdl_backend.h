@@ -12,6 +12,7 @@
 
 #include "host/machine.h"
 #include "host/pad_keys.h"
+#include "host/present/look.h"
 #include "host/render.h"
 
 namespace host {
@@ -24,7 +25,12 @@ struct SdlOptions {
   bool mute = false;
   int volume = 100;        // 0 to 100; 100 is the speaker's full level
   bool focusPause = true;  // the virtual clock stops while the window has no focus
-  Image icon;              // the window's icon; black is see-through; empty for none
+  Scaling scaling = Scaling::Sharp;
+  Look look = Look::Plain;
+  // Pictures are shown on the display's refresh where its driver offers that; the game's
+  // pace stays its own (a present never waits for the refresh: see SdlBackend::idle).
+  bool vsync = true;
+  Image icon;  // the window's icon; black is see-through; empty for none
   // A replay: the keyboard reaches the game no more (Esc ends the program, the window's own
   // keys still work), and the clock runs `speed` times faster than real time.
   bool replay = false;
