@@ -4,7 +4,7 @@
 // slight glow (a bright beam spreads into the dark line, a dim one keeps thin). All of it is
 // worked out once per size into tables, so that a shown pixel costs three look-ups. It
 // needs a few shown rows and columns for each picture row and column: below that it fades
-// away, and at the picture's own size it leaves the pixels as they are but a little glow.
+// away, and at the picture's own size only a little brightening is left.
 #pragma once
 
 #include <array>
