@@ -85,13 +85,30 @@ void CrtLook::apply(int y, uint32_t* row) const {
   if (y < 0 || y >= static_cast<int>(rowTable_.size())) return;
   const Tables& t = tables_[rowTable_[y]];
   // Columns red, green, blue, red...: channel 0 of the tables is red, the top byte of 0xRRGGBB.
-  int column = 0;
-  for (int x = 0; x < width_; ++x) {
-    const uint32_t p = row[x];
+  const auto through = [&t](uint32_t p, int column) {
     const auto& c = t[column];
-    row[x] = uint32_t{c[0][(p >> 16) & 0xFF]} << 16 | uint32_t{c[1][(p >> 8) & 0xFF]} << 8 |
-             c[2][p & 0xFF];
-    if (++column == 3) column = 0;
+    return uint32_t{c[0][(p >> 16) & 0xFF]} << 16 | uint32_t{c[1][(p >> 8) & 0xFF]} << 8 |
+           c[2][p & 0xFF];
+  };
+  // The game draws in a few colours, in runs, most of them black: black stays black (passed
+  // over four pixels at a time), and a run of one colour takes its three columns' colours
+  // from the first of it.
+  uint32_t runColour = 0;
+  std::array<uint32_t, 3> runShown{};
+  for (int x = 0; x < width_;) {
+    if (x + 4 <= width_ && (row[x] | row[x + 1] | row[x + 2] | row[x + 3]) == 0) {
+      x += 4;
+      continue;
+    }
+    const uint32_t p = row[x];
+    if (p != 0) {
+      if (p != runColour) {
+        runColour = p;
+        for (int column = 0; column < 3; ++column) runShown[column] = through(p, column);
+      }
+      row[x] = runShown[x % 3];
+    }
+    ++x;
   }
 }
 

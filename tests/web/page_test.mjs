@@ -4,8 +4,8 @@
 // game's pause shown, Esc in full screen, playing again after the end, the kept records and
 // keys (full and damaged storage, Forget), the clock stopped while the tab is hidden, the
 // recordings' limits, the page opened from disk, the site's server, the page installable and
-// kept for play offline (from a sub-folder too) and its new versions, and never an error in
-// the console. In a browser window under an X server (Xvfb), with xdotool's real key taps:
+// kept for play offline (from a sub-folder too) and its new versions, the CRT look over the
+// picture (WebGL, and the 2D fallback), and never an error in the console. In a browser window under an X server (Xvfb), with xdotool's real key taps:
 // the first key, and Esc leaving the browser's full screen.
 //
 // Every recording of the library replays in the page with each of its checks holding, and
