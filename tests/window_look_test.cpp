@@ -18,6 +18,7 @@
 
 using testing_support::buildDir;
 using testing_support::installed;
+using testing_support::leakCheckEnvironment;
 using testing_support::scratchDir;
 using testing_support::WindowSession;
 
@@ -37,7 +38,8 @@ struct Shot {
 Shot menuShot(const std::string& options) {
   const WindowSession session;
   if (session.name().empty()) return {};
-  if (!session.drive("launch", "'" + (buildDir() / "caza").string() + "' --mute " + options)) {
+  if (!session.drive("launch", "env " + leakCheckEnvironment() + " '" +
+                                   (buildDir() / "caza").string() + "' --mute " + options)) {
     return {};
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(2500));
@@ -115,16 +117,19 @@ TEST(WindowLook, RecordingsReplayWithEveryCheckUnderEachScalingAndTheCrtLook) {
       const WindowSession session;
       ASSERT_FALSE(session.name().empty());
       const auto out = scratchDir("look-replay");
-      ASSERT_TRUE(session.drive("launch", "'" + (buildDir() / "caza").string() +
-                                              "' --mute --look crt --scaling " + scaling +
-                                              " --speed 8 --replay '" + recordings + recording +
-                                              ".caza' --out '" + out.string() + "'"));
+      ASSERT_TRUE(session.drive(
+          "launch", "env " + leakCheckEnvironment() + " '" + (buildDir() / "caza").string() +
+                        "' --mute --look crt --scaling " + scaling + " --speed 8 --replay '" +
+                        recordings + recording + ".caza' --out '" + out.string() + "'"));
       std::optional<std::string> status;
       for (int i = 0; i < 600 && !(status = session.drive("status")); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
       }
       ASSERT_TRUE(status) << "the replay did not end";
-      EXPECT_EQ(std::stoi(*status), 0) << "a check of the recording failed";
+      std::ifstream errors(session.folder() / "stderr.txt");
+      std::stringstream said;
+      said << errors.rdbuf();
+      EXPECT_EQ(std::stoi(*status), 0) << "a check of the recording failed: " << said.str();
     }
   }
 }
