@@ -20,11 +20,15 @@ function cazaCrtLook(picture) {
   const gain = 1.12;
   const glow = 0.55;
 
-  const layer = document.createElement('canvas');
-  layer.className = 'crt-look';
-  layer.hidden = true;
-  layer.setAttribute('aria-hidden', 'true');
-  picture.after(layer);
+  const makeLayer = () => {
+    const made = document.createElement('canvas');
+    made.className = 'crt-look';
+    made.hidden = true;
+    made.setAttribute('aria-hidden', 'true');
+    picture.after(made);
+    return made;
+  };
+  let layer = makeLayer();
   let on = false;
   let last = null; // the last picture drawn, for a redraw after a resize
 
@@ -106,7 +110,11 @@ function cazaCrtLook(picture) {
     }
   }
   const webgl = program !== null;
-  // The 2D fallback's layer: never drawn into by a WebGL context.
+  // The 2D fallback's layer: a canvas of its own where WebGL was had but would not draw.
+  if (!webgl && gl) {
+    layer.remove();
+    layer = makeLayer();
+  }
   const flat = webgl ? null : layer.getContext('2d', { alpha: false });
   layer.classList.toggle('crt-look-over', !webgl);
 
