@@ -6,10 +6,11 @@
 # processor time it used in each is printed as a percentage of one core. The programs take
 # turns, run after run, so that whatever else the machine does weighs on them all alike.
 #
-#   scripts/window_cpu.sh [-n RUNS] [-s SECONDS] PROGRAM...
+#   scripts/window_cpu.sh [-n RUNS] [-s SECONDS] [-S WxH] PROGRAM...
 #
 #   -n RUNS      turns of every program (default 3)
 #   -s SECONDS   length of each measurement (default 10; a round lasts 90 s)
+#   -S WxH       a virtual screen of that size, with a window manager (for --fullscreen)
 #
 # PROGRAM is a caza binary (e.g. build/caza), any extra options after commas:
 # "build/caza,--scale,2". The sound goes to SDL's disk driver, so it is still rendered.
@@ -17,10 +18,12 @@ set -euo pipefail
 drive=$(cd "$(dirname "$0")/.." && pwd)/tests/window/drive.sh
 runs=3
 seconds=10
-while getopts n:s: opt; do
+screen=()
+while getopts n:s:S: opt; do
   case $opt in
     n) runs=$OPTARG ;;
     s) seconds=$OPTARG ;;
+    S) screen=(--screen "$OPTARG" --wm) ;;
     *) exit 2 ;;
   esac
 done
@@ -49,7 +52,7 @@ measure() {
 turn() {
   local args
   IFS=, read -r -a args <<<"$1"
-  LP_NUM_THREADS=1 "$drive" start "$session" -- "${args[0]}" --round 5 "${args[@]:1}" >/dev/null
+  LP_NUM_THREADS=1 "$drive" start "$session" "${screen[@]}" -- "${args[0]}" --round 5 "${args[@]:1}" >/dev/null
   sleep 2
   local menu round
   menu=$(measure)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/machine/machine.h"
+#include "host/present/crt_look.h"
 #include "host/sdl/screen_view.h"
 #include "host/sdl/speaker_stream.h"
 #include "host/sdl/window_size.h"
@@ -87,10 +88,7 @@ TEST(ScreenView, SharpLayoutGivesEveryPixelTheSameWholeSize) {
   EXPECT_EQ(small[1], (host::SharpSample{2, false}));
 }
 
-// The processor's enlargement lays out again only the shown rows of the picture rows that
-// changed: what it leaves and what it draws anew must be exactly a whole layout of the new
-// picture, blended rows at the edges of each change included.
-TEST(ScreenView, ChangedRowsLaidOutAloneMatchAWholeLayout) {
+void changedRowsMatchAWholeLayout(host::Scaling scaling, host::ShownLook* look) {
   struct Size {
     int w, h;
   } sizes[] = {
@@ -119,8 +117,9 @@ TEST(ScreenView, ChangedRowsLaidOutAloneMatchAWholeLayout) {
     for (size_t c = 0; c < changes.size(); ++c) {
       const std::string what =
           std::to_string(size.w) + "x" + std::to_string(size.h) + ", change " + std::to_string(c);
-      host::SharpEnlargement kept;
-      kept.fit(before.width, before.height, size.w, size.h);
+      host::Enlargement kept;
+      kept.setLook(look);
+      kept.fit(before.width, before.height, size.w, size.h, scaling);
       std::vector<uint32_t> shown(static_cast<size_t>(size.w) * size.h);
       ASSERT_EQ(kept.changedRows(before), (std::vector<host::ShownRows>{{0, size.h}})) << what;
       kept.layOut(before, {0, size.h}, shown.data(), pitch);
@@ -145,14 +144,30 @@ TEST(ScreenView, ChangedRowsLaidOutAloneMatchAWholeLayout) {
       // Never the whole picture again for a few rows changed.
       EXPECT_LE(laidOut, (changedRows + 2 * int(changes[c].size())) * size.h / 200 + 1) << what;
 
-      host::SharpEnlargement fresh;
-      fresh.fit(after.width, after.height, size.w, size.h);
+      host::Enlargement fresh;
+      fresh.setLook(look);
+      fresh.fit(after.width, after.height, size.w, size.h, scaling);
       std::vector<uint32_t> whole(shown.size());
       fresh.layOut(after, {0, size.h}, whole.data(), pitch);
       const auto differ = std::mismatch(shown.begin(), shown.end(), whole.begin()).first;
       ASSERT_TRUE(differ == shown.end())
           << what << ": first wrong at row " << (differ - shown.begin()) / size.w;
       EXPECT_TRUE(kept.changedRows(after).empty()) << what;
+    }
+  }
+}
+
+// The processor's enlargement lays out again only the shown rows of the picture rows that
+// changed: what it leaves and what it draws anew must be exactly a whole layout of the new
+// picture, blended rows at the edges of each change included, in every scaling, and with
+// the look laid over each row once.
+TEST(ScreenView, ChangedRowsLaidOutAloneMatchAWholeLayout) {
+  host::CrtLook crt;
+  for (const auto& [scalingName, scaling] : host::scalingNames) {
+    for (host::ShownLook* look :
+         {static_cast<host::ShownLook*>(nullptr), static_cast<host::ShownLook*>(&crt)}) {
+      SCOPED_TRACE(std::string(scalingName) + (look ? ", crt" : ", plain"));
+      changedRowsMatchAWholeLayout(scaling, look);
     }
   }
 }

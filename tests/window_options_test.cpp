@@ -63,7 +63,7 @@ TEST(WindowOptions, F10DrawsThemOverThePictureAndClosingKeepsThePlayersChanges) 
   ASSERT_FALSE(session.name().empty()) << "Xvfb did not start";
   const auto settings = session.folder() / "config" / "caza" / "settings.ini";
   std::filesystem::create_directories(settings.parent_path());
-  std::ofstream(settings) << "volume=60\nvolume=loud\nlook=crt\n";
+  std::ofstream(settings) << "volume=60\nvolume=loud\nfocus-pause=true\n";
   ASSERT_TRUE(session.drive("launch", "'" + (buildDir() / "caza").string() + "' --mute --scale 2"));
   std::this_thread::sleep_for(std::chrono::seconds(2));  // to the menu
   const auto before = session.folder() / "before.png", open = session.folder() / "options.png";
@@ -89,8 +89,8 @@ TEST(WindowOptions, F10DrawsThemOverThePictureAndClosingKeepsThePlayersChanges) 
   bool frame = false;
   for (int y = 99; y <= 103; ++y) frame = frame || b.at(320, y) == 0x55FFFFu;
   EXPECT_TRUE(frame) << "the frame's top";
-  // Down to the look, switched to plain; Esc closes.
-  ASSERT_TRUE(session.drive("key", "Down Down Down Down Return Escape"));
+  // Down to the pause in the background, switched off; Esc closes.
+  ASSERT_TRUE(session.drive("key", "Down Down Down Down Down Return Escape"));
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   EXPECT_TRUE(session.drive("alive")) << "Esc reached the game's menu";
   const auto after = session.folder() / "after.png";
@@ -98,8 +98,8 @@ TEST(WindowOptions, F10DrawsThemOverThePictureAndClosingKeepsThePlayersChanges) 
   const Picture c = readPicture(after);
   EXPECT_EQ(c.rgb, a.rgb) << "the options are gone";
   const std::string kept = slurp(settings);
-  for (const char* line : {"\nvolume=60\n", "\nlook=plain\n", "\nscale=0\n", "\nmute=false\n",
-                           "\nwindow-width=640\n", "\nwindow-height=480\n"}) {
+  for (const char* line : {"\nvolume=60\n", "\nfocus-pause=false\n", "\nscale=0\n",
+                           "\nmute=false\n", "\nwindow-width=640\n", "\nwindow-height=480\n"}) {
     EXPECT_NE(kept.find(line), std::string::npos) << line << " in\n" << kept;
   }
   session.drive("stop");

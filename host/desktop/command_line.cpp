@@ -2,6 +2,8 @@
 #include "host/desktop/command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
 #include <utility>
@@ -89,6 +91,29 @@ CLI::Option* addPathOption(CLI::App& app, const std::string& name, Target& targe
       name, [&target](const std::string& text) { target = host::pathFromUtf8(text); }, description);
 }
 
+// An option taking one of a few names, into the value it names.
+template <class Value, size_t N>
+void addChoice(CLI::App& app, const std::string& name, const std::string& typeName, Value& target,
+               const std::array<std::pair<std::string_view, Value>, N>& names,
+               const std::string& description) {
+  std::string choices;
+  for (const auto& entry : names)
+    choices += (choices.empty() ? "" : "|") + std::string(entry.first);
+  const auto find = [&names](const std::string& text) {
+    return std::find_if(names.begin(), names.end(), [&](const auto& e) { return e.first == text; });
+  };
+  app.add_option_function<std::string>(
+         name, [&target, find](const std::string& text) { target = find(text)->second; },
+         description)
+      ->check(CLI::Validator(
+          [find, choices, &names](std::string& text) {
+            if (find(text) != names.end()) return std::string();
+            return host::formatMessage(tr("%s is not one of %s"), text.c_str(), choices.c_str());
+          },
+          ""))
+      ->type_name(typeName);
+}
+
 // How the window looks and sounds.
 void addWindowOptions(CLI::App& app, host::Settings& o) {
   app.add_flag("--fullscreen", o.fullscreen, tr("Start in full screen (F11 or Alt+Enter toggles)"));
@@ -103,6 +128,13 @@ void addWindowOptions(CLI::App& app, host::Settings& o) {
   app.add_flag_callback(
       "--no-focus-pause", [&o] { o.focusPause = false; },
       tr("Keep the game running while the window is in the background"));
+  addChoice(app, "--scaling", "MODE", o.scaling, host::scalingNames,
+            tr("Enlarge: sharp (default), exact (black borders) or fill (stretched)"));
+  addChoice(app, "--look", "LOOK", o.look, host::lookNames,
+            tr("plain (default), or crt: scanlines, a light mask and a slight glow"));
+  app.add_flag_callback(
+      "--no-vsync", [&o] { o.vsync = false; },
+      tr("Show each picture at once, not on the display's refresh"));
 }
 
 // What the help says after the options: the window's keys, the script's lines, the keys'

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+#include "host/present/look.h"
 #include "host/present/settings.h"
 
 namespace desktop {

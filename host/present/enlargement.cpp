@@ -2,6 +2,7 @@
 #include "host/present/enlargement.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace host {
@@ -50,6 +51,61 @@ std::vector<SharpSample> sharpLayout(int source, int shown) {
   return layout;
 }
 
+std::vector<SharpSample> nearestLayout(int source, int shown) {
+  std::vector<SharpSample> layout;
+  if (source <= 0 || shown <= 0) return layout;
+  layout.reserve(static_cast<size_t>(shown));
+  for (int i = 0; i < shown; ++i) {
+    layout.push_back(
+        {static_cast<int>((int64_t{2} * i + 1) * source / (int64_t{2} * shown)), false});
+  }
+  return layout;
+}
+
+std::vector<SharpSample> layoutFor(Scaling scaling, int source, int shown) {
+  return scaling == Scaling::Fill ? nearestLayout(source, shown) : sharpLayout(source, shown);
+}
+
+ScaleFactors exactFactors(int pictureW, int pictureH, int outW, int outH) {
+  if (pictureW <= 0 || pictureH <= 0) return {};
+  const int mostX = std::max(1, outW / pictureW), mostY = std::max(1, outH / pictureH);
+  // How far a shape is from 4:3, either way.
+  const auto offShape = [&](int fx, int fy) {
+    return std::abs(std::log(3.0 * fx * pictureW / (4.0 * fy * pictureH)));
+  };
+  const double withinATenth = std::log(1.1);
+  ScaleFactors nearest{1, 1};
+  double nearestOff = offShape(1, 1) + 1;
+  for (int fy = mostY; fy >= 1; --fy) {
+    // The widths either side of the 4:3 one, within the output.
+    const double wanted = 4.0 * fy * pictureH / (3.0 * pictureW);
+    ScaleFactors best{0, fy};
+    for (const int fx :
+         {static_cast<int>(std::floor(wanted)), static_cast<int>(std::ceil(wanted))}) {
+      const int f = std::clamp(fx, 1, mostX);
+      if (best.x == 0 || offShape(f, fy) < offShape(best.x, fy)) best.x = f;
+    }
+    const double off = offShape(best.x, fy);
+    if (off <= withinATenth) return best;
+    if (off < nearestOff - 1e-9) {
+      nearest = best;
+      nearestOff = off;
+    }
+  }
+  return nearest;
+}
+
+ViewRect shownRect(Scaling scaling, int pictureW, int pictureH, int outW, int outH) {
+  if (scaling != Scaling::Exact || outW < pictureW || outH < pictureH) {
+    return fourByThree(outW, outH);
+  }
+  const ScaleFactors f = exactFactors(pictureW, pictureH, outW, outH);
+  ViewRect r{0, 0, pictureW * f.x, pictureH * f.y};
+  r.x = (outW - r.w) / 2;
+  r.y = (outH - r.h) / 2;
+  return r;
+}
+
 ScaleFactors wholeFactors(int sourceW, int sourceH, int shownW, int shownH, int maxW, int maxH) {
   return {wholeFactor(sourceW, shownW, maxW), wholeFactor(sourceH, shownH, maxH)};
 }
@@ -71,21 +127,30 @@ void layOutRow(const uint32_t* in, const std::vector<SharpSample>& columns, uint
 
 }  // namespace
 
-void SharpEnlargement::fit(int pictureW, int pictureH, int shownW, int shownH) {
-  if (pictureW == pictureW_ && pictureH == pictureH_ &&
+void Enlargement::fit(int pictureW, int pictureH, int shownW, int shownH, Scaling scaling) {
+  if (pictureW == pictureW_ && pictureH == pictureH_ && scaling == scaling_ &&
       static_cast<int>(columns_.size()) == shownW && static_cast<int>(rows_.size()) == shownH) {
     return;
   }
-  columns_ = sharpLayout(pictureW, shownW);
-  rows_ = sharpLayout(pictureH, shownH);
+  columns_ = layoutFor(scaling, pictureW, shownW);
+  rows_ = layoutFor(scaling, pictureH, shownH);
   pictureW_ = pictureW;
   pictureH_ = pictureH;
+  scaling_ = scaling;
   above_.resize(columns_.size());
   below_.resize(columns_.size());
+  if (look_) look_->fit(columns_, rows_, pictureW_, pictureH_);
   forget();
 }
 
-const std::vector<ShownRows>& SharpEnlargement::changedRows(const Image& image) {
+void Enlargement::setLook(ShownLook* look) {
+  if (look == look_) return;
+  look_ = look;
+  if (look_) look_->fit(columns_, rows_, pictureW_, pictureH_);
+  forget();
+}
+
+const std::vector<ShownRows>& Enlargement::changedRows(const Image& image) {
   const int shownH = static_cast<int>(rows_.size());
   changed_.clear();
   if (laidOut_.size() != image.pixels.size()) {
@@ -119,7 +184,7 @@ const std::vector<ShownRows>& SharpEnlargement::changedRows(const Image& image) 
   return changed_;
 }
 
-void SharpEnlargement::layOut(const Image& image, ShownRows rows, void* out, int pitch) {
+void Enlargement::layOut(const Image& image, ShownRows rows, void* out, int pitch) {
   const auto shownRow = [&](int y) {
     return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out) +
                                        static_cast<size_t>(y - rows.first) * pitch);
@@ -157,6 +222,11 @@ void SharpEnlargement::layOut(const Image& image, ShownRows rows, void* out, int
       layOutRow(pictureRow(row.from + 1), columns_, below);
       for (int x = 0; x < w; ++x) shown[x] = mean(above[x], below[x]);
     }
+  }
+  // The look goes over the rows once all are laid out: the copies and blends above read
+  // the pixels as they are.
+  if (look_) {
+    for (int y = rows.first; y < rows.last; ++y) look_->apply(y, shownRow(y));
   }
 }
 

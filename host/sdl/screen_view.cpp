@@ -23,11 +23,18 @@ ScreenView::~ScreenView() {
 }
 
 void ScreenView::dropTextures() {
-  if (picture_) SDL_DestroyTexture(picture_);
-  if (enlarged_) SDL_DestroyTexture(enlarged_);
-  picture_ = enlarged_ = nullptr;
+  for (SDL_Texture* texture : {picture_, enlarged_, laidOut_}) {
+    if (texture) SDL_DestroyTexture(texture);
+  }
+  picture_ = enlarged_ = laidOut_ = nullptr;
   enlargement_.forget();
-  pictureW_ = pictureH_ = enlargedW_ = enlargedH_ = 0;
+  pictureW_ = pictureH_ = enlargedW_ = enlargedH_ = laidOutW_ = laidOutH_ = 0;
+}
+
+void ScreenView::choose(Scaling scaling, Look look) {
+  scaling_ = scaling;
+  look_ = look;
+  enlargement_.setLook(look == Look::Crt ? &crt_ : nullptr);
 }
 
 bool ScreenView::ensureTexture(SDL_Texture*& texture, int& w, int& h, int wantW, int wantH,
@@ -45,29 +52,58 @@ bool ScreenView::ensureTexture(SDL_Texture*& texture, int& w, int& h, int wantW,
   return true;
 }
 
-void ScreenView::showScaledOnCpu(const Image& image, const ViewRect& r) {
-  const bool kept = enlarged_ && enlargedW_ == r.w && enlargedH_ == r.h;
-  if (!ensureTexture(enlarged_, enlargedW_, enlargedH_, r.w, r.h, SDL_TEXTUREACCESS_STREAMING,
+void ScreenView::showLaidOut(const Image& image, const ViewRect& r) {
+  const bool kept = laidOut_ && laidOutW_ == r.w && laidOutH_ == r.h;
+  if (!ensureTexture(laidOut_, laidOutW_, laidOutH_, r.w, r.h, SDL_TEXTUREACCESS_STREAMING,
                      SDL_ScaleModeNearest)) {
     return;
   }
   if (!kept) enlargement_.forget();
-  enlargement_.fit(image.width, image.height, r.w, r.h);
+  enlargement_.fit(image.width, image.height, r.w, r.h, scaling_);
   // The texture keeps its pixels: only the rows of the picture that changed are laid out.
   for (const ShownRows rows : enlargement_.changedRows(image)) {
     const SDL_Rect area{0, rows.first, r.w, rows.last - rows.first};
     void* pixels = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(enlarged_, &area, &pixels, &pitch) != 0) {
+    if (SDL_LockTexture(laidOut_, &area, &pixels, &pitch) != 0) {
       enlargement_.forget();
       return;
     }
     enlargement_.layOut(image, rows, pixels, pitch);
-    SDL_UnlockTexture(enlarged_);
+    SDL_UnlockTexture(laidOut_);
   }
   enlargement_.keep(image);
   const SDL_Rect dst{r.x, r.y, r.w, r.h};
-  SDL_RenderCopy(renderer_, enlarged_, nullptr, &dst);
+  SDL_RenderCopy(renderer_, laidOut_, nullptr, &dst);
+}
+
+// The native picture goes up as it is; the graphics card enlarges it. Sharp: by whole
+// factors into a texture, then shrunk with linear filtering the rest of the way; exact and
+// fill: pixel for pixel straight into the rectangle.
+void ScreenView::showOnGraphicsCard(const Image& image, const ViewRect& r) {
+  if (!ensureTexture(picture_, pictureW_, pictureH_, image.width, image.height,
+                     SDL_TEXTUREACCESS_STREAMING, SDL_ScaleModeNearest)) {
+    return;
+  }
+  SDL_UpdateTexture(picture_, nullptr, image.pixels.data(),
+                    image.width * static_cast<int>(sizeof(uint32_t)));
+  const SDL_Rect dst{r.x, r.y, r.w, r.h};
+  if (useTarget_ && scaling_ == Scaling::Sharp) {
+    const ScaleFactors f =
+        wholeFactors(image.width, image.height, r.w, r.h, maxTextureW_, maxTextureH_);
+    if (ensureTexture(enlarged_, enlargedW_, enlargedH_, image.width * f.x, image.height * f.y,
+                      SDL_TEXTUREACCESS_TARGET, SDL_ScaleModeLinear) &&
+        SDL_SetRenderTarget(renderer_, enlarged_) == 0) {
+      SDL_RenderCopy(renderer_, picture_, nullptr, nullptr);
+      SDL_SetRenderTarget(renderer_, nullptr);
+      SDL_RenderCopy(renderer_, enlarged_, nullptr, &dst);
+      return;
+    }
+    // The renderer cannot draw into textures after all: plain sharp pixels from now on.
+    useTarget_ = false;
+    SDL_SetRenderTarget(renderer_, nullptr);
+  }
+  SDL_RenderCopy(renderer_, picture_, nullptr, &dst);
 }
 
 void ScreenView::show(const Image& image) {
@@ -75,8 +111,10 @@ void ScreenView::show(const Image& image) {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   int outW = 0, outH = 0;
   SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-  const ViewRect r = fourByThree(outW, outH);
-  if (scaleOnCpu_ && r.w > 0 && r.h > 0) {
+  const ViewRect r = shownRect(scaling_, image.width, image.height, outW, outH);
+  // The processor lays the picture out itself without a graphics card, and for the look.
+  const bool laidOutHere = scaleOnCpu_ || look_ != Look::Plain;
+  if (laidOutHere && r.w > 0 && r.h > 0) {
     // The processor fills only the black bars: the picture covers the rest. (Clearing the
     // whole window first, to draw over it at once, cost as much as the picture itself.)
     const SDL_Rect bars[] = {{0, 0, outW, r.y},
@@ -89,33 +127,12 @@ void ScreenView::show(const Image& image) {
   } else {
     SDL_RenderClear(renderer_);
   }
-
-  if (scaleOnCpu_) {
-    if (r.w > 0 && r.h > 0) showScaledOnCpu(image, r);
-  } else if (r.w > 0 && r.h > 0 &&
-             ensureTexture(picture_, pictureW_, pictureH_, image.width, image.height,
-                           SDL_TEXTUREACCESS_STREAMING, SDL_ScaleModeNearest)) {
-    SDL_UpdateTexture(picture_, nullptr, image.pixels.data(),
-                      image.width * static_cast<int>(sizeof(uint32_t)));
-    const SDL_Rect dst{r.x, r.y, r.w, r.h};
-    bool drawn = false;
-    if (useTarget_) {
-      const ScaleFactors f =
-          wholeFactors(image.width, image.height, r.w, r.h, maxTextureW_, maxTextureH_);
-      if (ensureTexture(enlarged_, enlargedW_, enlargedH_, image.width * f.x, image.height * f.y,
-                        SDL_TEXTUREACCESS_TARGET, SDL_ScaleModeLinear) &&
-          SDL_SetRenderTarget(renderer_, enlarged_) == 0) {
-        SDL_RenderCopy(renderer_, picture_, nullptr, nullptr);
-        SDL_SetRenderTarget(renderer_, nullptr);
-        SDL_RenderCopy(renderer_, enlarged_, nullptr, &dst);
-        drawn = true;
-      } else {
-        // The renderer cannot draw into textures after all: plain sharp pixels from now on.
-        useTarget_ = false;
-        SDL_SetRenderTarget(renderer_, nullptr);
-      }
+  if (r.w > 0 && r.h > 0) {
+    if (laidOutHere) {
+      showLaidOut(image, r);
+    } else {
+      showOnGraphicsCard(image, r);
     }
-    if (!drawn) SDL_RenderCopy(renderer_, picture_, nullptr, &dst);
   }
   SDL_RenderPresent(renderer_);
 }

@@ -8,6 +8,9 @@
 // shrunk the rest of the way with linear filtering, which only softens the edges between pixels.
 // Without one, the processor lays the picture out itself: every pixel the same whole number of
 // screen pixels, and the few left over spread out as single blended rows and columns between two.
+// The other scalings (host/present/look.h) copy the picture pixel for pixel, to whole factors
+// (exact) or stretched (fill). The CRT look is laid over the rows by the processor on either
+// path, from tables made once per size, and only the rows that changed are sent again.
 #pragma once
 
 #include <SDL.h>
@@ -15,7 +18,9 @@
 #include <vector>
 
 #include "host/machine/render.h"
+#include "host/present/crt_look.h"
 #include "host/present/enlargement.h"
+#include "host/present/look.h"
 
 namespace host {
 
@@ -29,6 +34,8 @@ class ScreenView {
   ScreenView(const ScreenView&) = delete;
   ScreenView& operator=(const ScreenView&) = delete;
 
+  // How the picture is shown from the next show on.
+  void choose(Scaling scaling, Look look);
   // Uploads the picture, draws it and presents it.
   void show(const Image& image);
   // The renderer lost its textures (a device reset): they are made anew at the next show.
@@ -37,17 +44,23 @@ class ScreenView {
  private:
   bool ensureTexture(SDL_Texture*& texture, int& w, int& h, int wantW, int wantH, int access,
                      SDL_ScaleMode scaleMode);
-  void showScaledOnCpu(const Image& image, const ViewRect& r);
+  void showLaidOut(const Image& image, const ViewRect& r);
+  void showOnGraphicsCard(const Image& image, const ViewRect& r);
 
   SDL_Renderer* renderer_;
   bool scaleOnCpu_;
   bool useTarget_;
-  SharpEnlargement enlargement_;  // the CPU path's picture at the shown size
+  Scaling scaling_ = Scaling::Sharp;
+  Look look_ = Look::Plain;
+  CrtLook crt_;
+  Enlargement enlargement_;  // the processor's picture at the shown size, the look over it
   int maxTextureW_ = 0, maxTextureH_ = 0;
   SDL_Texture* picture_ = nullptr;  // the native picture, streamed
   int pictureW_ = 0, pictureH_ = 0;
   SDL_Texture* enlarged_ = nullptr;  // the whole-factor enlargement, a render target
   int enlargedW_ = 0, enlargedH_ = 0;
+  SDL_Texture* laidOut_ = nullptr;  // the processor's enlargement, streamed
+  int laidOutW_ = 0, laidOutH_ = 0;
 };
 
 }  // namespace host

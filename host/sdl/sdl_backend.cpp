@@ -78,6 +78,30 @@ bool drawsOnGraphicsCard(SDL_Renderer* renderer) {
   return true;
 }
 
+// Asks the renderer to show each picture on the display's refresh, where its driver offers
+// that. Where it does not, SDL would make up for it with a sleep in every present: that is
+// turned off again, as the game keeps its own pace.
+bool requestVsync(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE))
+    return false;
+  if (SDL_RenderSetVSync(renderer, 1) != 0) return false;
+  const std::string name = info.name ? info.name : "";
+  if (name.rfind("opengl", 0) == 0 && SDL_GL_GetSwapInterval() == 0) {
+    SDL_RenderSetVSync(renderer, 0);
+    return false;
+  }
+  return true;
+}
+
+// The display's refresh period in seconds (60 Hz when it does not say).
+double refreshSeconds(SDL_Window* window) {
+  SDL_DisplayMode mode{};
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
+  if (SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0) return 1.0 / 60;
+  return 1.0 / mode.refresh_rate;
+}
+
 // A key as a USB HID usage (0 for one beyond the keyboard page); SDL names the media
 // keys' mute twice.
 uint8_t usageOf(SDL_Scancode sc) {
@@ -147,6 +171,9 @@ struct SdlBackend::Impl {
   void setIcon();
 
   void present(Machine& m);
+  bool refreshedSinceShown(double now) const {
+    return vsyncPeriod <= 0 || now - lastShownAt >= vsyncPeriod;
+  }
 
   SdlOptions options;
   bool sdlStarted = false;
@@ -159,6 +186,10 @@ struct SdlBackend::Impl {
   PresentSchedule schedule;
   HostOverlay overlay{options};
   SettingSet changed;  // the settings the player changed in this run
+  // With vsync, a present waits for the refresh after the one before it: the next picture
+  // is held back until a refresh period has passed since, so that no present ever waits.
+  double vsyncPeriod = 0;  // 0: no vsync
+  double lastShownAt = 0;
 
   // Keyboard and pads.
   bool textInput = false;
@@ -615,6 +646,10 @@ void SdlBackend::Impl::optionsInput(Machine& m, MenuInput input) {
         toggleFullscreen();
       }
       break;
+    case Setting::scaling:
+    case Setting::look:
+      if (view) view->choose(options.scaling, options.look);
+      break;
     default:
       break;  // the pause is read at each step, the rest when the program starts
   }
@@ -660,6 +695,7 @@ void SdlBackend::Impl::setIcon() {
 void SdlBackend::Impl::present(Machine& m) {
   composePicture(m.display, m.unit(), overlay, image);
   view->show(image);
+  lastShownAt = steadySeconds();
   schedule.shown(m.unit(), m.display);
 }
 
@@ -717,7 +753,9 @@ bool SdlBackend::open(Machine& machine, std::string& error) {
   if (!s.options.fullscreen && !kept) {
     fitShownWindowWithFrame(s.window, s.options.scale, {usable.x, usable.y, usable.w, usable.h});
   }
+  if (s.options.vsync && requestVsync(s.renderer)) s.vsyncPeriod = refreshSeconds(s.window);
   s.view = std::make_unique<ScreenView>(s.renderer, onCpu);
+  s.view->choose(s.options.scaling, s.options.look);
   if (s.options.fullscreen) SDL_ShowCursor(SDL_DISABLE);
 
   SystemKeyTimes::watch();
@@ -762,7 +800,10 @@ void SdlBackend::idle(Machine& machine) {
   if (!pace.sleep && unit - s.lastPumpUnit >= pumpEveryUnits) s.pump(machine);
   s.applyDueKeys(machine);
   if (machine.quitRequested()) return;
-  if (s.schedule.due(unit, machine.display, pace.onTime)) s.present(machine);
+  // A picture held back for the refresh is shown at a later step: the screen stays changed.
+  if (s.schedule.due(unit, machine.display, pace.onTime) && s.refreshedSinceShown(now)) {
+    s.present(machine);
+  }
   if (pace.sleep) {
     s.sleepUntil(machine, now + pace.ahead);
     s.applyDueKeys(machine);
@@ -773,6 +814,7 @@ void SdlBackend::presentNow(Machine& machine) {
   if (!impl_->view || connectionLost()) return;
   composePicture(machine.display, machine.unit(), impl_->overlay, impl_->image);
   impl_->view->show(impl_->image);
+  impl_->lastShownAt = steadySeconds();
   impl_->schedule.holdShown(machine.unit(), machine.display);
 }
 

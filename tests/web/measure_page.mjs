@@ -3,13 +3,14 @@
 // CPU of Chromium's processes in the menu and in a round, the round's pace and frame
 // intervals, how the sound fares, and a second visit to the menu with no server. Run it on
 // one core to compare with the window:
-//   taskset -c 3 node tests/web/measure_page.mjs build-web/site [screenshot.png]
+//   taskset -c 3 node tests/web/measure_page.mjs build-web/site [screenshot.png] [?look=crt]
+// (an empty screenshot's name for none).
 import { execFileSync } from 'node:child_process';
 import { readFileSync, readdirSync } from 'node:fs';
 import { chromium } from 'playwright-core';
 import { serveFolder } from './serve_folder.mjs';
 
-const [siteFolder, screenshot] = process.argv.slice(2);
+const [siteFolder, screenshot, query = ''] = process.argv.slice(2);
 const clockTicks = 100; // of /proc/PID/stat
 
 // CPU seconds of this process's Chromium descendants so far.
@@ -52,7 +53,7 @@ const page = await (await browser.newContext({ viewport: { width: 1280, height: 
 page.on('console', (m) => { if (m.type() === 'error') console.log('console error:', m.text()); });
 
 const loadStart = Date.now();
-await page.goto(site.url);
+await page.goto(site.url + query);
 await page.waitForFunction(() => window.caza?.state()?.screen === 'mainMenu' && window.caza.frames() > 0,
   null, { polling: 5 });
 console.log(`load to menu: ${Date.now() - loadStart} ms`);

@@ -4,11 +4,12 @@
 // game's pause shown, Esc in full screen, playing again after the end, the kept records and
 // keys (full and damaged storage, Forget), the clock stopped while the tab is hidden, the
 // recordings' limits, the page opened from disk, the site's server, the page installable and
-// kept for play offline (from a sub-folder too) and its new versions, and never an error in
-// the console; a game pad (stubbed before the page loads) and the button that saves a
-// recording, which the native program replays. In a browser window under an X server (Xvfb),
-// with xdotool's real key taps: the first key, a key held while the page stalls, and Esc
-// leaving the browser's full screen.
+// kept for play offline (from a sub-folder too) and its new versions, the CRT look over the
+// picture (WebGL, and the 2D fallback), and never an error in the console; a game pad
+// (stubbed before the page loads) and the button that saves a recording, which the native
+// program replays. In a browser window under an X server (Xvfb), with xdotool's real key
+// taps: the first key, a key held while the page stalls, and Esc leaving the browser's full
+// screen.
 //
 // Every recording of the library replays in the page with each of its checks holding, and
 // ends in the state hash the native headless replay ends in.
@@ -113,6 +114,68 @@ test('the canvas of the main menu equals the headless snapshot, pixel for pixel'
   assert.deepEqual(result.wanted, result.shown);
   assert.equal(result.differing, 0, `first differing pixel: ${result.first}`);
   await page.context().close();
+});
+
+// The CRT look (crt_look.js) is a layer over the picture: in it each picture row's last
+// line is darker than the beam above it, and the game's own picture stays pixel for pixel
+// what the plain page shows; through WebGL, and through the 2D fallback without it.
+test('the CRT look lies over the picture and leaves the game its pixels, with WebGL or without', async (t) => {
+  const plain = await openPage(`?holdAt=${menuUnit}`);
+  await untilState(plain, 's.unit == a', Number(menuUnit));
+  await plain.waitForTimeout(300);
+  const plainPicture = await plain.evaluate(() => Array.from(window.caza.picture().data));
+  await plain.context().close();
+  for (const webgl of [true, false]) {
+    const context = await browser.newContext();
+    if (!webgl) {
+      await context.addInitScript(() => {
+        const get = HTMLCanvasElement.prototype.getContext;
+        HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+          return kind === 'webgl' ? null : get.call(this, kind, ...rest);
+        };
+      });
+    }
+    const page = await openPage(`?holdAt=${menuUnit}&look=crt`, context);
+    await untilState(page, 's.unit == a', Number(menuUnit));
+    await page.waitForTimeout(300);
+    await shot(page, webgl ? 'crt-look' : 'crt-look-2d');
+    const result = await page.evaluate(() => {
+      const layer = window.caza.look.layer;
+      const copy = new OffscreenCanvas(layer.width, layer.height).getContext('2d');
+      copy.drawImage(layer, 0, 0);
+      const shown = copy.getImageData(0, 0, layer.width, layer.height).data;
+      const rowLight = (y) => {
+        let sum = 0;
+        for (let x = 0; x < layer.width; x++) {
+          const i = (y * layer.width + x) * 4;
+          sum += shown[i] + shown[i + 1] + shown[i + 2];
+        }
+        return sum;
+      };
+      // Picture rows lit in the beam, and where the dark line under them is darker than the
+      // beams either side (its edge may take some of the row below's light).
+      const rows = layer.height / 200;
+      let lit = 0;
+      let darker = 0;
+      for (let j = 0; j + 1 < 200; j++) {
+        const beams = Math.max(rowLight(Math.floor((j + 0.35) * rows)),
+          rowLight(Math.floor((j + 1.35) * rows)));
+        if (beams === 0) continue;
+        lit++;
+        if (rowLight(Math.floor((j + 1) * rows - 0.5)) < 0.85 * beams) darker++;
+      }
+      return { mode: window.caza.look.mode(), size: [layer.width, layer.height], lit, darker,
+        picture: Array.from(window.caza.picture().data) };
+    });
+    if (webgl && result.mode !== 'webgl') t.diagnostic('this browser has no WebGL: the 2D fallback twice');
+    if (!webgl) assert.equal(result.mode, '2d');
+    assert.ok(result.size[1] >= 400, `a layer of ${result.size}`);
+    assert.ok(result.lit > 50, `${result.lit} rows lit`);
+    assert.equal(result.darker, result.lit, `${result.mode}: dark lines under ${result.darker} of ${result.lit} rows`);
+    assert.ok(result.picture.length === plainPicture.length &&
+      result.picture.every((v, i) => v === plainPicture[i]), 'the game\'s picture changed');
+    await context.close();
+  }
 });
 
 test('real key events: 1 starts a round, the fire key shoots, sound follows the first key', async () => {

@@ -104,6 +104,9 @@
     context.drawImage(native, 0, 0, canvas.width, canvas.height);
   }
   new ResizeObserver(fitShown).observe(canvas);
+  // The CRT look (crt_look.js), a layer over the picture: ?look=crt turns it on.
+  const look = cazaCrtLook(canvas);
+  look.set(new URLSearchParams(location.search).get('look') === 'crt' ? 'crt' : 'plain');
 
   // ---- keys ---------------------------------------------------------------------------------
   // The host's keys, the window's own table (host_keys.js, written by the build): never the
@@ -378,6 +381,7 @@
       image.data.set(rgba);
       nativeContext.putImageData(image, 0, 0);
       fitShown();
+      look.draw(native);
       frames++;
     },
     // ?holdAt=UNIT stops the game's clock at that unit, for a test to look at: -1 for none.
@@ -464,6 +468,7 @@
 
   // ---- for tests --------------------------------------------------------------------------
   window.caza = {
+    look, // the CRT look: look.set('crt' | 'plain'), look.mode()
     // Plays a recording (the text of a --record file) as fast as it goes, from a fresh game;
     // a Promise of how it ended: { hash, checksHeld, ended, unit }, with `diverged` where a
     // check did not hold, or `error` for a recording that cannot be played.
