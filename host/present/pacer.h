@@ -32,12 +32,13 @@ class Pacer {
   bool anchored() const { return anchored_; }
   double anchorReal() const { return anchorReal_; }
   uint64_t anchorUnit() const { return anchorUnit_; }
-
- private:
-  static double unitSecondsAt(double speed);
+  // The real time `unit` is due at, once anchored.
   double dueAt(uint64_t unit) const {
     return anchorReal_ + double(int64_t(unit - anchorUnit_)) * secondsPerUnit_;
   }
+
+ private:
+  static double unitSecondsAt(double speed);
 
   double secondsPerUnit_;
   bool anchored_ = false;

@@ -21,7 +21,6 @@
 #include "host/present/present_schedule.h"
 #include "host/present/tap_keeper.h"
 #include "host/render.h"
-#include "host/web/speaker_feed.h"
 
 namespace host {
 
@@ -48,7 +47,7 @@ class WebBackend : public Backend {
 
   // --- from the page (between two of the game's steps, while it sleeps) -------------------
   void keyEvent(const PageKey& key) { keys_.push_back(key); }
-  // The page's audio runs at `sampleRate`: sound is made from now on.
+  // The page's audio runs at `sampleRate`: the speaker's changes go to it from now on.
   void soundStarted(int sampleRate);
   // The tab was hidden or shown again: while hidden, the virtual clock stands still.
   void setHidden(bool hidden) { hidden_ = hidden; }
@@ -63,6 +62,7 @@ class WebBackend : public Backend {
   void present(const Machine& m);
   void yieldToPage(Machine& m, double seconds);
   void tellPaused(bool paused);
+  void tellSpeaker(bool start, uint64_t unit);
   bool clockStopped() const { return hidden_ || unit_ >= holdAtUnit_; }
 
   std::deque<PageKey> keys_;
@@ -86,8 +86,7 @@ class WebBackend : public Backend {
   // Sound.
   uint64_t unit_ = 0;  // the unit the machine last reached
   uint16_t divisor_ = 0;
-  std::unique_ptr<SpeakerFeed> speaker_;
-  std::vector<int16_t> samples_;
+  bool sounding_ = false;  // the page's audio runs
 };
 
 // A recording played as fast as the machine goes: no picture, no sound, the thread handed

@@ -4,6 +4,7 @@
 // intervals, how the sound fares, and a second visit to the menu with no server. Run it on
 // one core to compare with the window:
 //   taskset -c 3 node tests/web/measure_page.mjs build-web/site [screenshot.png]
+// CAZA_HEADFUL=1 runs a browser window instead, on the X server DISPLAY names (xvfb-run).
 import { execFileSync } from 'node:child_process';
 import { readFileSync, readdirSync } from 'node:fs';
 import { chromium } from 'playwright-core';
@@ -42,12 +43,13 @@ async function cpuShare(page, seconds) {
 }
 
 const site = await serveFolder(siteFolder);
-const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+const headful = process.env.CAZA_HEADFUL === '1';
+const args = [...(headful ? [] : ['--headless']), '--disable-gpu', '--disable-quic', '--no-first-run',
   '--disable-background-networking', '--disable-component-update', '--disable-sync',
   '--autoplay-policy=no-user-gesture-required'];
 if (process.getuid() === 0) args.push('--no-sandbox');
 const executablePath = execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
-const browser = await chromium.launch({ executablePath, args });
+const browser = await chromium.launch({ executablePath, args, headless: !headful });
 const page = await (await browser.newContext({ viewport: { width: 1280, height: 800 } })).newPage();
 page.on('console', (m) => { if (m.type() === 'error') console.log('console error:', m.text()); });
 
@@ -83,8 +85,9 @@ const gaps = times.slice(1).map((t, i) => t - times[i]).sort((a, b) => a - b);
 const at = (q) => gaps[Math.floor(q * (gaps.length - 1))].toFixed(1);
 console.log(`round frames: ${times.length}, ms between them p5 ${at(0.05)} p50 ${at(0.5)} p95 ${at(0.95)} max ${at(1)}`);
 const sound = await page.evaluate(() => window.caza.soundStats());
-console.log(`sound: ${sound.underruns} underruns, ${(sound.queued / sound.rate * 1000).toFixed(0)} ms queued, ` +
-  `card latency ${(sound.latency * 1000).toFixed(0)} ms, ${sound.rate} Hz`);
+console.log(`sound: ${sound.changes} changes, ${sound.late} late, ${sound.corrections} ` +
+  `corrections in silences (${sound.heldFrames} frames held, ${sound.skippedFrames} skipped), ` +
+  `${sound.forced} while sounding, card latency ${(sound.latency * 1000).toFixed(0)} ms, ${sound.rate} Hz`);
 if (screenshot) await page.screenshot({ path: screenshot });
 
 // A second visit with the server gone: the game comes from what the service worker kept.
