@@ -23,8 +23,8 @@
 // Works wherever it is loaded: the worklet's scope, the page, node (for the tests).
 globalThis.SpeakerPlayer = class SpeakerPlayer {
   static latencySeconds = 0.025; // for the game's lateness and the message's way over
-  static creepPerSecond = 0.01;
-  static jumpSeconds = 0.01;
+  static creepPerSecond = 0.001; // a card clock up to 1,000 ppm faster is followed
+  static jumpSeconds = 0.05; // a measure this much later: the game's clock started afresh
   static toleranceSeconds = 0.004; // out of place by more, set right in the next silence
   static forceSeconds = 0.1; // behind by more, set right at once
 
