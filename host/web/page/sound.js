@@ -5,7 +5,8 @@
 // the samples itself.
 'use strict';
 globalThis.cazaSound = (() => {
-  const sound = { context: null, node: null, send: null, starting: null, changes: 0, kept: null };
+  const sound = { context: null, node: null, send: null, stats: null, starting: null, changes: 0,
+    kept: null };
 
   // Loads speaker.js on the page itself (for the ScriptProcessor fallback).
   function loadScript(source) {

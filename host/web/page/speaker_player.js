@@ -106,8 +106,9 @@ globalThis.SpeakerPlayer = class SpeakerPlayer {
       out.fill(0, 0, at);
       this.stats.heldFrames += at;
     } else if (correct) {
-      // Skipped up to the next change at most while silent: no note is lost.
-      let skip = Math.round(-error);
+      // Skipped up to the next change at most while silent: no note is lost. A long way
+      // behind, a second at a time, so that no quantum takes long to make.
+      let skip = Math.min(Math.round(-error), this.rate);
       if (!far && this.changes.length) skip = Math.min(skip, this.changes[0].sample - this.made);
       this.make(skip, null, 0);
       this.stats.skippedFrames += skip;
