@@ -4,7 +4,8 @@
 // intervals, how the sound fares, and a second visit to the menu with no server. Run it on
 // one core to compare with the window:
 //   taskset -c 3 node tests/web/measure_page.mjs build-web/site [screenshot.png]
-// CAZA_HEADFUL=1 runs a browser window instead, on the X server DISPLAY names (xvfb-run).
+// CAZA_HEADFUL=1 runs a browser window instead, on the X server DISPLAY names (xvfb-run);
+// CAZA_THREADS=1 adds the busiest threads of each measure.
 import { execFileSync } from 'node:child_process';
 import { readFileSync, readdirSync } from 'node:fs';
 import { chromium } from 'playwright-core';
@@ -27,19 +28,51 @@ function chromiumCpuSeconds() {
     } catch { /* gone meanwhile */ }
   }
   let total = 0;
+  chromiumCpuSeconds.pids = [];
   for (const stack = [String(process.pid)]; stack.length;) {
     const pid = stack.pop();
     total += cpu[pid] || 0;
+    if (cpu[pid]) chromiumCpuSeconds.pids.push(pid);
     stack.push(...(children[pid] || []));
   }
   return total / clockTicks;
 }
 
+// CAZA_THREADS=1: each thread's clock ticks so far, by process type and thread name (the
+// renderer's main thread, its audio worklet's...), for the threads of `pids`.
+function threadTicks(pids) {
+  const ticks = {};
+  for (const pid of pids) {
+    try {
+      const type = (readFileSync(`/proc/${pid}/cmdline`, 'utf8').match(/--type=([a-z-]+)/) || [])[1];
+      for (const tid of readdirSync(`/proc/${pid}/task`)) {
+        const stat = readFileSync(`/proc/${pid}/task/${tid}/stat`, 'utf8');
+        const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+        const name = tid === pid ? 'main' : stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')'));
+        ticks[tid] = { thread: `${type || 'browser'} ${name}`, ticks: Number(fields[11]) + Number(fields[12]) };
+      }
+    } catch { /* gone meanwhile */ }
+  }
+  return ticks;
+}
+
 async function cpuShare(page, seconds) {
   const cpu = chromiumCpuSeconds();
+  const threads = process.env.CAZA_THREADS === '1' && threadTicks(chromiumCpuSeconds.pids);
   const start = Date.now();
   await page.waitForTimeout(seconds * 1000);
-  return (chromiumCpuSeconds() - cpu) / ((Date.now() - start) / 1000);
+  const elapsed = (Date.now() - start) / 1000;
+  const share = (chromiumCpuSeconds() - cpu) / elapsed;
+  if (threads) {
+    const shares = {};
+    for (const [tid, now] of Object.entries(threadTicks(chromiumCpuSeconds.pids))) {
+      shares[now.thread] = (shares[now.thread] || 0) + now.ticks - (threads[tid]?.ticks || 0);
+    }
+    const top = Object.entries(shares).sort((a, b) => b[1] - a[1]).filter(([, t]) => t > 0).slice(0, 8);
+    console.log('  threads, % of a core: ' +
+      top.map(([t, n]) => `${t} ${(100 * n / clockTicks / elapsed).toFixed(1)}`).join(', '));
+  }
+  return share;
 }
 
 const site = await serveFolder(siteFolder);
