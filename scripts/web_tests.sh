@@ -4,9 +4,10 @@
 # canvas against the headless snapshot, real key events, the sound against the headless WAV,
 # the kept keys, the hidden tab, the library of recordings replayed against the native
 # program's final state hashes, the page installable and played offline (from a sub-folder
-# too) and its new versions, and no error in the console; and in a browser window under
-# Xvfb with xdotool's key taps, where they are installed. Before it, the speaker's player
-# alone in node (tests/web/speaker_player_test.mjs).
+# too) and its new versions, a game pad, the recording button (its file replayed by the
+# native program), and no error in the console; and in a browser window under Xvfb with
+# xdotool's key taps, where they are installed. Before it, the speaker's player alone in
+# node (tests/web/speaker_player_test.mjs).
 # Usage: scripts/web_tests.sh [NATIVE_BUILD] [WEB_BUILD]   (default: build build-web)
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -552,7 +552,17 @@ std::optional<ScriptError> ScriptReader::Impl::readHeader() {
   }
   h.version = static_cast<int>(*v);
   header = std::move(h);
+  std::string savedText;
+  int savedLine = 0;
   for (std::string line; nextLine(line);) {
+    // The records and keys the game started with: each line as the save text has it, a
+    // name's blanks included (only a line end's carriage return goes).
+    if (line.rfind(savedHeaderLine, 0) == 0) {
+      if (savedLine == 0) savedLine = lineNumber;
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      savedText += line.substr(savedHeaderLine.size()) + "\n";
+      continue;
+    }
     const std::string t = trim(line);
     if (t.empty() || t[0] != '#') {
       held = std::move(line);
@@ -560,7 +570,17 @@ std::optional<ScriptError> ScriptReader::Impl::readHeader() {
     }
     if (auto error = parseHeaderLine(t)) return error;
   }
-  return lineTooLong();
+  if (auto error = lineTooLong()) return error;
+  if (!savedText.empty()) {
+    std::string error;
+    header->saved = fromText(savedText, error);
+    // Said at the first of their lines; the fault names the line among them.
+    if (!header->saved)
+      return ScriptError{savedLine, formatMessage(tr("the records and keys in the recording's "
+                                                     "header: %s"),
+                                                  error.c_str())};
+  }
+  return std::nullopt;
 }
 
 std::optional<ScriptError> ScriptReader::Impl::parseHeaderLine(const std::string& line) {

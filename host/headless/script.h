@@ -8,7 +8,8 @@
 //
 // A recording is a script whose first line is "# caza recording VERSION", followed by
 // header lines "# program ...", "# round N" and "# data FILE HASH" (FILE one of
-// recordedDataFiles); it must end with `end`.
+// recordedDataFiles), and where the game started with records and keys other than its own,
+// "# saved LINE" for each line of their save text (host/saved_game.h); it must end with `end`.
 #pragma once
 
 #include <array>
@@ -20,6 +21,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "host/saved_game.h"
 
 namespace host {
 
@@ -34,6 +37,8 @@ inline constexpr int maxScriptHours = 100;
 
 // The data files a recording's header names, with the checksums of the files the game loaded.
 inline constexpr std::array<std::string_view, 2> recordedDataFiles{"DEDO.BIN", "teclaint.bin"};
+// How a recording's header begins each line of the records and keys the game started with.
+inline constexpr std::string_view savedHeaderLine = "# saved ";
 
 struct ScriptAction {
   enum class Kind : uint8_t { KeyDown, KeyUp, Typed, Snap, State, Check, Quit, UsageDown, UsageUp };
@@ -53,6 +58,9 @@ struct RecordingHeader {
   int firstRound = 1;
   bool practice = false;  // --round was given: the run stays out of the record table
   std::vector<std::pair<std::string, uint64_t>> dataFiles;  // name, hash of its bytes
+  // The records and keys the game started with, where they were not its own (a game
+  // played with what a browser kept): the replay starts with them too.
+  std::optional<SavedGame> saved;
 };
 
 struct Script {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "frame/game.h"
+#include "frame/screens.h"
 #include "host/headless/script.h"
 #include "host/machine.h"
 
@@ -32,5 +33,9 @@ std::string otherDataFilesMessage(const std::string& dataFile);
 
 // The recording's round and practice become the game's: it replays as it was played.
 void takeRecordedSettings(const host::RecordingHeader& recording, game::Settings& settings);
+
+// The records and keys the recording's game started with, if it names them, replace the
+// game's own once start-up has set those, as the records and keys kept by a player did.
+void startAsRecorded(const host::RecordingHeader& recording, game::ScreenHooks& hooks);
 
 }  // namespace run

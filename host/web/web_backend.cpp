@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The page backend: canvas, keys, sound samples for the audio worklet, and the pace of real
-// time, with every wait handed back to the browser.
+// The page backend: canvas, keys, the speaker's changes for the audio worklet, and the pace
+// of real time, with every wait handed back to the browser.
 #include "host/web/web_backend.h"
 
 #include <emscripten.h>
@@ -90,13 +90,14 @@ void WebBackend::idle(Machine& m) {
   }
 }
 
-// The picture and the sound made so far go to the page, which then has the thread until the
-// sleep ends; the keys pressed meanwhile apply at this unit.
+// The picture goes to the page, which then has the thread until the sleep ends; the keys
+// pressed meanwhile apply at this unit.
 void WebBackend::yieldToPage(Machine& m, double milliseconds) {
   refresh(m);
   if (pausedProbe_) tellPaused(pausedProbe_());
   emscripten_sleep(static_cast<unsigned>(std::max(0.0, milliseconds)));
   lastYield_ = emscripten_get_now();
+  pads_.poll(m.keyboard);
   applyKeys(m);
 }
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page backend: the machine's screen drawn into a <canvas> at its native size (the page
 // scales it to 4:3 with sharp pixels), the browser's key events turned into key-down events
-// through teclaint.bin's table, the speaker as samples for the page's audio worklet, and the
+// through teclaint.bin's table, the speaker's changes for the page's audio worklet, and the
 // pace of real time. The game's waits become sleeps that hand the thread back to the browser
 // (ASYNCIFY), so its screens stay the blocking functions they are on the desktop.
 #pragma once
@@ -21,6 +21,7 @@
 #include "host/present/present_schedule.h"
 #include "host/present/tap_keeper.h"
 #include "host/render.h"
+#include "host/web/page_pads.h"
 
 namespace host {
 
@@ -51,8 +52,13 @@ class WebBackend : public Backend {
   void soundStarted(int sampleRate);
   // The tab was hidden or shown again: while hidden, the virtual clock stands still.
   void setHidden(bool hidden) { hidden_ = hidden; }
-  // A recording plays: the page's keys stay out of the game, and Esc ends the replay.
-  void setReplay(bool replay) { replay_ = replay; }
+  // A recording plays: the page's keys and pads stay out of the game, and Esc ends the replay.
+  void setReplay(bool replay) {
+    replay_ = replay;
+    pads_.setIgnored(replay);
+  }
+  // The keys the pads press from now on.
+  void setPadKeys(const PadKeys& keys) { pads_.setKeys(keys); }
   // Whether the game's own pause holds; the page is told whenever that changes.
   void setPausedProbe(std::function<bool()> probe) { pausedProbe_ = std::move(probe); }
 
@@ -67,6 +73,7 @@ class WebBackend : public Backend {
 
   std::deque<PageKey> keys_;
   TapKeeper taps_;  // a tap reaches the game even when its release came at once
+  PagePads pads_;
   bool hidden_ = false;
   bool replay_ = false;
   uint64_t holdAtUnit_ = UINT64_MAX;  // the page's test hook: the clock stops here

@@ -359,6 +359,7 @@
       ended = true;
       playAgainButton.hidden = false;
       notice.textContent = 'The game has ended. Press a key or tap the picture to play again.';
+      cazaGamepads.untilPressed(playAgain, () => ended);
     },
   };
 
