@@ -17,6 +17,8 @@ native=${1:-build}
 web=${2:-build-web}
 caza_install_web_dependencies
 caza_build_site "$native" "$web"
+# The page's own files keep to the layers as its build links them.
+bash scripts/check_layers.sh . "$web/layers.txt"
 
 # The test driver, exactly as the lock file pins it.
 if [ ! -d tests/web/node_modules ] || [ tests/web/package-lock.json -nt tests/web/node_modules ]; then

@@ -9,8 +9,8 @@
 #include <iterator>
 #include <vector>
 
-#include "host/cp437.h"
-#include "host/scan_codes.h"
+#include "host/machine/cp437.h"
+#include "host/machine/scan_codes.h"
 #include "host/web/key_codes.h"
 
 namespace {

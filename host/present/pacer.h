@@ -32,13 +32,14 @@ class Pacer {
   bool anchored() const { return anchored_; }
   double anchorReal() const { return anchorReal_; }
   uint64_t anchorUnit() const { return anchorUnit_; }
-  // The real time `unit` is due at, once anchored.
-  double dueAt(uint64_t unit) const {
-    return anchorReal_ + double(int64_t(unit - anchorUnit_)) * secondsPerUnit_;
-  }
+  // The real time `unit` is due at, as the mapping stands.
+  double timeOf(uint64_t unit) const { return dueAt(unit); }
 
  private:
   static double unitSecondsAt(double speed);
+  double dueAt(uint64_t unit) const {
+    return anchorReal_ + double(int64_t(unit - anchorUnit_)) * secondsPerUnit_;
+  }
 
   double secondsPerUnit_;
   bool anchored_ = false;

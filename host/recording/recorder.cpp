@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <stdexcept>
 
-#include "host/stop_signals.h"
+#include "host/machine/stop_signals.h"
 
 namespace host {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Recording a session into a file, as a headless script (host/recording/recording_text.h
+// Recording a session into a file, as a headless script (host/run/recording_text.h
 // makes its lines). The file is written line by line and flushed as it goes, so it is whole
 // however the program ends: by the game's menu, a closed window or a signal.
 #pragma once
@@ -9,10 +9,10 @@
 #include <string>
 
 #include "host/files/output_file.h"
-#include "host/headless/script.h"
-#include "host/machine.h"
-#include "host/recording/recording_text.h"
-#include "host/state_hash.h"
+#include "host/machine/machine.h"
+#include "host/machine/state_hash.h"
+#include "host/run/recording_text.h"
+#include "host/script/script.h"
 
 namespace host {
 

@@ -2,8 +2,8 @@
 #include "host/run/recording_check.h"
 
 #include "host/entry/saved_game_copy.h"
-#include "host/messages.h"
-#include "host/recording/data_checksum.h"
+#include "host/machine/messages.h"
+#include "host/run/data_checksum.h"
 
 namespace run {
 

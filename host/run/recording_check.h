@@ -12,8 +12,8 @@
 
 #include "frame/game.h"
 #include "frame/screens.h"
-#include "host/headless/script.h"
-#include "host/machine.h"
+#include "host/machine/machine.h"
+#include "host/script/script.h"
 
 namespace run {
 

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <string>
 
-#include "host/machine.h"
-#include "host/recording/recording_text.h"
-#include "host/state_hash.h"
+#include "host/machine/machine.h"
+#include "host/machine/state_hash.h"
+#include "host/run/recording_text.h"
 
 namespace host {
 

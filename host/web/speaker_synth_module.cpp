@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <new>
 
-#include "host/machine.h"
-#include "host/speaker_synth.h"
+#include "host/machine/machine.h"
+#include "host/machine/speaker_synth.h"
 
 namespace {
 

@@ -15,12 +15,12 @@
 #include <utility>
 #include <vector>
 
-#include "host/machine.h"
+#include "host/machine/machine.h"
+#include "host/machine/render.h"
+#include "host/present/key_timeline.h"
 #include "host/present/overlay.h"
 #include "host/present/pacer.h"
 #include "host/present/present_schedule.h"
-#include "host/present/tap_keeper.h"
-#include "host/render.h"
 #include "host/web/page_pads.h"
 
 namespace host {
@@ -47,7 +47,8 @@ class WebBackend : public Backend {
   void speakerChanged(uint64_t unit, uint16_t divisor) override;
 
   // --- from the page (between two of the game's steps, while it sleeps) -------------------
-  void keyEvent(const PageKey& key) { keys_.push_back(key); }
+  // A key event at `milliseconds` of the page's clock (performance.now()'s).
+  void keyEvent(const PageKey& key, double milliseconds);
   // The page's audio runs at `sampleRate`: the speaker's changes go to it from now on.
   void soundStarted(int sampleRate);
   // The tab was hidden or shown again: while hidden, the virtual clock stands still.
@@ -72,7 +73,7 @@ class WebBackend : public Backend {
   bool clockStopped() const { return hidden_ || unit_ >= holdAtUnit_; }
 
   std::deque<PageKey> keys_;
-  TapKeeper taps_;  // a tap reaches the game even when its release came at once
+  KeyTimeline timeline_;  // when each of keys_ is due on the game's clock
   PagePads pads_;
   bool hidden_ = false;
   bool replay_ = false;

@@ -7,7 +7,8 @@
 // kept for play offline (from a sub-folder too) and its new versions, and never an error in
 // the console; a game pad (stubbed before the page loads) and the button that saves a
 // recording, which the native program replays. In a browser window under an X server (Xvfb),
-// with xdotool's real key taps: the first key, and Esc leaving the browser's full screen.
+// with xdotool's real key taps: the first key, a key held while the page stalls, and Esc
+// leaving the browser's full screen.
 //
 // Every recording of the library replays in the page with each of its checks holding, and
 // ends in the state hash the native headless replay ends in.
@@ -812,8 +813,8 @@ async function startXServer() {
   return { display, stop: () => server.kill() };
 }
 
-test('in a browser window, real key taps: the first reaches the menu, Esc in full screen ' +
-  'only leaves it', { skip: missingForWindow.length > 0 &&
+test('in a browser window, real key taps: the first reaches the menu, keys held during a ' +
+  'stall keep their length, Esc in full screen only leaves it', { skip: missingForWindow.length > 0 &&
     `the window test needs ${missingForWindow.join(' and ')} (Debian: xvfb xdotool)` }, async () => {
   const x = await startXServer();
   const args = chromiumArguments().filter((a) => a !== '--headless');
@@ -835,6 +836,22 @@ test('in a browser window, real key taps: the first reaches the menu, Esc in ful
     await focus(page);
     await tapKey('1');
     await untilState(page, "s.screen == 'roundLoop'");
+    // P (right) held 300 ms while the page is stalled for 600: both events reach the game
+    // together when the stall ends, and it still sees the key held for 300 ms (about five
+    // passes of the sight, two columns each), not for one step.
+    await page.waitForTimeout(500);
+    const startCol = (await state(page)).sightCol;
+    const stalled = page.evaluate(() => {
+      for (const end = performance.now() + 600; performance.now() < end;);
+    });
+    await new Promise((resolve) => setTimeout(resolve, 50));
+    xdotool('keydown', 'p');
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    xdotool('keyup', 'p');
+    await stalled;
+    await page.waitForTimeout(500);
+    const moved = (await state(page)).sightCol - startCol;
+    assert.ok(moved >= 8, `the sight moved ${moved} columns for a key held 300 ms`);
     await page.context().close();
 
     page = await openPage('', await windowed.newContext());
