@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the page and drives it in headless Chromium (tests/web/page_test.mjs): the menu's
-# canvas against the headless snapshot, real key events, the kept keys, the hidden tab, the
-# library of recordings replayed against the native program's final state hashes, the page
-# installable and played offline (from a sub-folder too) and its new versions, a game pad,
-# the recording button (its file replayed by the native program), and no error in the
-# console; and in a browser window under Xvfb with xdotool's key taps, where they are
-# installed.
+# canvas against the headless snapshot, real key events, the sound against the headless WAV,
+# the kept keys, the hidden tab, the library of recordings replayed against the native
+# program's final state hashes, the page installable and played offline (from a sub-folder
+# too) and its new versions, a game pad, the recording button (its file replayed by the
+# native program), and no error in the console; and in a browser window under Xvfb with
+# xdotool's key taps, where they are installed. Before it, the speaker's player alone in
+# node (tests/web/speaker_player_test.mjs).
 # Usage: scripts/web_tests.sh [NATIVE_BUILD] [WEB_BUILD]   (default: build build-web)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -31,6 +32,9 @@ snapshots=$(mktemp -d)
 trap 'rm -rf "$snapshots"' EXIT
 printf 'wait %d\nsnap menu\n' "$menu_ticks" >"$snapshots/menu.caza"
 "$native/caza" --headless --script "$snapshots/menu.caza" --out "$snapshots"
+
+# The speaker's player against card and game clocks that run apart (node alone).
+(cd tests/web && node --test-reporter=spec speaker_player_test.mjs "$(realpath "../../$web/site")")
 
 (cd tests/web && node --test-reporter=spec page_test.mjs "$(realpath "../../$web/site")" \
    "$snapshots/menu.png" "$menu_unit" "$(realpath "../../$native/caza")" \

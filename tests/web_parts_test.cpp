@@ -1,81 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The page's platform-free parts: its sound is the headless WAV sample for sample however
-// the game's sleeps cut it up, the browser's key names reach the game's scan codes through
-// teclaint.bin, and typed text reaches the code page.
+// The page's platform-free parts: the browser's key names reach the game's scan codes
+// through teclaint.bin, and typed text reaches the code page. (The page's sound is tested
+// against the headless WAV with the page itself, in tests/web/.)
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <string>
 #include <vector>
 
-#include "frame/screens.h"
-#include "host/headless/headless_backend.h"
 #include "host/machine/cp437.h"
 #include "host/machine/scan_codes.h"
 #include "host/web/key_codes.h"
-#include "host/web/speaker_feed.h"
-#include "tests/wav_reader.h"
 
 namespace {
 
 std::vector<uint8_t> readBytes(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Runs a headless script and hands every speaker change to a feed too, which renders at
-// uneven steps as the page's sleeps would.
-class FeedAlongside : public host::Backend {
- public:
-  explicit FeedAlongside(host::HeadlessBackend& headless) : headless_(headless) {}
-
-  void idle(host::Machine& m) override {
-    headless_.idle(m);
-    if (m.unit() >= nextRender_) {
-      feed.renderUpTo(m.unit(), samples);
-      nextRender_ = m.unit() + steps_[stepIndex_++ % steps_.size()];
-    }
-  }
-  void presentNow(host::Machine& m) override { headless_.presentNow(m); }
-  void speakerChanged(uint64_t unit, uint16_t divisor) override {
-    headless_.speakerChanged(unit, divisor);
-    feed.push(unit, divisor);
-  }
-
-  host::SpeakerFeed feed{48000, 0};
-  std::vector<int16_t> samples;
-
- private:
-  host::HeadlessBackend& headless_;
-  std::vector<uint64_t> steps_{1, 7, 3, 40, 13, 2, 90};
-  size_t stepIndex_ = 0;
-  uint64_t nextRender_ = 0;
-};
-
-TEST(WebParts, ThePagesSoundIsTheHeadlessWavSampleForSample) {
-  const auto dir = std::filesystem::temp_directory_path() / "caza-web-parts";
-  std::filesystem::create_directories(dir);
-  host::ScriptError error;
-  // The title tune, then a round's shots and hits.
-  auto script = host::parseScript("wait 150\ntap 1\nwait 60\ndown space\nwait 60\n", error);
-  ASSERT_TRUE(script) << error.message;
-  host::Machine m;
-  m.setDataDirectory(CAZA_BUILD_DIR);
-  ASSERT_FALSE(game::loadDataFiles(m));
-  game::Game g(m);
-  host::HeadlessBackend headless(std::move(*script), dir);
-  headless.streamWav(dir / "sound.wav");
-  FeedAlongside backend(headless);
-  m.setBackend(&backend);
-  game::runGame(g);
-  backend.feed.renderUpTo(m.unit(), backend.samples);
-  ASSERT_TRUE(headless.finishWav(m.unit()));
-  const auto wav = testing_support::parseWav(readBytes(dir / "sound.wav"));
-  ASSERT_GT(wav.samples.size(), 48000u * 10);
-  EXPECT_EQ(backend.samples, wav.samples);
-  std::filesystem::remove_all(dir);
 }
 
 // The browser's names of a few keys, and the scan codes teclaint.bin turns them into.

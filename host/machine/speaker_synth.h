@@ -19,6 +19,8 @@ class SpeakerSynth {
   // From the next sample on, the speaker plays `divisor` (0 = off).
   void setDivisor(uint16_t divisor);
   void render(int16_t* out, size_t count);
+  // Nothing sounds and no note is fading: only the filters' dying tail comes out.
+  bool silent() const { return increment_ == 0 && gain_ == 0; }
 
  private:
   float next();

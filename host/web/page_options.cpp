@@ -36,6 +36,8 @@ EM_JS(void, pageFullscreen, (int on), {
   if (!on && inFull) document.exitFullscreen().catch(function(e){});
 });
 
+EM_JS(void, pageSoundLevel, (int percent), { cazaSound.setLevel(percent / 100); });
+
 // The keys that move in the options, by USB usage.
 constexpr std::array<std::pair<uint8_t, MenuInput>, 8> inputs{{
     {0x52, MenuInput::up},
@@ -55,6 +57,7 @@ PageOptions::PageOptions() {
   readSettingsText(text ? text : "", settings_);  // what it cannot take it leaves out
   std::free(text);
   settings_.fullscreen = false;  // a page opens as a page
+  applyVolume();
 }
 
 void PageOptions::toggle() {
@@ -79,16 +82,15 @@ bool PageOptions::takesKey(uint8_t usage, bool pressed) {
     if (key != usage) continue;
     const OptionsMenu::Outcome outcome = overlay_.menu.press(input, settings_);
     if (outcome.changed == Setting::fullscreen) pageFullscreen(settings_.fullscreen ? 1 : 0);
+    if (outcome.changed == Setting::volume || outcome.changed == Setting::mute) applyVolume();
     if (outcome.closed) pageStoreSettings(storageKey, settingsText(settings_).c_str());
   }
   redraw_ = true;
   return true;
 }
 
-void PageOptions::applyVolume(std::vector<int16_t>& samples) const {
-  const int gain = settings_.mute ? 0 : settings_.volume;
-  if (gain == 100) return;
-  for (int16_t& s : samples) s = static_cast<int16_t>(s * gain / 100);
+void PageOptions::applyVolume() const {
+  pageSoundLevel(settings_.mute ? 0 : settings_.volume);
 }
 
 }  // namespace host

@@ -30,10 +30,10 @@ class PageOptions {
   bool takesKey(uint8_t usage, bool pressed);
   // Whether the picture must be shown again since last asked.
   bool takeRedraw() { return std::exchange(redraw_, false); }
-  // The samples at the volume chosen.
-  void applyVolume(std::vector<int16_t>& samples) const;
 
  private:
+  // The volume chosen (or the mute) to the page's sound.
+  void applyVolume() const;
   Settings settings_;
   HostOverlay overlay_{settings_};
   std::bitset<256> taken_;  // keys pressed in the options, until let go of

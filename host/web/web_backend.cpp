@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The page backend: canvas, keys, sound samples for the audio worklet, and the pace of real
-// time, with every wait handed back to the browser.
+// The page backend: canvas, keys, the speaker's changes for the audio worklet, and the pace
+// of real time, with every wait handed back to the browser.
 #include "host/web/web_backend.h"
 
 #include <emscripten.h>
@@ -30,8 +30,10 @@ WebBackend* currentBackend = nullptr;
 EM_JS(void, pagePresent, (const uint8_t* rgba, int width, int height), {
   Module.cazaPage.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
 });
-EM_JS(void, pageSound, (const int16_t* samples, int count),
-      { Module.cazaPage.sound(HEAP16.subarray(samples >> 1, (samples >> 1) + count)); });
+// The speaker changed at `unit` to `divisor`, `lead` seconds ahead of real time; `start`: its
+// first change for the page's audio, the units from an origin of their own.
+EM_JS(void, pageSpeaker, (int start, double unit, int divisor, double lead),
+      { Module.cazaPage.speaker(start != 0, unit, divisor, lead); });
 EM_JS(int, pageSoundRate, (), { return Module.cazaPage.soundRate(); });
 EM_JS(int, pageHidden, (), { return Module.cazaPage.hidden() ? 1 : 0; });
 // The page's ?holdAt=UNIT: the clock stops at that unit (for tests), -1 for never.
@@ -92,17 +94,11 @@ void WebBackend::idle(Machine& m) {
   }
 }
 
-// The picture and the sound made so far go to the page, which then has the thread until the
-// sleep ends; the keys pressed meanwhile apply at this unit.
+// The picture goes to the page, which then has the thread until the sleep ends; the keys
+// pressed meanwhile apply at this unit.
 void WebBackend::yieldToPage(Machine& m, double milliseconds) {
   refresh(m);
   if (pausedProbe_) tellPaused(pausedProbe_());
-  if (speaker_) {
-    samples_.clear();
-    speaker_->renderUpTo(unit_, samples_);
-    options_.applyVolume(samples_);
-    if (!samples_.empty()) pageSound(samples_.data(), static_cast<int>(samples_.size()));
-  }
   emscripten_sleep(static_cast<unsigned>(std::max(0.0, milliseconds)));
   lastYield_ = emscripten_get_now();
   pads_.poll(m.keyboard);
@@ -189,16 +185,25 @@ void WebBackend::presentNow(Machine& m) {
 
 // ---- sound ------------------------------------------------------------------------------
 
+// Only the changes go to the page: its audio thread makes the samples from them on the
+// virtual clock, the WAV's own, and places them on its card's clock by how far ahead of
+// real time each change comes.
 void WebBackend::speakerChanged(uint64_t unit, uint16_t divisor) {
   divisor_ = divisor;
-  if (speaker_) speaker_->push(unit, divisor);
+  if (sounding_) tellSpeaker(false, unit);
 }
 
 void WebBackend::soundStarted(int sampleRate) {
-  if (speaker_ || sampleRate <= 0) return;
-  speaker_ = std::make_unique<SpeakerFeed>(sampleRate, unit_);
+  if (sounding_ || sampleRate <= 0) return;
+  sounding_ = true;
   // The note sounding at this moment, if any, is heard from here on.
-  speaker_->push(unit_, divisor_);
+  tellSpeaker(true, unit_);
+}
+
+void WebBackend::tellSpeaker(bool start, uint64_t unit) {
+  const double now = emscripten_get_now() / 1000.0;
+  const double lead = pacer_.anchored() ? pacer_.timeOf(unit) - now : 0.0;
+  pageSpeaker(start ? 1 : 0, static_cast<double>(unit), divisor_, lead);
 }
 
 // ---- local storage ----------------------------------------------------------------------

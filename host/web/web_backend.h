@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page backend: the machine's screen drawn into a <canvas> at its native size (the page
 // scales it to 4:3 with sharp pixels), the browser's key events turned into key-down events
-// through teclaint.bin's table, the speaker as samples for the page's audio worklet, and the
+// through teclaint.bin's table, the speaker's changes for the page's audio worklet, and the
 // pace of real time. The game's waits become sleeps that hand the thread back to the browser
 // (ASYNCIFY), so its screens stay the blocking functions they are on the desktop.
 #pragma once
@@ -23,7 +23,6 @@
 #include "host/present/present_schedule.h"
 #include "host/web/page_options.h"
 #include "host/web/page_pads.h"
-#include "host/web/speaker_feed.h"
 
 namespace host {
 
@@ -54,7 +53,7 @@ class WebBackend : public Backend {
   void keyEvent(const PageKey& key, double milliseconds);
   // F10 or the page's button: the options open, or close.
   void toggleOptions() { options_.toggle(); }
-  // The page's audio runs at `sampleRate`: sound is made from now on.
+  // The page's audio runs at `sampleRate`: the speaker's changes go to it from now on.
   void soundStarted(int sampleRate);
   // The tab was hidden or shown again: while hidden, the virtual clock stands still.
   void setHidden(bool hidden) { hidden_ = hidden; }
@@ -74,6 +73,7 @@ class WebBackend : public Backend {
   void present(const Machine& m);
   void yieldToPage(Machine& m, double seconds);
   void tellPaused(bool paused);
+  void tellSpeaker(bool start, uint64_t unit);
   bool clockStopped() const {
     return (hidden_ && options_.settings().focusPause) || unit_ >= holdAtUnit_ || options_.isOpen();
   }
@@ -100,8 +100,7 @@ class WebBackend : public Backend {
   // Sound.
   uint64_t unit_ = 0;  // the unit the machine last reached
   uint16_t divisor_ = 0;
-  std::unique_ptr<SpeakerFeed> speaker_;
-  std::vector<int16_t> samples_;
+  bool sounding_ = false;  // the page's audio runs
 };
 
 // A recording played as fast as the machine goes: no picture, no sound, the thread handed

@@ -5,6 +5,8 @@
 // one core to compare with the window:
 //   taskset -c 3 node tests/web/measure_page.mjs build-web/site [screenshot.png] [?look=crt]
 // (an empty screenshot's name for none).
+// CAZA_HEADFUL=1 runs a browser window instead, on the X server DISPLAY names (xvfb-run);
+// CAZA_THREADS=1 adds the busiest threads of each measure.
 import { execFileSync } from 'node:child_process';
 import { readFileSync, readdirSync } from 'node:fs';
 import { chromium } from 'playwright-core';
@@ -27,28 +29,61 @@ function chromiumCpuSeconds() {
     } catch { /* gone meanwhile */ }
   }
   let total = 0;
+  chromiumCpuSeconds.pids = [];
   for (const stack = [String(process.pid)]; stack.length;) {
     const pid = stack.pop();
     total += cpu[pid] || 0;
+    if (cpu[pid]) chromiumCpuSeconds.pids.push(pid);
     stack.push(...(children[pid] || []));
   }
   return total / clockTicks;
 }
 
+// CAZA_THREADS=1: each thread's clock ticks so far, by process type and thread name (the
+// renderer's main thread, its audio worklet's...), for the threads of `pids`.
+function threadTicks(pids) {
+  const ticks = {};
+  for (const pid of pids) {
+    try {
+      const type = (readFileSync(`/proc/${pid}/cmdline`, 'utf8').match(/--type=([a-z-]+)/) || [])[1];
+      for (const tid of readdirSync(`/proc/${pid}/task`)) {
+        const stat = readFileSync(`/proc/${pid}/task/${tid}/stat`, 'utf8');
+        const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+        const name = tid === pid ? 'main' : stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')'));
+        ticks[tid] = { thread: `${type || 'browser'} ${name}`, ticks: Number(fields[11]) + Number(fields[12]) };
+      }
+    } catch { /* gone meanwhile */ }
+  }
+  return ticks;
+}
+
 async function cpuShare(page, seconds) {
   const cpu = chromiumCpuSeconds();
+  const threads = process.env.CAZA_THREADS === '1' && threadTicks(chromiumCpuSeconds.pids);
   const start = Date.now();
   await page.waitForTimeout(seconds * 1000);
-  return (chromiumCpuSeconds() - cpu) / ((Date.now() - start) / 1000);
+  const elapsed = (Date.now() - start) / 1000;
+  const share = (chromiumCpuSeconds() - cpu) / elapsed;
+  if (threads) {
+    const shares = {};
+    for (const [tid, now] of Object.entries(threadTicks(chromiumCpuSeconds.pids))) {
+      shares[now.thread] = (shares[now.thread] || 0) + now.ticks - (threads[tid]?.ticks || 0);
+    }
+    const top = Object.entries(shares).sort((a, b) => b[1] - a[1]).filter(([, t]) => t > 0).slice(0, 8);
+    console.log('  threads, % of a core: ' +
+      top.map(([t, n]) => `${t} ${(100 * n / clockTicks / elapsed).toFixed(1)}`).join(', '));
+  }
+  return share;
 }
 
 const site = await serveFolder(siteFolder);
-const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+const headful = process.env.CAZA_HEADFUL === '1';
+const args = [...(headful ? [] : ['--headless']), '--disable-gpu', '--disable-quic', '--no-first-run',
   '--disable-background-networking', '--disable-component-update', '--disable-sync',
   '--autoplay-policy=no-user-gesture-required'];
 if (process.getuid() === 0) args.push('--no-sandbox');
 const executablePath = execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
-const browser = await chromium.launch({ executablePath, args });
+const browser = await chromium.launch({ executablePath, args, headless: !headful });
 const page = await (await browser.newContext({ viewport: { width: 1280, height: 800 } })).newPage();
 page.on('console', (m) => { if (m.type() === 'error') console.log('console error:', m.text()); });
 
@@ -84,8 +119,9 @@ const gaps = times.slice(1).map((t, i) => t - times[i]).sort((a, b) => a - b);
 const at = (q) => gaps[Math.floor(q * (gaps.length - 1))].toFixed(1);
 console.log(`round frames: ${times.length}, ms between them p5 ${at(0.05)} p50 ${at(0.5)} p95 ${at(0.95)} max ${at(1)}`);
 const sound = await page.evaluate(() => window.caza.soundStats());
-console.log(`sound: ${sound.underruns} underruns, ${(sound.queued / sound.rate * 1000).toFixed(0)} ms queued, ` +
-  `card latency ${(sound.latency * 1000).toFixed(0)} ms, ${sound.rate} Hz`);
+console.log(`sound: ${sound.changes} changes, ${sound.late} late, ${sound.corrections} ` +
+  `corrections in silences (${sound.heldFrames} frames held, ${sound.skippedFrames} skipped), ` +
+  `${sound.forced} while sounding, card latency ${(sound.latency * 1000).toFixed(0)} ms, ${sound.rate} Hz`);
 if (screenshot) await page.screenshot({ path: screenshot });
 
 // A second visit with the server gone: the game comes from what the service worker kept.

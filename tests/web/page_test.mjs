@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page in headless Chromium, driven by real key events: the menu's picture against the
-// headless snapshot, a round started and a shot fired, a tap that comes within one pass, the
-// game's pause shown, Esc in full screen, playing again after the end, the kept records and
-// keys (full and damaged storage, Forget), the clock stopped while the tab is hidden, the
+// headless snapshot, a round started and a shot fired, the sound of a recording played in
+// the page against the headless WAV of it, a tap that comes within one pass, the game's
+// pause shown, Esc in full screen, playing again after the end, the kept records and keys (full and damaged storage, Forget), the clock stopped while the tab is hidden, the
 // recordings' limits, the page opened from disk, the site's server, the page installable and
 // kept for play offline (from a sub-folder too) and its new versions, the CRT look over the
 // picture (WebGL, and the 2D fallback), and never an error in the console; a game pad
@@ -185,7 +185,7 @@ test('real key events: 1 starts a round, the fire key shoots, sound follows the 
   await untilState(page, "s.screen == 'roundLoop'");
   assert.equal(await page.textContent('#notice'), '', 'the notice goes once sound has started');
   assert.ok((await page.evaluate(() => window.caza.soundRate())) > 0);
-  await page.waitForFunction(() => window.caza.samplesMade() > 0);
+  await page.waitForFunction(() => window.caza.speakerChanges() > 0);
   assert.equal((await state(page)).shotsFired, 0);
   await page.keyboard.down('Space');
   await untilState(page, 's.shotsFired > 0');
@@ -195,6 +195,64 @@ test('real key events: 1 starts a round, the fire key shoots, sound follows the 
   await page.waitForTimeout(1000);
   const ticks = (await state(page)).tickCount - before;
   assert.ok(ticks >= 14 && ticks <= 22, `${ticks} ticks in a second`);
+  await page.context().close();
+});
+
+// The WAV the native program writes of a script, as its 16-bit samples.
+function nativeWav(script) {
+  const out = mkdtempSync(join(tmpdir(), 'caza-wav-'));
+  try {
+    execFileSync(nativeCaza, ['--headless', '--script', script, '--out', out, '--wav',
+      join(out, 'sound.wav')]);
+    const wav = readFileSync(join(out, 'sound.wav'));
+    const data = wav.indexOf('data') + 8;
+    assert.equal(wav.readUInt32LE(24), 48000);
+    return new Int16Array(wav.buffer.slice(wav.byteOffset + data, wav.byteOffset + wav.length));
+  } finally {
+    rmSync(out, { recursive: true, force: true });
+  }
+}
+
+// Renders `changes` (as the page posted them: { start, unit, divisor }) through the page's
+// own audio worklet, offline at 48 kHz, as 16-bit samples; each change is due at its unit's
+// time, counted from the first.
+const renderOffline = (page, changes, frames) => page.evaluate(async ([list, length]) => {
+  const unitSeconds = 2048 / 1193182;
+  const context = new OfflineAudioContext(1, length, 48000);
+  await context.audioWorklet.addModule('speaker.js');
+  const node = new AudioWorkletNode(context, 'speaker', { numberOfInputs: 0,
+    outputChannelCount: [1], processorOptions: { changes: list.map((c) => ({ ...c,
+      lead: (c.unit - list[0].unit) * unitSeconds })) } });
+  node.connect(context.destination);
+  const floats = (await context.startRendering()).getChannelData(0);
+  return Array.from(floats, (v) => Math.round(v * 32768));
+}, [changes, frames]);
+
+test("the page's sound is the headless WAV of the same run, sample for sample", async () => {
+  const recording = join(recordingsFolder, 'esc_held.caza');
+  const wav = nativeWav(recording);
+  const page = await openPage();
+  await tap(page, 'Shift'); // the sound on, the menu untouched
+  await page.waitForFunction(() => window.caza.soundRate() > 0);
+  await page.evaluate(() => window.caza.keepSpeaker());
+  // Played in real time: the page's own backend posts the speaker's changes as it goes.
+  await page.setInputFiles('#recording', recording);
+  await untilNotice(page, /The replay has ended/);
+  const kept = await page.evaluate(() => window.caza.keptSpeaker());
+  // From the replay's first change to the fresh game's that follows it.
+  const first = kept.findIndex((c) => c.start);
+  const next = kept.findIndex((c, i) => i > first && c.start);
+  const changes = kept.slice(first, next < 0 ? kept.length : next);
+  assert.equal(changes[0].unit, 0, 'the replay is heard from its start');
+  const rendered = await renderOffline(page, changes, wav.length + 4800);
+  // The worklet plays a change a little after its unit is due: the same samples, later.
+  const firstSound = (samples) => samples.findIndex((v) => v !== 0);
+  const delay = firstSound(rendered) - firstSound(wav);
+  assert.ok(delay > 0 && delay < 4800, `the sound starts ${delay} samples late`);
+  const heard = rendered.slice(delay, delay + wav.length);
+
+  const differing = heard.findIndex((v, i) => v !== wav[i]);
+  assert.equal(differing, -1, `first differing sample: ${differing}`);
   await page.context().close();
 });
 

@@ -26,7 +26,6 @@
   const native = document.createElement('canvas');
   const nativeContext = native.getContext('2d', { alpha: false });
   let frames = 0;
-  let samplesMade = 0;
   let ended = false;
   let running = false;
   const held = new Set(); // the codes of the keys held down, released if the page loses focus
@@ -34,57 +33,11 @@
   // repeats and their release stay out of the game too.
   const taken = new Set();
 
-  // ---- sound: the samples the game makes, through an audio worklet ------------------------
-  const sound = { context: null, node: null, push: null, starting: null };
-
-  // Starts the sound once; a start that fails (no sound device) is tried again at the next key.
-  // Opening the audio device stalls the page for tens of milliseconds: a key starts it only
-  // after its event has gone to the game, in a task of its own.
-  function startSoundSoon() {
-    if (!sound.starting) setTimeout(startSound, 0);
-  }
-
-  function startSound() {
-    if (!sound.starting) {
-      sound.starting = setUpSound().catch((error) => {
-        console.warn('no sound: ' + error.message);
-        sound.starting = null;
-      });
-    }
-    return sound.starting;
-  }
-
-  function setUpSound() {
-    return (async () => {
-      const ctx = new AudioContext({ latencyHint: 'interactive' });
-      if (ctx.audioWorklet) {
-        await ctx.audioWorklet.addModule('sample_queue.js');
-        await ctx.audioWorklet.addModule('speaker_worklet.js');
-        const node = new AudioWorkletNode(ctx, 'speaker', {
-          numberOfInputs: 0, outputChannelCount: [1],
-        });
-        node.connect(ctx.destination);
-        sound.node = node;
-        sound.push = (samples) => {
-          const copy = new Int16Array(samples);
-          node.port.postMessage(copy, [copy.buffer]);
-        };
-      } else {
-        // Without a worklet (a page served over plain http from another machine), the
-        // samples play from the page's own thread.
-        const queue = new SampleQueue(ctx.sampleRate);
-        const node = ctx.createScriptProcessor(1024, 0, 1);
-        node.onaudioprocess = (e) => queue.fill(e.outputBuffer.getChannelData(0));
-        node.connect(ctx.destination);
-        sound.node = node;
-        sound.push = (samples) => queue.push(new Int16Array(samples));
-      }
-      if (ctx.state !== 'running') await ctx.resume();
-      sound.context = ctx;
-      if (notice.textContent === soundNotice) notice.textContent = '';
-      if (running) Module._caza_web_sound_started(ctx.sampleRate);
-    })();
-  }
+  // ---- sound: the speaker's changes, played by an audio worklet (sound.js) ----------------
+  const startSoundSoon = () => cazaSound.startSoon((rate) => {
+    if (notice.textContent === soundNotice) notice.textContent = '';
+    if (running) Module._caza_web_sound_started(rate);
+  });
 
   // ---- the picture ----------------------------------------------------------------------------
   // Sharp pixels at any size without the uneven widths of plain nearest-neighbour scaling: the
@@ -222,9 +175,7 @@
   // The tab hidden: the game's clock stands still and the sound stops with it.
   document.addEventListener('visibilitychange', () => {
     if (running) Module._caza_web_set_hidden(document.hidden ? 1 : 0);
-    if (!sound.context) return;
-    if (document.hidden) sound.context.suspend();
-    else sound.context.resume();
+    cazaSound.setHidden(document.hidden);
   });
 
   document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
@@ -394,13 +345,8 @@
       return document.hidden;
     },
     // The sample rate of sound started before the program was, 0 if none.
-    soundRate() {
-      return sound.context ? sound.context.sampleRate : 0;
-    },
-    sound(samples) {
-      samplesMade += samples.length;
-      if (sound.push) sound.push(samples);
-    },
+    soundRate: cazaSound.rate,
+    speaker: cazaSound.change,
     loadSaved: storage.load,
     storeSaved: storage.store,
     savedDamaged: storage.setAside,
@@ -477,15 +423,12 @@
     frames: () => frames,
     // The picture as the game drew it, at its native size.
     picture: () => nativeContext.getImageData(0, 0, native.width, native.height),
-    soundRate: () => (sound.context ? sound.context.sampleRate : 0),
-    samplesMade: () => samplesMade,
-    // How the sound has fared: times the queue ran dry, samples waiting, the card's latency.
-    soundStats: () => new Promise((resolve) => {
-      if (!sound.node || !sound.node.port) return resolve(null);
-      sound.node.port.onmessage = (e) => resolve({ ...e.data,
-        rate: sound.context.sampleRate,
-        latency: (sound.context.baseLatency || 0) + (sound.context.outputLatency || 0) });
-      sound.node.port.postMessage('stats');
-    }),
+    soundRate: cazaSound.rate,
+    // The speaker's changes: how many went to the sound, those kept from keepSpeaker() on, and
+    // how the player fares (late changes, corrections of its place on the card's clock).
+    speakerChanges: cazaSound.changes,
+    keepSpeaker: cazaSound.keep,
+    keptSpeaker: cazaSound.kept,
+    soundStats: cazaSound.stats,
   };
 })();

@@ -1,21 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The speaker on the browser's audio thread: plays the samples the game posts.
-class SpeakerProcessor extends AudioWorkletProcessor {
-  constructor() {
-    super();
-    this.queue = new SampleQueue(sampleRate);
-    this.port.onmessage = (e) => {
-      if (e.data === 'stats') {
-        this.port.postMessage({ underruns: this.queue.underruns, queued: this.queue.queued });
-      } else {
-        this.queue.push(e.data);
-      }
-    };
-  }
+// The speaker on the browser's audio thread: the game posts only the speaker's changes, and
+// the samples are made here, by the synth module, as the card asks for them. The synth's
+// bytes and SpeakerPlayer come before this in the same file (the build joins them).
+// processorOptions.changes: changes known from the start (a whole run rendered offline).
+if (globalThis.AudioWorkletProcessor) {
+  const synthModule = new WebAssembly.Module(SpeakerPlayer.compile(speakerSynthCode));
 
-  process(inputs, outputs) {
-    this.queue.fill(outputs[0][0]);
-    return true;
+  class SpeakerProcessor extends AudioWorkletProcessor {
+    constructor(options) {
+      super();
+      this.player = new SpeakerPlayer(new WebAssembly.Instance(synthModule).exports, sampleRate);
+      for (const change of options.processorOptions?.changes || []) this.player.change(change);
+      this.port.onmessage = (e) => {
+        if (e.data === 'stats') this.port.postMessage(this.player.stats);
+        else this.player.change(e.data);
+      };
+    }
+
+    process(inputs, outputs) {
+      this.player.fill(outputs[0][0]);
+      return true;
+    }
   }
+  registerProcessor('speaker', SpeakerProcessor);
 }
-registerProcessor('speaker', SpeakerProcessor);
