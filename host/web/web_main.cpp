@@ -22,6 +22,7 @@
 #include "host/saved_game.h"
 #include "host/state_hash.h"
 #include "host/web/paced_text_stream.h"
+#include "host/web/touch_view.h"
 #include "host/web/web_backend.h"
 
 namespace {
@@ -164,7 +165,14 @@ Session runSession() {
     replay(machine, game, *request);
   } else {
     host::WebBackend backend;
-    backend.setPausedProbe([&game] { return pausedInRound(game); });
+    // Asked each time the page gets the thread: the touch controls follow the game from there.
+    backend.setPausedProbe([&game] {
+      const bool paused = pausedInRound(game);
+      host::tellTouchView(game.machine,
+                          {game.screen, game.sight.sightRow, game.sight.sightCol,
+                           game.sight.sightSpeed, paused, game.controls.keyAddresses});
+      return paused;
+    });
     machine.setBackend(&backend);
     playKeeping(game);
     machine.setBackend(nullptr);

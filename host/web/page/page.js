@@ -35,7 +35,7 @@
   const taken = new Set();
 
   // ---- sound: the samples the game makes, through an audio worklet ------------------------
-  const sound = { context: null, node: null, push: null, starting: null };
+  const sound = { context: null, node: null, push: null, starting: null, waking: null };
 
   // Starts the sound once; a start that fails (no sound device) is tried again at the next key.
   // Opening the audio device stalls the page for tens of milliseconds: a key starts it only
@@ -57,6 +57,7 @@
   function setUpSound() {
     return (async () => {
       const ctx = new AudioContext({ latencyHint: 'interactive' });
+      sound.waking = ctx; // until it runs (a touch may be let to start it only as it lifts)
       if (ctx.audioWorklet) {
         await ctx.audioWorklet.addModule('sample_queue.js');
         await ctx.audioWorklet.addModule('speaker_worklet.js');
@@ -81,6 +82,7 @@
       }
       if (ctx.state !== 'running') await ctx.resume();
       sound.context = ctx;
+      sound.waking = null;
       if (notice.textContent === soundNotice) notice.textContent = '';
       if (running) Module._caza_web_sound_started(ctx.sampleRate);
     })();
@@ -158,7 +160,7 @@
     }
     // In full screen Esc makes the browser leave it: that is all it does, or a player who
     // only wanted out of full screen would end the championship.
-    if (e.code === 'Escape' && document.fullscreenElement) {
+    if (e.code === 'Escape' && document.fullscreenElement && e.isTrusted) {
       document.exitFullscreen().catch(() => {});
       taken.add(e.code);
       return true;
@@ -199,6 +201,12 @@
     startSoundSoon();
     playAgain();
     canvas.focus();
+  });
+  // A touch lets the browser start sound only as the finger lifts: a start the touch itself
+  // asked for goes on then.
+  window.addEventListener('touchend', () => {
+    if (sound.waking) sound.waking.resume().catch(() => {});
+    startSoundSoon();
   });
   playAgainButton.addEventListener('click', () => {
     startSoundSoon();
