@@ -405,9 +405,10 @@
 
   // ---- full screen, orientation, the screen kept awake -----------------------------------
   document.addEventListener('fullscreenchange', () => {
-    if (document.fullscreenElement && root.classList.contains('touch') && screen.orientation &&
-      screen.orientation.lock) {
-      screen.orientation.lock('landscape').catch(() => {});
+    const { orientation } = window.screen;
+    if (document.fullscreenElement && root.classList.contains('touch') && orientation &&
+      orientation.lock) {
+      orientation.lock('landscape').catch(() => {});
     }
   });
 
@@ -447,13 +448,25 @@
       releaseAll('pause');
       releaseAll('pad');
     }
+    const wanted = root.classList.contains('touch-typing');
     root.classList.toggle('touch-typing', wantsKeyboard());
     root.classList.toggle('touch-redefining', view.screen === 'redefineKeys');
-    if (!wantsKeyboard() && was.typing !== view.typing) closeKeyboard();
+    if (wanted && !wantsKeyboard()) closeKeyboard();
     // Decided once the game has handed the thread back, for its next step.
     queueMicrotask(steer);
     keepAwake();
   };
+
+  // The game has ended, or a recording plays: no round is played by the player.
+  for (const name of ['ended', 'replayStarted']) {
+    const told = Module.cazaPage[name];
+    Module.cazaPage[name] = (...args) => {
+      told(...args);
+      view = { ...view, screen: '' };
+      steer();
+      keepAwake();
+    };
+  }
 
   // For tests: the settings, and the sight's view as the touch controls last had it.
   window.cazaTouch = { view: () => view, settings: () => ({ ...settings }) };
