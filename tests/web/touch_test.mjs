@@ -172,6 +172,9 @@ test('opened without a touch the page looks as on a desktop; the first touch sho
   assert.equal(await page.isVisible('#touch-fire'), true);
   assert.equal(await page.isVisible('#help'), false);
   assert.equal((await state(page)).screen, 'mainMenu');
+  // The first touch starts the sound, as the first key does.
+  await page.waitForFunction(() => window.caza.soundRate() > 0);
+  assert.equal(await page.textContent('#notice'), '');
   await page.keyboard.press('KeyX');
   await page.waitForFunction(() => !document.documentElement.classList.contains('touch'));
   assert.equal(await page.isVisible('#help'), true);
