@@ -161,7 +161,8 @@ const overlaps = (a, b) => a.left < b.right - 0.5 && b.left < a.right - 0.5 &&
   a.top < b.bottom - 0.5 && b.top < a.bottom - 0.5;
 
 test('opened without a touch the page looks as on a desktop; the first touch shows the ' +
-  'controls and a key hides them', async () => {
+  'controls and starts the sound, a tap goes on from the record table, a key hides them',
+async () => {
   const { page, context, finger } = await openPhone('portrait');
   assert.equal(await controlsShown(page), false);
   assert.equal(await page.isVisible('#touch-fire'), false);
@@ -175,6 +176,12 @@ test('opened without a touch the page looks as on a desktop; the first touch sho
   // The first touch starts the sound, as the first key does.
   await page.waitForFunction(() => window.caza.soundRate() > 0);
   assert.equal(await page.textContent('#notice'), '');
+  // A screen that waits for a key goes on with a tap.
+  await finger.tap(await finger.picture(...menuLine(4)));
+  await untilState(page, "s.screen == 'showRecordTable'");
+  await page.waitForTimeout(300);
+  await finger.tap(await finger.picture(160, 100));
+  await untilState(page, "s.screen == 'mainMenu'");
   await page.keyboard.press('KeyX');
   await page.waitForFunction(() => !document.documentElement.classList.contains('touch'));
   assert.equal(await page.isVisible('#help'), true);
@@ -394,6 +401,7 @@ test("a round played by touch, then the record's name typed through the phone's 
     await cdp.send('Input.insertText', { text: 'Ana' });
     await cdp.send('Input.insertText', { text: 'x' });
     await page.waitForTimeout(600);
+    await shot(page, 'touch-name-landscape');
     await page.keyboard.press('Backspace');
     await page.waitForTimeout(300);
     await page.keyboard.press('Enter');
