@@ -146,7 +146,10 @@
   function closeKeyboard() {
     if (document.activeElement === typing) typing.blur();
   }
-  const wantsKeyboard = () => view.typing || view.screen === 'redefineKeys';
+  // The name entry's line input has the keyboard (as it has before the game takes it at
+  // start-up and after the game has given it back at the end), or the keys are redefined.
+  const wantsKeyboard = () => (view.typing && view.screen === 'recordEntry') ||
+    view.screen === 'redefineKeys';
 
   // ---- aiming: the sight goes where the finger is ---------------------------------------
   // The sight is 16 x 16 pixels and moves on a grid of 8 rows by 8 pixels (2 byte columns),
