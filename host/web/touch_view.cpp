@@ -33,6 +33,23 @@ std::string quoted(std::string_view text) {
 
 std::string lastView;
 
+// The page's keys for the control keys, found again only when the keys change.
+std::string keyNames(const Machine& m, const std::array<uint16_t, 6>& addresses) {
+  static std::array<uint16_t, 6> namedFor{};
+  static std::string names;
+  if (!names.empty() && addresses == namedFor) return names;
+  namedFor = addresses;
+  names.clear();
+  for (size_t i = 0; i < addresses.size(); ++i) {
+    const uint16_t address = addresses[i];
+    const bool inTable = address >= keyDownTableOffset && address < keyDownTableOffset + 128;
+    if (i > 0) names += ',';
+    names += quoted(
+        inTable ? pageKeyForScanCode(m, static_cast<uint8_t>(address - keyDownTableOffset)) : "");
+  }
+  return names;
+}
+
 }  // namespace
 
 void tellTouchView(const Machine& m, const TouchView& view) {
@@ -43,13 +60,7 @@ void tellTouchView(const Machine& m, const TouchView& view) {
       ",\"paused\":" + (view.paused ? "true" : "false") +
       // The system's line input has the keyboard: a name is being typed.
       ",\"typing\":" + (m.keyboard.gameHandlerInstalled() ? "false" : "true") + ",\"keys\":[";
-  for (size_t i = 0; i < view.keyAddresses.size(); ++i) {
-    const uint16_t address = view.keyAddresses[i];
-    const bool inTable = address >= keyDownTableOffset && address < keyDownTableOffset + 128;
-    if (i > 0) text += ',';
-    text += quoted(
-        inTable ? pageKeyForScanCode(m, static_cast<uint8_t>(address - keyDownTableOffset)) : "");
-  }
+  text += keyNames(m, view.keyAddresses);
   text += "]}";
   if (text == lastView) return;
   lastView = std::move(text);

@@ -6,7 +6,7 @@
 // d-pad and the left-handed sides kept across visits, the keys redefined through the phone's
 // keyboard and followed by the touch controls, a name typed through it after a round played
 // by touch, the screen kept awake only while a round is played, full screen turned to
-// landscape.
+// landscape, and the pace kept with the CPU slowed four times.
 //
 // Usage: node touch_test.mjs SITE_FOLDER
 // With CAZA_PAGE_SHOTS naming a folder, screenshots of the menu and a round in both
@@ -415,6 +415,33 @@ test("a round played by touch, then the record's name typed through the phone's 
     assert.ok(s.recordScores[0] > 0);
     await context.close();
   });
+
+test('with the CPU slowed four times, a round started by touch keeps its pace and the sight ' +
+  'still stops under the finger', async (t) => {
+  const { page, context, finger } = await openPhone('landscape');
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+  await finger.tap(await finger.picture(...menuLine(1)));
+  await untilState(page, "s.screen == 'roundLoop'");
+  await page.waitForTimeout(1000);
+  const measure = () => page.evaluate(async () => ({ unit: window.caza.state().unit,
+    at: performance.now(), sound: await window.caza.soundStats() }));
+  const before = await measure();
+  const point = { x: 230, y: 70 };
+  await finger.start(await finger.picture(point.x, point.y));
+  const sight = await sightAtRest(page);
+  await finger.end();
+  await page.waitForTimeout(3000);
+  const after = await measure();
+  const perSecond = (after.unit - before.unit) / ((after.at - before.at) / 1000);
+  const underruns = after.sound.underruns - before.sound.underruns;
+  t.diagnostic(`slowed four times: ${perSecond.toFixed(1)} units a second (582.6 is real ` +
+    `time), the sound ran dry ${underruns} times`);
+  assert.ok(perSecond > 540 && perSecond < 625, `${perSecond} units a second`);
+  const error = { x: sight.col * 4 + 8 - point.x, y: sight.row + 8 - point.y };
+  assert.ok(Math.abs(error.x) <= 8 && Math.abs(error.y) <= 8, JSON.stringify(error));
+  await context.close();
+});
 
 test('no error in the console', () => {
   assert.deepEqual(consoleErrors, []);
