@@ -197,7 +197,8 @@ for (const orientation of Object.keys(phones)) {
     await page.waitForTimeout(300);
     await shot(page, `touch-menu-${orientation}`);
 
-    await t.test('nothing covers the picture and nothing scrolls', async () => {
+    await t.test('nothing covers the picture, nothing scrolls, a long press does nothing',
+      async () => {
       const { picture, controls, scrolled, scrolls, view } = await layout(page);
       // The picture fills the width in portrait and the height in landscape.
       if (orientation === 'portrait') assert.ok(Math.abs(picture.width - view.width) < 1);
@@ -210,6 +211,10 @@ for (const orientation of Object.keys(phones)) {
       }
       assert.deepEqual(scrolled, [0, 0, 0]);
       assert.equal(scrolls, false);
+      // A long press selects no text and opens no menu of the browser's.
+      assert.deepEqual(await page.evaluate(() => [getComputedStyle(document.body).userSelect,
+        !document.getElementById('canvas').dispatchEvent(new MouseEvent('contextmenu',
+          { bubbles: true, cancelable: true }))]), ['none', true]);
     });
 
     await finger.tap(await finger.picture(...menuLine(1)));
