@@ -14,8 +14,8 @@
 
 #include "frame/screens.h"
 #include "host/entry/screen_pad_keys.h"
-#include "host/line_input.h"
-#include "host/machine.h"
+#include "host/machine/line_input.h"
+#include "host/machine/machine.h"
 
 namespace {
 

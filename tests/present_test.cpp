@@ -3,12 +3,12 @@
 // picture is shown and what is drawn over it, the keys that are the host's.
 #include <gtest/gtest.h>
 
-#include "host/machine.h"
+#include "host/machine/machine.h"
+#include "host/machine/render.h"
 #include "host/present/host_keys.h"
 #include "host/present/pacer.h"
 #include "host/present/picture.h"
 #include "host/present/present_schedule.h"
-#include "host/render.h"
 #include "host/web/key_codes.h"
 
 namespace {

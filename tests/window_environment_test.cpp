@@ -18,6 +18,7 @@
 
 using testing_support::buildDir;
 using testing_support::installed;
+using testing_support::leakCheckEnvironment;
 using testing_support::scratchDir;
 using testing_support::WindowSession;
 
@@ -30,13 +31,6 @@ std::string slurp(const std::filesystem::path& f) {
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
-}
-
-// The sanitizer build closes a window with the system libraries' own allocations still
-// held; those are left out of the leak check, the program's are not.
-std::string leakCheckEnvironment() {
-  return std::string("LSAN_OPTIONS=suppressions=") + CAZA_SOURCE_DIR +
-         "/tests/lsan.supp:fast_unwind_on_malloc=0:print_suppressions=0";
 }
 
 struct Ending {

@@ -2,30 +2,84 @@
 #include "host/desktop/command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "host/exit_status.h"
-#include "host/headless/script.h"
-#include "host/help_text.h"
-#include "host/messages.h"
+#include "host/desktop/help_text.h"
+#include "host/machine/exit_status.h"
+#include "host/machine/messages.h"
+#include "host/machine/utf8_path.h"
 #include "host/platform/arguments.h"
-#include "host/utf8_path.h"
+#include "host/script/script.h"
 
 namespace desktop {
 
-using host::commandLineError;
 using host::ExitStatus;
 using host::exitStatusHelp;
 using host::fail;
 using host::keyHelp;
 using host::scriptHelp;
 using host::tr;
-using host::translateHelp;
 using host::versionText;
-using host::wholeNumberFrom;
 
 namespace {
+
+// Each option shows its argument's name (DIR, FILE, N) and nothing more, so that every
+// description starts in the same column; the descriptions say what goes with what.
+class HelpFormatter : public CLI::Formatter {
+ public:
+  std::string make_option_opts(const CLI::Option* option) const override {
+    if (option->get_type_size() == 0) return "";
+    return " " + host::argumentName(option->get_type_name());
+  }
+};
+
+// Gives `app` the translated headings (Usage, OPTIONS...), argument names (DIR, FILE) and
+// help flag. Call before any option is added, so that they all join the translated
+// "Options" group.
+void translateHelp(CLI::App& app) {
+  const host::HelpWords words = host::helpWords();
+  auto formatter = std::make_shared<HelpFormatter>();
+  app.formatter(formatter);
+  formatter->label("Usage", words.usage);
+  formatter->label("OPTIONS", words.optionsHeading);
+  app.option_defaults()->group(words.optionsGroup);
+  app.set_help_flag("-h,--help", words.helpFlag);
+}
+
+// A check that the option's value is a whole number from `low` to `high`, whose message is
+// in the user's language. It adds nothing to the help: the description gives the range.
+CLI::Validator wholeNumberFrom(int low, int high) {
+  return CLI::Validator(
+      [low, high](std::string& text) {
+        int value = 0;
+        const bool number = CLI::detail::lexical_cast(text, value);
+        return host::wholeNumberFault(text, number, value, low, high);
+      },
+      "");
+}
+
+// Our kind of fault for each of the parser's exit codes (an error's name can be its
+// option's, so the code tells the kind).
+using Fault = host::CommandLineFault;
+constexpr std::pair<CLI::ExitCodes, Fault> faultKinds[] = {
+    {CLI::ExitCodes::RequiresError, Fault::needsAnother},
+    {CLI::ExitCodes::ExcludesError, Fault::excludes},
+    {CLI::ExitCodes::RequiredError, Fault::required},
+    {CLI::ExitCodes::ValidationError, Fault::invalid},
+    {CLI::ExitCodes::ConversionError, Fault::notConverted},
+    {CLI::ExitCodes::ArgumentMismatch, Fault::valueCount},
+    {CLI::ExitCodes::ExtrasError, Fault::leftOver},
+};
+
+Fault faultOf(const CLI::ParseError& error) {
+  for (const auto& [code, fault] : faultKinds) {
+    if (static_cast<int>(code) == error.get_exit_code()) return fault;
+  }
+  return Fault::other;
+}
 
 // An option naming a file or folder: its text is UTF-8, whatever the system's code page.
 template <class Target>
@@ -129,7 +183,8 @@ std::optional<int> readCommandLine(int argc, char** argv, Options& o) {
   } catch (const CLI::Success& e) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
-    return fail(ExitStatus::badRequest, commandLineError(app, e));
+    return fail(ExitStatus::badRequest,
+                host::commandLineError(faultOf(e), e.what(), app.remaining()));
   }
   // The last of --save, --save-dir and --no-save decides: a wrapper that starts caza with
   // --save lets a --no-save after it undo that.

@@ -9,7 +9,7 @@
 #include "frame/game.h"
 #include "frame/screens.h"
 #include "host/desktop/command_line.h"
-#include "host/machine.h"
+#include "host/machine/machine.h"
 
 namespace desktop {
 

@@ -8,10 +8,10 @@
 #include <system_error>
 
 #include "host/files/file_lock.h"
-#include "host/messages.h"
+#include "host/machine/messages.h"
+#include "host/machine/regular_file.h"
+#include "host/machine/utf8_path.h"
 #include "host/platform/native_files.h"
-#include "host/regular_file.h"
-#include "host/utf8_path.h"
 
 namespace host {
 namespace {

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "host/saved_game.h"
+#include "host/machine/saved_game.h"
 
 namespace host {
 

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "host/render.h"
+#include "host/machine/render.h"
 
 namespace host {
 

@@ -10,8 +10,8 @@
 #include <array>
 #include <cstdint>
 
-#include "host/keyboard.h"
-#include "host/pad_keys.h"
+#include "host/machine/keyboard.h"
+#include "host/machine/pad_keys.h"
 
 namespace host {
 

@@ -8,8 +8,8 @@
 
 #include <map>
 
-#include "host/keyboard.h"
-#include "host/pad_keys.h"
+#include "host/machine/keyboard.h"
+#include "host/machine/pad_keys.h"
 #include "host/present/pad_mapping.h"
 
 namespace host {

@@ -17,24 +17,25 @@
 #include <utility>
 #include <vector>
 
-#include "host/cp437.h"
-#include "host/messages.h"
+#include "host/machine/cp437.h"
+#include "host/machine/messages.h"
+#include "host/machine/render.h"
+#include "host/machine/utf8_path.h"
 #include "host/present/host_keys.h"
+#include "host/present/key_timeline.h"
 #include "host/present/overlay.h"
 #include "host/present/pacer.h"
 #include "host/present/picture.h"
 #include "host/present/present_schedule.h"
-#include "host/present/tap_keeper.h"
-#include "host/render.h"
 #include "host/sdl/display_check.h"
 #include "host/sdl/gamepads.h"
 #include "host/sdl/quiet_alsa.h"
 #include "host/sdl/screen_view.h"
 #include "host/sdl/screenshot.h"
 #include "host/sdl/speaker_stream.h"
+#include "host/sdl/system_key_times.h"
 #include "host/sdl/window_size.h"
 #include "host/sdl/x11_window_loss.h"
-#include "host/utf8_path.h"
 
 namespace host {
 namespace {
@@ -97,6 +98,12 @@ double steadySeconds() {
   return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
+// An event's time (SDL's milliseconds) on the steady clock's seconds; never later than now.
+double eventSeconds(Uint32 timestamp) {
+  const Uint32 ago = SDL_GetTicks() - timestamp;
+  return steadySeconds() - (ago < 0x80000000u ? ago / 1000.0 : 0.0);
+}
+
 }  // namespace
 
 struct SdlBackend::Impl {
@@ -119,8 +126,8 @@ struct SdlBackend::Impl {
   void pump(Machine& m);
   void handle(Machine& m, const SDL_Event& e);
   void key(Machine& m, const SDL_KeyboardEvent& k);
-  bool tapMayApply(const SDL_KeyboardEvent& k);
-  void applyWaitingKeys(Machine& m);
+  void typed(Machine& m, const SDL_TextInputEvent& t);
+  void applyDueKeys(Machine& m);
   void syncTextInput(const Machine& m);
   void toggleFullscreen();
   void hostKeyPressed(Machine& m, HostAction action);
@@ -144,10 +151,12 @@ struct SdlBackend::Impl {
   // Keyboard and pads.
   bool textInput = false;
   bool dropNextText = false;  // the last press was a repeat the line input ignores
-  // Key events that wait for the game's next step, in their order: a release that came
-  // before the game saw its press, and everything behind it.
-  TapKeeper taps;
+  // Key events (and the text they type) waiting for their unit on the game's clock, in
+  // their order.
+  KeyTimeline timeline;
   std::deque<SDL_Event> waitingKeys;
+  SystemKeyTimes keyTimes;  // when each key event happened, as the system says
+  double fetchedAt = 0;     // when the events being handled were fetched
   std::array<bool, SDL_NUM_SCANCODES> swallowedRelease{};
   std::unique_ptr<Gamepads> pads;
 
@@ -271,6 +280,7 @@ void SdlBackend::Impl::sleepUntil(Machine& m, double due) {
 void SdlBackend::Impl::waitForEvents(Machine& m, int ms) {
   SDL_Event e;
   if (!SDL_WaitEventTimeout(&e, ms)) return;
+  fetchedAt = steadySeconds();
   handle(m, e);
   while (SDL_PollEvent(&e)) handle(m, e);
   if (windowLost()) m.requestQuit();
@@ -281,6 +291,7 @@ void SdlBackend::Impl::waitForEvents(Machine& m, int ms) {
 
 void SdlBackend::Impl::pump(Machine& m) {
   syncTextInput(m);
+  fetchedAt = steadySeconds();
   SDL_Event e;
   while (SDL_PollEvent(&e)) handle(m, e);
   if (windowLost()) m.requestQuit();
@@ -307,26 +318,23 @@ void SdlBackend::Impl::handle(Machine& m, const SDL_Event& e) {
       m.requestQuit();
       break;
     case SDL_KEYDOWN:
-    case SDL_KEYUP:
-      if (!waitingKeys.empty() || !tapMayApply(e.key)) {
-        waitingKeys.push_back(e);
-        break;
-      }
-      key(m, e.key);
+    case SDL_KEYUP: {
+      const bool pressed = e.type == SDL_KEYDOWN;
+      waitingKeys.push_back(e);
+      timeline.push({usageOf(e.key.keysym.scancode), pressed,
+                     keyTimes.take(pressed).value_or(eventSeconds(e.key.timestamp))});
+      break;
+    }
+    case SDL_SYSWMEVENT:
+      keyTimes.seen(e.syswm, fetchedAt);
       break;
     case SDL_TEXTINPUT:
       if (!waitingKeys.empty()) {  // it goes with the press before it
         waitingKeys.push_back(e);
+        timeline.pushFollower();
         break;
       }
-      // The text of a key's auto-repeat that the line input ignores goes with it; a replay
-      // types only what was recorded.
-      if (!m.keyboard.gameHandlerInstalled() && !std::exchange(dropNextText, false) &&
-          !options.replay) {
-        // Typed text in code page 437: the characters the page has and the font draws
-        // (Ñ, á, ¿...); the rest drop out.
-        for (char c : typeableCp437(e.text.text)) m.keyboard.typedEvent(static_cast<uint8_t>(c));
-      }
+      typed(m, e.text);
       break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
@@ -362,20 +370,29 @@ void SdlBackend::Impl::handle(Machine& m, const SDL_Event& e) {
   }
 }
 
-bool SdlBackend::Impl::tapMayApply(const SDL_KeyboardEvent& k) {
-  const SDL_Scancode sc = k.keysym.scancode;
-  if (sc < 0 || sc >= 256) return true;
-  return taps.mayApply(static_cast<uint8_t>(sc), k.type == SDL_KEYDOWN);
+// The key events due at this unit, each at the unit its time falls on: a window that was
+// slow to fetch them (a slow frame, a busy machine) spaces them as they were typed, and a
+// tap always reaches the game.
+void SdlBackend::Impl::applyDueKeys(Machine& m) {
+  for (size_t due = timeline.takeDue(m.unit(), pacer); due > 0; --due) {
+    const SDL_Event e = waitingKeys.front();
+    waitingKeys.pop_front();
+    if (e.type == SDL_TEXTINPUT) {
+      typed(m, e.text);
+    } else {
+      key(m, e.key);
+    }
+  }
 }
 
-// The game has run a step: the key events that waited for it are applied now, in their
-// order (a release may wait once more, behind a press of the same key among them).
-void SdlBackend::Impl::applyWaitingKeys(Machine& m) {
-  taps.stepRan();
-  if (waitingKeys.empty()) return;
-  std::deque<SDL_Event> waiting;
-  waiting.swap(waitingKeys);
-  for (const SDL_Event& e : waiting) handle(m, e);
+void SdlBackend::Impl::typed(Machine& m, const SDL_TextInputEvent& t) {
+  // The text of a key's auto-repeat that the line input ignores goes with it; a replay
+  // types only what was recorded.
+  if (m.keyboard.gameHandlerInstalled() || std::exchange(dropNextText, false) || options.replay)
+    return;
+  // Typed text in code page 437: the characters the page has and the font draws (Ñ, á,
+  // ¿...); the rest drop out.
+  for (char c : typeableCp437(t.text)) m.keyboard.typedEvent(static_cast<uint8_t>(c));
 }
 
 void SdlBackend::Impl::key(Machine& m, const SDL_KeyboardEvent& k) {
@@ -561,6 +578,7 @@ bool SdlBackend::open(Machine& machine, std::string& error) {
   s.view = std::make_unique<ScreenView>(s.renderer, onCpu);
   if (s.options.fullscreen) SDL_ShowCursor(SDL_DISABLE);
 
+  SystemKeyTimes::watch();
   // SDL starts with text input on; it is wanted only while the game reads a line.
   SDL_StopTextInput();
   s.textInput = false;
@@ -585,7 +603,6 @@ void SdlBackend::idle(Machine& machine) {
     machine.requestQuit();
     return;
   }
-  s.applyWaitingKeys(machine);
   if (!s.focused && s.options.focusPause) s.pauseWhileUnfocused(machine);
   const uint64_t unit = machine.unit();
   const double now = steadySeconds();
@@ -595,9 +612,13 @@ void SdlBackend::idle(Machine& machine) {
   // The common case, a busy poll a unit or so ahead of real time, costs a clock reading.
   // A sleep fetches the events itself, in its wait.
   if (!pace.sleep && unit - s.lastPumpUnit >= pumpEveryUnits) s.pump(machine);
+  s.applyDueKeys(machine);
   if (machine.quitRequested()) return;
   if (s.schedule.due(unit, machine.display, pace.onTime)) s.present(machine);
-  if (pace.sleep) s.sleepUntil(machine, now + pace.ahead);
+  if (pace.sleep) {
+    s.sleepUntil(machine, now + pace.ahead);
+    s.applyDueKeys(machine);
+  }
 }
 
 void SdlBackend::presentNow(Machine& machine) {

@@ -10,9 +10,9 @@
 #include <optional>
 #include <string>
 
-#include "host/machine.h"
-#include "host/pad_keys.h"
-#include "host/render.h"
+#include "host/machine/machine.h"
+#include "host/machine/pad_keys.h"
+#include "host/machine/render.h"
 
 namespace host {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "host/memory_map.h"
+#include "host/machine/memory_map.h"
 #include "host/web/key_codes.h"
 
 namespace host {

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "host/machine.h"
+#include "host/machine/machine.h"
 
 namespace host {
 

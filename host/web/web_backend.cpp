@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "host/cp437.h"
+#include "host/machine/cp437.h"
 #include "host/present/host_keys.h"
 #include "host/present/picture.h"
 #include "host/web/key_codes.h"
@@ -70,7 +70,6 @@ WebBackend* WebBackend::current() {
 
 void WebBackend::idle(Machine& m) {
   unit_ = m.unit();
-  taps_.stepRan();  // the game has run a step since the keys last applied
   if (clockStopped()) {
     // The clock stands still, the picture of this moment shown: the game cannot tell the tab
     // was away.
@@ -100,6 +99,7 @@ void WebBackend::yieldToPage(Machine& m, double milliseconds) {
   }
   emscripten_sleep(static_cast<unsigned>(std::max(0.0, milliseconds)));
   lastYield_ = emscripten_get_now();
+  pads_.poll(m.keyboard);
   applyKeys(m);
 }
 
@@ -119,17 +119,22 @@ void FullSpeedBackend::idle(Machine& m) {
 
 // ---- keys -------------------------------------------------------------------------------
 
+void WebBackend::keyEvent(const PageKey& key, double milliseconds) {
+  keys_.push_back(key);
+  // A time from the future would hold the keys back for as long: none is later than now.
+  timeline_.push({key.usage, key.pressed, std::min(milliseconds, emscripten_get_now()) / 1000.0});
+}
+
+// The keys due at this unit: each at the unit its time falls on, so that a stall of the
+// page (the keys all handed over at once when it ends) spaces them as they were typed, and
+// a tap always reaches the game.
 void WebBackend::applyKeys(Machine& m) {
-  for (; !keys_.empty(); keys_.pop_front()) {
+  for (size_t due = timeline_.takeDue(unit_, pacer_); due > 0; --due, keys_.pop_front()) {
     const PageKey& k = keys_.front();
     if (replay_) {
       if (k.pressed && k.usage == replayEndUsage) m.requestQuit();
       continue;
     }
-    // A tap whose press and release both came while the page held the thread (a stall of
-    // the browser) still reaches the game as a tap: the release, and what follows it, wait
-    // until the game has run a step with the key down.
-    if (!taps_.mayApply(k.usage, k.pressed)) return;
     // Every press, the browser's auto-repeat included, and every release, as the window
     // gives them: the game's handler keeps its own table of keys held, to which a repeat
     // changes nothing; the system's line input takes the editing keys' repeats, as the PC's
@@ -207,10 +212,13 @@ bool storeSavedText(const std::string& text) {
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void caza_web_key(const char* code, int pressed, int repeat, int typed) {
+// `milliseconds`: when the key event happened, on performance.now()'s clock.
+EMSCRIPTEN_KEEPALIVE void caza_web_key(const char* code, int pressed, int repeat, int typed,
+                                       double milliseconds) {
   if (auto* backend = host::WebBackend::current()) {
     backend->keyEvent(
-        {host::usageForKeyCode(code), pressed != 0, repeat != 0, static_cast<char32_t>(typed)});
+        {host::usageForKeyCode(code), pressed != 0, repeat != 0, static_cast<char32_t>(typed)},
+        milliseconds);
   }
 }
 

@@ -122,13 +122,14 @@
   }
 
   // The program's exports are called directly: ccall takes a call made while the game
-  // sleeps for the start of another sleep.
-  function sendKey(code, pressed, repeat, typed) {
+  // sleeps for the start of another sleep. `time`: when the key event happened, on the clock
+  // of performance.now() (an event's timeStamp), so that the game takes it at its moment.
+  function sendKey(code, pressed, repeat, typed, time = performance.now()) {
     if (!running) return;
     const size = Module.lengthBytesUTF8(code) + 1;
     const text = Module._malloc(size);
     Module.stringToUTF8(code, text, size);
-    Module._caza_web_key(text, pressed ? 1 : 0, repeat ? 1 : 0, typed);
+    Module._caza_web_key(text, pressed ? 1 : 0, repeat ? 1 : 0, typed, time);
     Module._free(text);
   }
 
@@ -173,7 +174,7 @@
     if (!own) {
       if (pressed) held.add(e.code);
       else held.delete(e.code);
-      sendKey(e.code, pressed, e.repeat, pressed ? typedBy(e) : 0);
+      sendKey(e.code, pressed, e.repeat, pressed ? typedBy(e) : 0, e.timeStamp);
     }
     if (pressed) startSoundSoon();
     // The browser's own shortcuts (Ctrl+R, Ctrl+W...) still work; the game's keys do not
@@ -421,6 +422,7 @@
       ended = true;
       playAgainButton.hidden = false;
       notice.textContent = 'The game has ended. Press a key or tap the picture to play again.';
+      cazaGamepads.untilPressed(playAgain, () => ended);
     },
   };
 
