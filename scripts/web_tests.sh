@@ -36,4 +36,5 @@ printf 'wait %d\nsnap menu\n' "$menu_ticks" >"$snapshots/menu.caza"
    "$snapshots/menu.png" "$menu_unit" "$(realpath "../../$native/caza")" \
    "$(realpath ../recordings)")
 # The page on a phone: touch in portrait and landscape.
-(cd tests/web && node --test-reporter=spec touch_test.mjs "$(realpath "../../$web/site")")
+(cd tests/web && node --test-reporter=spec touch_test.mjs "$(realpath "../../$web/site")" \
+   "$(realpath "../../$native/caza")")

@@ -8,18 +8,25 @@
 // by touch, the screen kept awake only while a round is played, full screen turned to
 // landscape, and the pace kept with the CPU slowed four times.
 //
-// Usage: node touch_test.mjs SITE_FOLDER
+// A game played by touch and saved with the recording button replays natively, every check
+// holding.
+//
+// Usage: node touch_test.mjs SITE_FOLDER CAZA
+//   CAZA  the native program, which replays the page's recording headless
 // With CAZA_PAGE_SHOTS naming a folder, screenshots of the menu and a round in both
 // orientations are written there.
 import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { test, after, before } from 'node:test';
 import { chromium } from 'playwright-core';
 import { browserPath, chromiumArguments } from './chromium.mjs';
 import { serveFolder } from './serve_folder.mjs';
 
-const [siteFolder] = process.argv.slice(2);
-assert.ok(siteFolder, 'usage: touch_test.mjs SITE_FOLDER');
+const [siteFolder, nativeCaza] = process.argv.slice(2);
+assert.ok(siteFolder && nativeCaza, 'usage: touch_test.mjs SITE_FOLDER CAZA');
 
 const phones = {
   portrait: { width: 390, height: 844 },
@@ -446,6 +453,43 @@ test('with the CPU slowed four times, a round started by touch keeps its pace an
   const error = { x: sight.col * 4 + 8 - point.x, y: sight.row + 8 - point.y };
   assert.ok(Math.abs(error.x) <= 8 && Math.abs(error.y) <= 8, JSON.stringify(error));
   await context.close();
+});
+
+test('a game played by touch, saved with the recording button, replays natively', async () => {
+  const folder = mkdtempSync(join(tmpdir(), 'caza-touch-'));
+  try {
+    const { page, context, finger } = await openPhone('portrait');
+    await finger.tap(await finger.picture(...menuLine(1)));
+    await untilState(page, "s.screen == 'roundLoop'");
+    await finger.start(await finger.picture(250, 40));
+    await sightAtRest(page);
+    await finger.start(await finger.on('#touch-fire'), 2);
+    await untilState(page, 's.shotsFired > 1');
+    await finger.end(2);
+    await finger.end();
+    await finger.tap(await finger.on('#touch-pause'));
+    await page.waitForSelector('#paused', { state: 'visible' });
+    await finger.tap(await finger.picture(100, 100));
+    await page.waitForSelector('#paused', { state: 'hidden' });
+    await finger.start(await finger.on('#touch-end'), 3);
+    await page.waitForFunction(() => /The game has ended/.test(document.getElementById('notice').textContent));
+    await finger.end(3);
+    const [download] = await Promise.all([page.waitForEvent('download'),
+      finger.tap(await finger.on('#touch-save'))]);
+    const file = join(folder, 'touch.caza');
+    await download.saveAs(file);
+    const text = readFileSync(file, 'utf8');
+    assert.match(text, /^down 0*57$/m, 'the fire key');
+    assert.match(text, /^down 0*59$/m, 'the pause key');
+    assert.match(text, /^down 0*1$/m, 'Esc');
+    const out = mkdtempSync(join(folder, 'out-'));
+    const replay = spawnSync(nativeCaza, ['--headless', '--script', file, '--out', out],
+      { encoding: 'utf8' });
+    assert.equal(replay.status, 0, replay.stderr);
+    await context.close();
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
 });
 
 test('no error in the console', () => {

@@ -256,11 +256,16 @@
   const schemeButton = element('button', { id: 'touch-scheme', type: 'button' });
   const handButton = element('button', { id: 'touch-hand', type: 'button' });
   const fullButton = element('button', { id: 'touch-fullscreen', type: 'button' }, 'Full screen');
+  // The page's own button for a recording of the game, beside the others here.
+  const pageSave = document.getElementById('save-recording');
+  const saveButton = element('button', { id: 'touch-save', type: 'button', title: pageSave ?
+    pageSave.title : '' }, 'Save a recording');
   const pad = element('div', { id: 'touch-pad' });
   const padKnob = element('div', { id: 'touch-pad-knob' });
   pad.appendChild(padKnob);
   const settingsRow = element('div', { id: 'touch-settings' });
   settingsRow.append(schemeButton, handButton, fullButton);
+  if (pageSave) settingsRow.append(saveButton);
   freeSide.append(pauseButton, fireButton);
   aimSide.append(notes, follows, keyboardButton, settingsRow, endButton, pad);
   screen.append(freeSide, aimSide);
@@ -304,6 +309,7 @@
 
   keyboardButton.addEventListener('click', openKeyboard);
   fullButton.addEventListener('click', () => document.getElementById('fullscreen').click());
+  saveButton.addEventListener('click', () => pageSave.click());
 
   // The d-pad: four directions and the diagonals, nothing near its centre.
   const deadZone = 0.25; // of its radius
