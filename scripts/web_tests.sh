@@ -5,9 +5,10 @@
 # the kept keys, the hidden tab, the library of recordings replayed against the native
 # program's final state hashes, the page installable and played offline (from a sub-folder
 # too) and its new versions, a game pad, the recording button (its file replayed by the
-# native program), and no error in the console; and in a browser window under Xvfb with
-# xdotool's key taps, where they are installed. Before it, the speaker's player alone in
-# node (tests/web/speaker_player_test.mjs).
+# native program), and no error in the console; the page on a phone, by touch
+# (tests/web/touch_test.mjs); and in a browser window under Xvfb with xdotool's key taps,
+# where they are installed. Before it, the speaker's player alone in node
+# (tests/web/speaker_player_test.mjs).
 # Usage: scripts/web_tests.sh [NATIVE_BUILD] [WEB_BUILD]   (default: build build-web)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -39,3 +40,6 @@ printf 'wait %d\nsnap menu\n' "$menu_ticks" >"$snapshots/menu.caza"
 (cd tests/web && node --test-reporter=spec page_test.mjs "$(realpath "../../$web/site")" \
    "$snapshots/menu.png" "$menu_unit" "$(realpath "../../$native/caza")" \
    "$(realpath ../recordings)")
+# The page on a phone: touch in portrait and landscape.
+(cd tests/web && node --test-reporter=spec touch_test.mjs "$(realpath "../../$web/site")" \
+   "$(realpath "../../$native/caza")")

@@ -44,6 +44,24 @@ TEST(WebParts, KeyNamesReachTheScanCodesThroughTheKeyboardMap) {
   for (const Case& c : cases) EXPECT_EQ(scanCode(c.code), c.scanCode) << c.code;
 }
 
+// The touch controls press a control key by the page's name for it: each name found for a
+// usage code is one the page reads back as that code.
+TEST(WebParts, EveryUsageNamedForTheTouchControlsReadsBackAsItself) {
+  int named = 0;
+  for (unsigned usage = 0; usage < 256; ++usage) {
+    const std::string_view code = host::keyCodeForUsage(static_cast<uint8_t>(usage));
+    if (code.empty()) continue;
+    ++named;
+    EXPECT_EQ(host::usageForKeyCode(code), usage) << code;
+  }
+  EXPECT_EQ(host::keyCodeForUsage(0x14), "KeyQ");
+  EXPECT_EQ(host::keyCodeForUsage(0x27), "Digit0");
+  EXPECT_EQ(host::keyCodeForUsage(0x45), "F12");
+  EXPECT_EQ(host::keyCodeForUsage(0x52), "ArrowUp");
+  EXPECT_EQ(host::keyCodeForUsage(0x00), "");
+  EXPECT_GE(named, 26 + 10 + 12 + 60);
+}
+
 TEST(WebParts, TypedCharactersBecomeTheirCodePageCodes) {
   EXPECT_EQ(host::unicodeToCp437(U'A'), 'A');
   EXPECT_EQ(host::unicodeToCp437(U'~'), '~');

@@ -97,7 +97,28 @@ uint8_t usageInRun(std::string_view code) {
   return 0;
 }
 
+// The names of the letters, digits and function keys, in the order of their usage codes.
+constexpr std::array<std::string_view, 26> letterCodes{
+    "KeyA", "KeyB", "KeyC", "KeyD", "KeyE", "KeyF", "KeyG", "KeyH", "KeyI",
+    "KeyJ", "KeyK", "KeyL", "KeyM", "KeyN", "KeyO", "KeyP", "KeyQ", "KeyR",
+    "KeyS", "KeyT", "KeyU", "KeyV", "KeyW", "KeyX", "KeyY", "KeyZ"};
+constexpr std::array<std::string_view, 10> digitCodes{"Digit1", "Digit2", "Digit3", "Digit4",
+                                                      "Digit5", "Digit6", "Digit7", "Digit8",
+                                                      "Digit9", "Digit0"};
+constexpr std::array<std::string_view, 12> functionCodes{"F1", "F2", "F3", "F4",  "F5",  "F6",
+                                                         "F7", "F8", "F9", "F10", "F11", "F12"};
+
 }  // namespace
+
+std::string_view keyCodeForUsage(uint8_t usage) {
+  if (usage >= 0x04 && usage < 0x04 + letterCodes.size()) return letterCodes[usage - 0x04];
+  if (usage >= 0x1E && usage < 0x1E + digitCodes.size()) return digitCodes[usage - 0x1E];
+  if (usage >= 0x3A && usage < 0x3A + functionCodes.size()) return functionCodes[usage - 0x3A];
+  for (const NamedKey& k : namedKeys) {
+    if (k.usage == usage) return k.code;
+  }
+  return "";
+}
 
 uint8_t usageForKeyCode(std::string_view code) {
   if (const uint8_t usage = usageInRun(code)) return usage;

@@ -12,4 +12,8 @@ namespace host {
 // key the map has no use for.
 uint8_t usageForKeyCode(std::string_view code);
 
+// The browser's name of the key with usage code `usage`, the first the map knows for it; ""
+// for none.
+std::string_view keyCodeForUsage(uint8_t usage);
+
 }  // namespace host

@@ -24,6 +24,7 @@
 #include "host/run/replay.h"
 #include "host/web/paced_text_stream.h"
 #include "host/web/page_recording.h"
+#include "host/web/touch_view.h"
 #include "host/web/web_backend.h"
 
 namespace {
@@ -171,7 +172,14 @@ Session runSession() {
     replay(machine, game, *request);
   } else {
     host::WebBackend backend;
-    backend.setPausedProbe([&game] { return pausedInRound(game); });
+    // Asked each time the page gets the thread: the touch controls follow the game from there.
+    backend.setPausedProbe([&game] {
+      const bool paused = pausedInRound(game);
+      host::tellTouchView(game.machine,
+                          {game.screen, game.sight.sightRow, game.sight.sightCol,
+                           game.sight.sightSpeed, paused, game.controls.keyAddresses});
+      return paused;
+    });
     // Recorded as it is played, with what the browser kept, so that it replays anywhere.
     std::optional<host::SavedGame> kept = keptInBrowser();
     host::RecordingHeader header =

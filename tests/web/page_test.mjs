@@ -31,21 +31,11 @@ import { join } from 'node:path';
 import { test, after, before } from 'node:test';
 import { chromium } from 'playwright-core';
 import { serveFolder } from './serve_folder.mjs';
+import { browserPath, chromiumArguments } from './chromium.mjs';
 
 const [siteFolder, menuPng, menuUnit, nativeCaza, recordingsFolder] = process.argv.slice(2);
 assert.ok(siteFolder && menuPng && menuUnit && nativeCaza && recordingsFolder,
   'usage: page_test.mjs SITE_FOLDER MENU_PNG MENU_UNIT CAZA RECORDINGS');
-
-// Debian's chromium, as the system has it; as root it runs only without its sandbox.
-function chromiumArguments() {
-  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    '--autoplay-policy=no-user-gesture-required'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  return args;
-}
-
-const browserPath = () => execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
 
 let site;
 let browser;

@@ -119,7 +119,7 @@
     }
     // In full screen Esc makes the browser leave it: that is all it does, or a player who
     // only wanted out of full screen would end the championship.
-    if (e.code === 'Escape' && document.fullscreenElement) {
+    if (e.code === 'Escape' && document.fullscreenElement && e.isTrusted) {
       document.exitFullscreen().catch(() => {});
       taken.add(e.code);
       return true;
@@ -160,6 +160,12 @@
     startSoundSoon();
     playAgain();
     canvas.focus();
+  });
+  // A touch lets the browser start sound only as the finger lifts: a start the touch itself
+  // asked for goes on then.
+  window.addEventListener('touchend', () => {
+    cazaSound.wake();
+    startSoundSoon();
   });
   playAgainButton.addEventListener('click', () => {
     startSoundSoon();

@@ -6,7 +6,7 @@
 'use strict';
 globalThis.cazaSound = (() => {
   const sound = { context: null, node: null, send: null, stats: null, starting: null, changes: 0,
-    kept: null, gain: null, level: 1 };
+    kept: null, gain: null, level: 1, waking: null };
 
   // Loads speaker.js on the page itself (for the ScriptProcessor fallback).
   function loadScript(source) {
@@ -21,6 +21,7 @@ globalThis.cazaSound = (() => {
 
   async function setUp() {
     const context = new AudioContext({ latencyHint: 'interactive' });
+    sound.waking = context;  // until it runs (a touch may let it start only as it lifts)
     // The options' volume and mute, after the speaker: the samples stay the game's own.
     const gain = context.createGain();
     gain.gain.value = sound.level;
@@ -53,6 +54,7 @@ globalThis.cazaSound = (() => {
     }
     if (context.state !== 'running') await context.resume();
     sound.context = context;
+    sound.waking = null;
   }
 
   // Starts the sound once, then calls `started(sampleRate)`; a start that fails (no sound
@@ -72,6 +74,11 @@ globalThis.cazaSound = (() => {
     // task of its own.
     startSoon(started) {
       if (!sound.starting) setTimeout(() => start(started), 0);
+    },
+    // A touch lets the browser start sound only as the finger lifts: a start the touch itself
+    // asked for goes on then.
+    wake() {
+      if (sound.waking) sound.waking.resume().catch(() => {});
     },
     rate: () => (sound.context ? sound.context.sampleRate : 0),
     // The speaker changed at `unit` to `divisor` (0 = off), `lead` seconds ahead of real time;

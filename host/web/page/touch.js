@@ -1,0 +1,482 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Touch controls for phones and tablets. Every touch becomes key presses the game already
+// reads, sent as key events through the page's own key handling (page.js), so that a game
+// played by touch is recorded and replayed like any other: a finger on the picture holds the
+// direction keys until the sight is under it, the buttons hold the fire and pause keys, the
+// menu's lines press their digits, a tap goes on where the game waits for a key, and the
+// phone's keyboard types into a hidden text field. The keys are the player's: redefined keys
+// are pressed as redefined. The controls appear with the first touch and go with the first
+// key or game pad.
+'use strict';
+(() => {
+  if (!window.Module || !window.Module.cazaPage) return; // the page did not start the game
+  const root = document.documentElement;
+  const screen = document.getElementById('screen');
+  const canvas = document.getElementById('canvas');
+  const settingsKey = 'caza.touch';
+
+  // ---- what the game says of itself, at each of its steps (touch_view.cpp) ----------------
+  let view = { screen: '', sightRow: 0, sightCol: 0, sightSpeed: 1, paused: false,
+    typing: false, keys: ['KeyQ', 'KeyA', 'KeyO', 'KeyP', 'Space', 'F1'] };
+  const [up, down, left, right, fire, pause] = [0, 1, 2, 3, 4, 5];
+
+  // ---- settings, kept in this browser ---------------------------------------------------
+  const settings = { scheme: 'aim', hand: 'right' };
+  try {
+    Object.assign(settings, JSON.parse(localStorage.getItem(settingsKey) || '{}'));
+  } catch (error) { /* nothing kept, or storage closed to the page */ }
+  function keepSettings() {
+    try {
+      localStorage.setItem(settingsKey, JSON.stringify(settings));
+    } catch (error) { /* the settings last until the page closes */ }
+  }
+
+  // ---- keys, through the page's own key handling ----------------------------------------
+  // Each key is held while any of the touches that want it holds it.
+  const holders = new Map(); // code -> Set of holders
+  function keyEvent(type, code, key) {
+    window.dispatchEvent(new KeyboardEvent(type, { code, key: key || code, bubbles: true }));
+  }
+  function hold(code, holder) {
+    if (!code) return;
+    const set = holders.get(code) || new Set();
+    if (set.has(holder)) return;
+    set.add(holder);
+    holders.set(code, set);
+    if (set.size === 1) keyEvent('keydown', code);
+  }
+  function release(code, holder) {
+    const set = holders.get(code);
+    if (!set || !set.delete(holder)) return;
+    if (set.size === 0) {
+      holders.delete(code);
+      keyEvent('keyup', code);
+    }
+  }
+  function releaseAll(holder) {
+    for (const [code, set] of holders) if (set.has(holder)) release(code, holder);
+  }
+  // Holds exactly the keys `codes` for `holder`.
+  function holdOnly(holder, codes) {
+    for (const [code, set] of holders) if (set.has(holder) && !codes.includes(code)) release(code, holder);
+    for (const code of codes) hold(code, holder);
+  }
+
+  // A key that goes on where the game waits for any key, and is none of the control keys
+  // (it would act as well: a direction would move the sight out of a pause).
+  const continueKey = () => ['Enter', 'KeyX', 'KeyZ', 'KeyC'].find((c) => !view.keys.includes(c));
+
+  // ---- typing: the phone's own keyboard ---------------------------------------------------
+  const typing = document.createElement('input');
+  Object.assign(typing, { id: 'touch-typing', type: 'text', autocomplete: 'off',
+    spellcheck: false, enterKeyHint: 'done' });
+  typing.setAttribute('autocapitalize', 'characters');
+  typing.setAttribute('autocorrect', 'off');
+  typing.setAttribute('aria-label', 'Typing for the game');
+  document.body.appendChild(typing);
+
+  // The physical key a character is typed with on a US keyboard, for the screens that read
+  // keys rather than characters (the key redefinition); "" where there is none.
+  const punctuation = { ' ': 'Space', '-': 'Minus', '=': 'Equal', '[': 'BracketLeft',
+    ']': 'BracketRight', '\\': 'Backslash', ';': 'Semicolon', "'": 'Quote', '`': 'Backquote',
+    ',': 'Comma', '.': 'Period', '/': 'Slash' };
+  function codeForCharacter(c) {
+    if (/^[a-z]$/i.test(c)) return 'Key' + c.toUpperCase();
+    if (/^[0-9]$/.test(c)) return 'Digit' + c;
+    return punctuation[c] || '';
+  }
+
+  // Typed keys go one at a time, each held for a moment, so that a screen that wants exactly
+  // one key held sees each alone.
+  const typedQueue = [];
+  let typingBusy = false;
+  function typeKey(code, key) {
+    typedQueue.push([code, key]);
+    if (!typingBusy) typeNext();
+  }
+  function typeNext() {
+    const next = typedQueue.shift();
+    typingBusy = next !== undefined;
+    if (!next) return;
+    const [code, key] = next;
+    keyEvent('keydown', code, key);
+    setTimeout(() => {
+      keyEvent('keyup', code, key);
+      setTimeout(typeNext, 40);
+    }, 90);
+  }
+
+  // What the field shows is compared with what it showed: a phone's keyboard may change a
+  // whole word at once while it composes.
+  let shown = '';
+  typing.addEventListener('input', () => {
+    const now = typing.value;
+    let same = 0;
+    while (same < shown.length && same < now.length && shown[same] === now[same]) same++;
+    for (let i = same; i < shown.length; i++) typeKey('Backspace', 'Backspace');
+    for (const c of [...now.slice(same)]) typeKey(codeForCharacter(c), c);
+    shown = now;
+  });
+  typing.addEventListener('compositionend', () => {
+    typing.value = '';
+    shown = '';
+  });
+  typing.addEventListener('keydown', (e) => {
+    if (e.key === 'Enter' || (e.key === 'Backspace' && typing.value === '')) {
+      // Their input leaves the field as it is (or empty); the key goes to the game.
+      e.preventDefault();
+      e.stopPropagation();
+      typeKey(e.key, e.key);
+      if (e.key === 'Enter') {
+        typing.value = '';
+        shown = '';
+      }
+      return;
+    }
+    // A phone's keyboard names no key (229, "Unidentified"): the text that follows says it.
+    // A real keyboard's keys go to the page as they always do.
+    if (e.keyCode === 229 || e.key === 'Unidentified' || !e.code) e.stopPropagation();
+  });
+
+  function openKeyboard() {
+    typing.value = '';
+    shown = '';
+    typing.focus({ preventScroll: true });
+  }
+  function closeKeyboard() {
+    if (document.activeElement === typing) typing.blur();
+  }
+  // The name entry's line input has the keyboard (as it has before the game takes it at
+  // start-up and after the game has given it back at the end), or the keys are redefined.
+  const wantsKeyboard = () => (view.typing && view.screen === 'recordEntry') ||
+    view.screen === 'redefineKeys';
+
+  // ---- aiming: the sight goes where the finger is ---------------------------------------
+  // The sight is 16 x 16 pixels and moves on a grid of 8 rows by 8 pixels (2 byte columns),
+  // rows 0-104 and columns 0-76; a step is doubled from the second pass with a direction held.
+  let aim = null; // the point under the finger, in the game's pixels
+  function steer() {
+    const steering = aim && view.screen === 'roundLoop' && !view.paused;
+    if (!steering) return holdOnly('aim', []);
+    const clamp = (v, low, high) => Math.min(high, Math.max(low, v));
+    const row = clamp(Math.round((aim.y - 8) / 8) * 8, 0, 104);
+    const col = clamp(Math.round((aim.x - 8) / 8) * 2, 0, 76);
+    const steps = [(row - view.sightRow) / 8, (col - view.sightCol) / 2]; // in single steps
+    // At double speed a single step left would overshoot: every key is let go for a pass,
+    // which brings the speed back to single steps.
+    const least = view.sightSpeed === 2 ? 2 : 1;
+    const keys = [];
+    const toward = [[up, down], [left, right]];
+    steps.forEach((n, axis) => {
+      if (Math.abs(n) >= least) keys.push(view.keys[toward[axis][n < 0 ? 0 : 1]]);
+    });
+    holdOnly('aim', keys);
+  }
+
+  // The game's pixel under a point of the page.
+  function pictureAt(clientX, clientY) {
+    const r = canvas.getBoundingClientRect();
+    return { x: ((clientX - r.left) / r.width) * 320, y: ((clientY - r.top) / r.height) * 200 };
+  }
+
+  // The main menu's lines are text rows 15, 17, 19, 21 and 23: line k is under a tap up to a
+  // row above or below its own.
+  function menuLineAt(y) {
+    const line = Math.round((y - (14 * 8 + 4)) / 16) + 1;
+    return y >= 13 * 8 && line >= 1 && line <= 5 ? line : 0;
+  }
+
+  const pictureTouches = new Map(); // pointerId -> what it does
+  canvas.addEventListener('pointerdown', (e) => {
+    if (e.pointerType === 'mouse') return;
+    const at = pictureAt(e.clientX, e.clientY);
+    if (wantsKeyboard()) {
+      e.preventDefault(); // the focus stays with the text field
+      openKeyboard();
+      return;
+    }
+    let role;
+    if (view.screen === 'mainMenu') {
+      const line = menuLineAt(at.y);
+      if (line) role = { key: 'Digit' + line };
+    } else if (view.screen === 'roundLoop' && !view.paused) {
+      if (settings.scheme === 'aim') role = { aim: true };
+    } else {
+      role = { key: continueKey() };
+    }
+    if (!role) return;
+    canvas.setPointerCapture(e.pointerId);
+    pictureTouches.set(e.pointerId, role);
+    if (role.key) hold(role.key, 'picture' + e.pointerId);
+    if (role.aim) {
+      aim = at;
+      steer();
+    }
+  });
+  canvas.addEventListener('pointermove', (e) => {
+    const role = pictureTouches.get(e.pointerId);
+    if (!role || !role.aim) return;
+    aim = pictureAt(e.clientX, e.clientY);
+    steer();
+  });
+  function pictureTouchEnds(e) {
+    const role = pictureTouches.get(e.pointerId);
+    if (!role) return;
+    pictureTouches.delete(e.pointerId);
+    releaseAll('picture' + e.pointerId);
+    if (role.aim && ![...pictureTouches.values()].some((r) => r.aim)) {
+      aim = null;
+      steer();
+    }
+  }
+  // Some phones open their keyboard only for a focus given as the finger lifts.
+  canvas.addEventListener('click', () => {
+    if (wantsKeyboard() && root.classList.contains('touch')) openKeyboard();
+  });
+  canvas.addEventListener('pointerup', pictureTouchEnds);
+  canvas.addEventListener('pointercancel', pictureTouchEnds);
+
+  // ---- the controls beside the picture ----------------------------------------------------
+  function element(tag, attributes, text) {
+    const e = document.createElement(tag);
+    Object.assign(e, attributes);
+    if (text) e.textContent = text;
+    return e;
+  }
+  const freeSide = element('div', { id: 'touch-free', className: 'touch-panel' });
+  const aimSide = element('div', { id: 'touch-aim', className: 'touch-panel' });
+  const notes = element('div', { id: 'touch-notes' });
+  const follows = element('p', { id: 'touch-follows' },
+    'Touch controls press the keys you choose here.');
+  const keyboardButton = element('button', { id: 'touch-keyboard', type: 'button' }, 'Keyboard');
+  const fireButton = element('button', { id: 'touch-fire', type: 'button' }, 'Fire');
+  const pauseButton = element('button', { id: 'touch-pause', type: 'button' }, 'Pause');
+  const endButton = element('button', { id: 'touch-end', type: 'button',
+    title: 'Hold: Esc held, which ends the game' }, 'Hold to end (Esc)');
+  const schemeButton = element('button', { id: 'touch-scheme', type: 'button' });
+  const handButton = element('button', { id: 'touch-hand', type: 'button' });
+  const fullButton = element('button', { id: 'touch-fullscreen', type: 'button' }, 'Full screen');
+  // The page's own button for a recording of the game, beside the others here.
+  const pageSave = document.getElementById('save-recording');
+  const saveButton = element('button', { id: 'touch-save', type: 'button', title: pageSave ?
+    pageSave.title : '' }, 'Save a recording');
+  const pad = element('div', { id: 'touch-pad' });
+  const padKnob = element('div', { id: 'touch-pad-knob' });
+  pad.appendChild(padKnob);
+  const settingsRow = element('div', { id: 'touch-settings' });
+  settingsRow.append(schemeButton, handButton, fullButton);
+  if (pageSave) settingsRow.append(saveButton);
+  freeSide.append(pauseButton, fireButton);
+  aimSide.append(notes, follows, keyboardButton, settingsRow, endButton, pad);
+  screen.append(freeSide, aimSide);
+
+  // A button that holds `code()` while a finger is on it.
+  function holdingButton(button, code, holder) {
+    button.addEventListener('pointerdown', (e) => {
+      button.setPointerCapture(e.pointerId);
+      hold(code(), holder);
+      button.classList.add('held');
+    });
+    const ends = () => {
+      releaseAll(holder);
+      button.classList.remove('held');
+    };
+    button.addEventListener('pointerup', ends);
+    button.addEventListener('pointercancel', ends);
+  }
+  holdingButton(fireButton, () => view.keys[fire], 'fire');
+  holdingButton(pauseButton, () => view.keys[pause], 'pause');
+
+  // Ending the game: the button must be held a moment before it holds Esc, so that a thumb
+  // brushing it ends nothing; then Esc is held as long as the finger is.
+  const endArming = 700;
+  let endTimer = 0;
+  endButton.addEventListener('pointerdown', (e) => {
+    endButton.setPointerCapture(e.pointerId);
+    endButton.classList.add('arming');
+    endTimer = setTimeout(() => {
+      endButton.classList.replace('arming', 'held');
+      hold('Escape', 'end');
+    }, endArming);
+  });
+  const endEnds = () => {
+    clearTimeout(endTimer);
+    endButton.classList.remove('arming', 'held');
+    releaseAll('end');
+  };
+  endButton.addEventListener('pointerup', endEnds);
+  endButton.addEventListener('pointercancel', endEnds);
+
+  keyboardButton.addEventListener('click', openKeyboard);
+  fullButton.addEventListener('click', () => document.getElementById('fullscreen').click());
+  saveButton.addEventListener('click', () => pageSave.click());
+
+  // The d-pad: four directions and the diagonals, nothing near its centre.
+  const deadZone = 0.25; // of its radius
+  function padDirections(e) {
+    const r = pad.getBoundingClientRect();
+    const dx = (e.clientX - (r.left + r.width / 2)) / (r.width / 2);
+    const dy = (e.clientY - (r.top + r.height / 2)) / (r.height / 2);
+    padKnob.style.transform = `translate(${Math.max(-1, Math.min(1, dx)) * 35}%, ` +
+      `${Math.max(-1, Math.min(1, dy)) * 35}%)`;
+    if (Math.hypot(dx, dy) < deadZone) return [];
+    // Eight sectors of 45 degrees: a direction is held within 67.5 degrees of its axis.
+    const angle = Math.atan2(dy, dx);
+    const keys = [];
+    if (Math.abs(angle) < (3 * Math.PI) / 8) keys.push(view.keys[right]);
+    if (Math.abs(angle) > (5 * Math.PI) / 8) keys.push(view.keys[left]);
+    if (angle > Math.PI / 8 && angle < (7 * Math.PI) / 8) keys.push(view.keys[down]);
+    if (angle < -Math.PI / 8 && angle > (-7 * Math.PI) / 8) keys.push(view.keys[up]);
+    return keys;
+  }
+  let padPointer = null;
+  pad.addEventListener('pointerdown', (e) => {
+    pad.setPointerCapture(e.pointerId);
+    padPointer = e.pointerId;
+    holdOnly('pad', padDirections(e));
+  });
+  pad.addEventListener('pointermove', (e) => {
+    if (e.pointerId === padPointer) holdOnly('pad', padDirections(e));
+  });
+  const padEnds = (e) => {
+    if (e.pointerId !== padPointer) return;
+    padPointer = null;
+    padKnob.style.transform = '';
+    releaseAll('pad');
+  };
+  pad.addEventListener('pointerup', padEnds);
+  pad.addEventListener('pointercancel', padEnds);
+
+  function showSettings() {
+    root.classList.toggle('touch-pad', settings.scheme === 'pad');
+    root.classList.toggle('touch-left-handed', settings.hand === 'left');
+    schemeButton.textContent = settings.scheme === 'pad' ? 'Aim by touch' : 'D-pad';
+    schemeButton.title = settings.scheme === 'pad' ? 'Aim with a finger on the picture'
+      : 'Move the sight with a d-pad';
+    handButton.textContent = settings.hand === 'left' ? 'Right-handed' : 'Left-handed';
+    handButton.title = 'Swap the two sides';
+  }
+  schemeButton.addEventListener('click', () => {
+    settings.scheme = settings.scheme === 'pad' ? 'aim' : 'pad';
+    releaseAll('pad');
+    aim = null;
+    steer();
+    keepSettings();
+    showSettings();
+  });
+  handButton.addEventListener('click', () => {
+    settings.hand = settings.hand === 'left' ? 'right' : 'left';
+    keepSettings();
+    showSettings();
+  });
+  showSettings();
+
+  // ---- showing and hiding -----------------------------------------------------------------
+  let showing = 0;
+  // The touch that shows them acts on the page as it was laid out under the finger.
+  function showControls() {
+    if (root.classList.contains('touch') || showing) return;
+    showing = setTimeout(() => {
+      showing = 0;
+      root.classList.add('touch');
+      moveNotes();
+    }, 0);
+  }
+  function moveNotes() {
+    // The page's notices and the pause sign move beside the picture, off it.
+    notes.append(document.getElementById('paused'), document.getElementById('notice'),
+      document.getElementById('update'));
+  }
+  function hideControls() {
+    clearTimeout(showing);
+    showing = 0;
+    if (!root.classList.contains('touch')) return;
+    root.classList.remove('touch');
+    const help = document.getElementById('help');
+    screen.appendChild(document.getElementById('paused'));
+    help.before(document.getElementById('notice'));
+    document.getElementById('storage').before(document.getElementById('update'));
+    closeKeyboard();
+  }
+  window.addEventListener('touchstart', showControls, { capture: true, passive: true });
+  window.addEventListener('pointerdown', (e) => {
+    if (e.pointerType === 'touch') showControls();
+  }, { capture: true });
+  // A key of a real keyboard (a phone's keyboard names none), or a game pad.
+  window.addEventListener('keydown', (e) => {
+    if (e.isTrusted && e.keyCode !== 229 && e.target !== typing) hideControls();
+  }, { capture: true });
+  window.addEventListener('gamepadconnected', hideControls);
+  // No menu of the browser's on a long press while playing by touch.
+  window.addEventListener('contextmenu', (e) => {
+    if (root.classList.contains('touch')) e.preventDefault();
+  });
+
+  // ---- full screen, orientation, the screen kept awake -----------------------------------
+  document.addEventListener('fullscreenchange', () => {
+    const { orientation } = window.screen;
+    if (document.fullscreenElement && root.classList.contains('touch') && orientation &&
+      orientation.lock) {
+      orientation.lock('landscape').catch(() => {});
+    }
+  });
+
+  let wakeLock = null;
+  let wakeWanted = false;
+  async function keepAwake() {
+    const want = view.screen === 'roundLoop' && !view.paused && !document.hidden;
+    if (want === wakeWanted) return;
+    wakeWanted = want;
+    if (!want) {
+      const lock = wakeLock;
+      wakeLock = null;
+      if (lock) lock.release().catch(() => {});
+      return;
+    }
+    if (!navigator.wakeLock) return;
+    try {
+      const lock = await navigator.wakeLock.request('screen');
+      if (wakeWanted && !wakeLock) wakeLock = lock;
+      else lock.release().catch(() => {});
+    } catch (error) { /* refused: the screen may dim */ }
+  }
+  // A hidden page loses its lock: it is asked for again when the page is back.
+  document.addEventListener('visibilitychange', () => {
+    wakeLock = null;
+    wakeWanted = false;
+    keepAwake();
+  });
+
+  // ---- each step of the game ---------------------------------------------------------------
+  Module.cazaPage.touchView = (now) => {
+    const was = view;
+    view = now;
+    // Keys redefined meanwhile: what is held goes with the old keys.
+    if (was.keys.join() !== view.keys.join()) {
+      releaseAll('fire');
+      releaseAll('pause');
+      releaseAll('pad');
+    }
+    const wanted = root.classList.contains('touch-typing');
+    root.classList.toggle('touch-typing', wantsKeyboard());
+    root.classList.toggle('touch-redefining', view.screen === 'redefineKeys');
+    if (wanted && !wantsKeyboard()) closeKeyboard();
+    // Decided once the game has handed the thread back, for its next step.
+    queueMicrotask(steer);
+    keepAwake();
+  };
+
+  // The game has ended, or a recording plays: no round is played by the player.
+  for (const name of ['ended', 'replayStarted']) {
+    const told = Module.cazaPage[name];
+    Module.cazaPage[name] = (...args) => {
+      told(...args);
+      view = { ...view, screen: '' };
+      steer();
+      keepAwake();
+    };
+  }
+
+  // For tests: the settings, and the sight's view as the touch controls last had it.
+  window.cazaTouch = { view: () => view, settings: () => ({ ...settings }) };
+})();

@@ -1,0 +1,497 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The page on a phone, in headless Chromium with a phone's screen and touch (the DevTools
+// protocol's touch events), in portrait and in landscape: the controls appear at the first
+// touch and go with a key, never cover the picture and never make the page scroll; the menu
+// by touch, the sight brought under a finger, fire, pause and the pause undone by a tap, the
+// d-pad and the left-handed sides kept across visits, the keys redefined through the phone's
+// keyboard and followed by the touch controls, a name typed through it after a round played
+// by touch, the screen kept awake only while a round is played, full screen turned to
+// landscape, and the pace kept with the CPU slowed four times.
+//
+// A game played by touch and saved with the recording button replays natively, every check
+// holding.
+//
+// Usage: node touch_test.mjs SITE_FOLDER CAZA
+//   CAZA  the native program, which replays the page's recording headless
+// With CAZA_PAGE_SHOTS naming a folder, screenshots of the menu and a round in both
+// orientations are written there.
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { test, after, before } from 'node:test';
+import { chromium } from 'playwright-core';
+import { browserPath, chromiumArguments } from './chromium.mjs';
+import { serveFolder } from './serve_folder.mjs';
+
+const [siteFolder, nativeCaza] = process.argv.slice(2);
+assert.ok(siteFolder && nativeCaza, 'usage: touch_test.mjs SITE_FOLDER CAZA');
+
+const phones = {
+  portrait: { width: 390, height: 844 },
+  landscape: { width: 844, height: 390 },
+};
+
+let site;
+let browser;
+const consoleErrors = [];
+
+before(async () => {
+  site = await serveFolder(siteFolder);
+  browser = await chromium.launch({ executablePath: browserPath(), args: chromiumArguments() });
+});
+
+after(async () => {
+  await browser?.close();
+  site?.close();
+});
+
+// What the page does with the screen's wake lock and orientation, seen through stand-ins.
+function watchDeviceCalls() {
+  window.deviceCalls = { locksHeld: 0, locksAsked: 0, orientation: [] };
+  const calls = window.deviceCalls;
+  Object.defineProperty(navigator, 'wakeLock', { configurable: true, value: {
+    request: async () => {
+      calls.locksAsked++;
+      calls.locksHeld++;
+      let released = false;
+      return { release: async () => { if (!released) { released = true; calls.locksHeld--; } } };
+    },
+  } });
+  screen.orientation.lock = async (to) => { calls.orientation.push(to); };
+}
+
+// A phone's page: its context, the page at the main menu, and its touch screen.
+async function openPhone(orientation, context = null) {
+  const owner = context || await browser.newContext({ viewport: phones[orientation],
+    isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
+  if (!context) await owner.addInitScript(watchDeviceCalls);
+  const page = await owner.newPage();
+  page.on('console', (m) => {
+    if (m.type() === 'error') consoleErrors.push(m.text());
+  });
+  page.on('pageerror', (e) => consoleErrors.push(e.message));
+  await page.goto(site.url);
+  await page.waitForFunction(() => window.caza?.state()?.screen === 'mainMenu');
+  const cdp = await owner.newCDPSession(page);
+  return { page, context: owner, finger: fingers(page, cdp) };
+}
+
+// Touches through the DevTools protocol, at points of the page or of the game's picture.
+function fingers(page, cdp) {
+  // Every finger on the screen now, by its id.
+  const down = new Map();
+  const send = (type) => cdp.send('Input.dispatchTouchEvent', { type,
+    touchPoints: [...down].map(([id, p]) => ({ x: p.x, y: p.y, id })) });
+  const finger = {
+    async start(point, id = 1) {
+      down.set(id, point);
+      await send('touchStart');
+    },
+    async move(point, id = 1) {
+      down.set(id, point);
+      await send('touchMove');
+    },
+    // The fingers still down are sent: the one missing is the one lifted.
+    async end(id = 1) {
+      down.delete(id);
+      await send('touchEnd');
+    },
+    async tap(point, holdMs = 120) {
+      await finger.start(point, 9);
+      await page.waitForTimeout(holdMs);
+      await finger.end(9);
+    },
+    // The page's point over the game's pixel (x, y) of its 320 x 200 picture.
+    picture: (x, y) => page.evaluate(([px, py]) => {
+      const r = document.getElementById('canvas').getBoundingClientRect();
+      return { x: r.left + (px / 320) * r.width, y: r.top + (py / 200) * r.height };
+    }, [x, y]),
+    // The middle of an element.
+    on: (selector) => page.evaluate((s) => {
+      const r = document.querySelector(s).getBoundingClientRect();
+      return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+    }, selector),
+  };
+  return finger;
+}
+
+const state = (page) => page.evaluate(() => window.caza.state());
+const untilState = (page, source, arg, timeout = 30000) => page.waitForFunction(([s, a]) => {
+  const st = window.caza.state();
+  return st !== null && new Function('s', 'a', 'return ' + s)(st, a);
+}, [source, arg], { timeout });
+const shot = (page, name) => process.env.CAZA_PAGE_SHOTS &&
+  page.screenshot({ path: join(process.env.CAZA_PAGE_SHOTS, name + '.png') });
+const controlsShown = (page) => page.evaluate(() => document.documentElement.classList.contains('touch'));
+
+// The main menu's line k is text row 13 + 2k, its middle at pixel row 8 (12 + 2k) + 4.
+const menuLine = (k) => [160, 8 * (12 + 2 * k) + 4];
+
+// Waits until the sight has stood still for half a second; its place then.
+async function sightAtRest(page) {
+  let last = '';
+  let still = 0;
+  for (let tries = 0; tries < 100 && still < 5; tries++) {
+    const s = await state(page);
+    const now = `${s.sightRow},${s.sightCol}`;
+    still = now === last ? still + 1 : 0;
+    last = now;
+    await page.waitForTimeout(100);
+  }
+  const s = await state(page);
+  return { row: s.sightRow, col: s.sightCol };
+}
+
+// Where the middle of the 16 x 16 sight can be: pixel columns 8-312, rows 8-112.
+const reachable = ({ x, y }) => ({ x: Math.min(312, Math.max(8, x)), y: Math.min(112, Math.max(8, y)) });
+
+// The rectangles of the picture and of every control shown, and how far the page scrolls.
+const layout = (page) => page.evaluate(() => {
+  const box = (e) => {
+    const r = e.getBoundingClientRect();
+    return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width, height: r.height };
+  };
+  const controls = [...document.querySelectorAll('.touch-panel button, #touch-pad, #touch-notes')]
+    .filter((e) => e.getClientRects().length > 0 && getComputedStyle(e).visibility !== 'hidden')
+    .map((e) => ({ id: e.id || e.textContent, ...box(e) }));
+  window.scrollTo(0, 100);
+  const scrolled = [window.scrollX, window.scrollY, document.scrollingElement.scrollTop];
+  return { picture: box(document.getElementById('canvas')), controls, scrolled,
+    view: { width: innerWidth, height: innerHeight },
+    scrolls: document.scrollingElement.scrollHeight > innerHeight ||
+      document.scrollingElement.scrollWidth > innerWidth };
+});
+
+const overlaps = (a, b) => a.left < b.right - 0.5 && b.left < a.right - 0.5 &&
+  a.top < b.bottom - 0.5 && b.top < a.bottom - 0.5;
+
+test('opened without a touch the page looks as on a desktop; the first touch shows the ' +
+  'controls and starts the sound, a tap goes on from the record table, a key hides them',
+async () => {
+  const { page, context, finger } = await openPhone('portrait');
+  assert.equal(await controlsShown(page), false);
+  assert.equal(await page.isVisible('#touch-fire'), false);
+  assert.equal(await page.isVisible('#help'), true);
+  // A touch on the title picture, no menu line: the controls come, the menu stays.
+  await finger.tap(await finger.picture(160, 40));
+  await page.waitForFunction(() => document.documentElement.classList.contains('touch'));
+  assert.equal(await page.isVisible('#touch-fire'), true);
+  assert.equal(await page.isVisible('#help'), false);
+  assert.equal((await state(page)).screen, 'mainMenu');
+  // The first touch starts the sound, as the first key does.
+  await page.waitForFunction(() => window.caza.soundRate() > 0);
+  assert.equal(await page.textContent('#notice'), '');
+  // A screen that waits for a key goes on with a tap.
+  await finger.tap(await finger.picture(...menuLine(4)));
+  await untilState(page, "s.screen == 'showRecordTable'");
+  await page.waitForTimeout(300);
+  await finger.tap(await finger.picture(160, 100));
+  await untilState(page, "s.screen == 'mainMenu'");
+  await page.keyboard.press('KeyX');
+  await page.waitForFunction(() => !document.documentElement.classList.contains('touch'));
+  assert.equal(await page.isVisible('#help'), true);
+  await context.close();
+});
+
+for (const orientation of Object.keys(phones)) {
+  test(`${orientation}: the menu, the sight, fire and pause by touch, and the controls ` +
+    'beside the picture', async (t) => {
+    const { page, context, finger } = await openPhone(orientation);
+    await finger.tap(await finger.picture(160, 40));
+    await page.waitForFunction(() => document.documentElement.classList.contains('touch'));
+    await page.waitForTimeout(300);
+    await shot(page, `touch-menu-${orientation}`);
+
+    await t.test('nothing covers the picture, nothing scrolls, a long press does nothing',
+      async () => {
+      const { picture, controls, scrolled, scrolls, view } = await layout(page);
+      // The picture fills the width in portrait and the height in landscape.
+      if (orientation === 'portrait') assert.ok(Math.abs(picture.width - view.width) < 1);
+      else assert.ok(Math.abs(picture.height - view.height) < 1);
+      assert.ok(controls.length >= 6, JSON.stringify(controls));
+      for (const c of controls) {
+        assert.ok(!overlaps(c, picture), `${c.id} covers the picture`);
+        assert.ok(c.left >= 0 && c.top >= 0 && c.right <= view.width + 0.5 &&
+          c.bottom <= view.height + 0.5, `${c.id} off the screen`);
+      }
+      assert.deepEqual(scrolled, [0, 0, 0]);
+      assert.equal(scrolls, false);
+      // A long press selects no text and opens no menu of the browser's.
+      assert.deepEqual(await page.evaluate(() => [getComputedStyle(document.body).userSelect,
+        !document.getElementById('canvas').dispatchEvent(new MouseEvent('contextmenu',
+          { bubbles: true, cancelable: true }))]), ['none', true]);
+    });
+
+    await finger.tap(await finger.picture(...menuLine(1)));
+    await untilState(page, "s.screen == 'roundLoop'");
+    const calls = () => page.evaluate(() => window.deviceCalls);
+    await page.waitForFunction(() => window.deviceCalls.locksHeld === 1);
+
+    await t.test('the sight comes to within one step of the finger, and stays when it lifts',
+      async () => {
+        const errors = [];
+        // Each point in the game's pixels; the last two beyond where the sight can go.
+        for (const point of [{ x: 60, y: 30 }, { x: 250, y: 90 }, { x: 163, y: 61 },
+          { x: 300, y: 5 }, { x: 20, y: 180 }]) {
+          await finger.start(await finger.picture(point.x, point.y));
+          const sight = await sightAtRest(page);
+          const wanted = reachable(point);
+          const error = { x: sight.col * 4 + 8 - wanted.x, y: sight.row + 8 - wanted.y };
+          errors.push(Math.max(Math.abs(error.x), Math.abs(error.y)));
+          assert.ok(Math.abs(error.x) <= 8 && Math.abs(error.y) <= 8,
+            `finger at ${JSON.stringify(point)}, sight's middle off by ${JSON.stringify(error)}`);
+          await finger.end();
+        }
+        t.diagnostic(`the sight stopped at most ${Math.max(...errors)} pixels from the finger ` +
+          `(each: ${errors.join(', ')})`);
+        // A finger moved on steers on; lifted, the keys go with it.
+        await finger.start(await finger.picture(40, 20));
+        await sightAtRest(page);
+        await finger.move(await finger.picture(280, 100));
+        const there = await sightAtRest(page);
+        assert.ok(there.col * 4 + 8 >= 272 && there.row >= 88, JSON.stringify(there));
+        await finger.end();
+        await page.waitForTimeout(300);
+        assert.deepEqual(await sightAtRest(page), there);
+        assert.equal((await state(page)).sightMoved, 0);
+      });
+    await shot(page, `touch-round-${orientation}`);
+
+    await t.test('the fire button fires while held', async () => {
+      const before = (await state(page)).shotsFired;
+      await finger.start(await finger.on('#touch-fire'), 2);
+      await untilState(page, 's.shotsFired >= a + 2', before + 2);
+      await finger.end(2);
+      const fired = (await state(page)).shotsFired;
+      await page.waitForTimeout(600);
+      assert.equal((await state(page)).shotsFired, fired, 'no shot once it is let go');
+    });
+
+    await t.test('the pause button pauses, the screen may sleep, a tap goes on', async () => {
+      await finger.tap(await finger.on('#touch-pause'));
+      await page.waitForSelector('#paused', { state: 'visible' });
+      await page.waitForFunction(() => window.deviceCalls.locksHeld === 0);
+      const stopped = (await state(page)).clockSeconds;
+      const sight = await sightAtRest(page);
+      await page.waitForTimeout(1200);
+      assert.equal((await state(page)).clockSeconds, stopped);
+      // The pause button again keeps the pause, as the key does.
+      await finger.tap(await finger.on('#touch-pause'));
+      await page.waitForTimeout(500);
+      assert.equal(await page.isVisible('#paused'), true);
+      await finger.tap(await finger.picture(300, 10));
+      await page.waitForSelector('#paused', { state: 'hidden' });
+      await untilState(page, 's.clockSeconds != a', stopped);
+      assert.deepEqual(await sightAtRest(page), sight, 'the tap that goes on moves nothing');
+      await page.waitForFunction(() => window.deviceCalls.locksHeld === 1);
+    });
+
+    await t.test('full screen turns the phone to landscape', async () => {
+      await finger.tap(await finger.on('#touch-fullscreen'));
+      await page.waitForFunction(() => document.fullscreenElement !== null);
+      await page.waitForFunction(() => window.deviceCalls.orientation.length > 0);
+      assert.deepEqual((await calls()).orientation, ['landscape']);
+      assert.equal(await page.isVisible('#touch-fire'), true, 'the controls are in full screen');
+    });
+
+    await t.test('the end button ends the game only when held, as Esc held does', async () => {
+      await finger.tap(await finger.on('#touch-end'), 150);
+      await page.waitForTimeout(400);
+      assert.equal((await state(page)).screen, 'roundLoop', 'a brush ends nothing');
+      await finger.start(await finger.on('#touch-end'), 3);
+      await page.waitForFunction(() => /The game has ended/.test(document.getElementById('notice').textContent));
+      await finger.end(3);
+      assert.equal((await calls()).locksHeld, 0);
+    });
+    await context.close();
+  });
+}
+
+test('the d-pad and the left-handed sides are kept across visits', async () => {
+  const context = await browser.newContext({ viewport: phones.landscape, isMobile: true,
+    hasTouch: true, deviceScaleFactor: 2 });
+  await context.addInitScript(watchDeviceCalls);
+  let { page, finger } = await openPhone('landscape', context);
+  await finger.tap(await finger.picture(160, 40));
+  await page.waitForSelector('#touch-scheme', { state: 'visible' });
+  await finger.tap(await finger.on('#touch-scheme'));
+  await finger.tap(await finger.on('#touch-hand'));
+  await page.close();
+
+  ({ page, finger } = await openPhone('landscape', context));
+  assert.deepEqual(await page.evaluate(() => window.cazaTouch.settings()),
+    { scheme: 'pad', hand: 'left' });
+  await finger.tap(await finger.picture(...menuLine(1)));
+  await untilState(page, "s.screen == 'roundLoop'");
+  await page.waitForSelector('#touch-pad', { state: 'visible' });
+  const [picture, fire, pad] = await page.evaluate(() => ['#canvas', '#touch-fire', '#touch-pad']
+    .map((s) => document.querySelector(s).getBoundingClientRect().toJSON()));
+  assert.ok(fire.left >= picture.right, 'left-handed: fire on the right');
+  assert.ok(pad.right <= picture.left, 'and the d-pad on the left');
+  await shot(page, 'touch-pad-left-handed');
+  // A finger on the picture aims no more.
+  const start = await sightAtRest(page);
+  await finger.start(await finger.picture(300, 100));
+  await page.waitForTimeout(500);
+  assert.deepEqual(await sightAtRest(page), start);
+  await finger.end();
+  // Near the middle: nothing; right and up of it: the sight goes right and up.
+  const middle = { x: pad.left + pad.width / 2, y: pad.top + pad.height / 2 };
+  await finger.start({ x: middle.x + pad.width * 0.08, y: middle.y });
+  await page.waitForTimeout(500);
+  assert.deepEqual(await sightAtRest(page), start, 'the dead zone moves nothing');
+  await finger.move({ x: middle.x + pad.width * 0.4, y: middle.y - pad.height * 0.4 });
+  await untilState(page, 's.sightCol > a.col && s.sightRow < a.row', start);
+  await finger.move({ x: middle.x + pad.width * 0.45, y: middle.y });
+  const level = (await sightAtRest(page)).row;
+  assert.ok(level < start.row);
+  await finger.end();
+  const rest = await sightAtRest(page);
+  assert.equal(rest.col, 76, 'held right to the edge');
+  assert.equal(rest.row, level, 'straight right moves no row');
+  await context.close();
+});
+
+test("the keys redefined through the phone's keyboard, and the touch controls follow them",
+  async () => {
+    const { page, context, finger } = await openPhone('portrait');
+    await finger.tap(await finger.picture(...menuLine(2)));
+    await untilState(page, "s.screen == 'redefineKeys'");
+    await page.waitForSelector('#touch-follows', { state: 'visible' });
+    assert.match(await page.textContent('#touch-follows'), /keys you choose here/);
+    assert.equal(await page.isVisible('#touch-keyboard'), true);
+    await page.waitForTimeout(700); // the screen waits half a second before it asks
+    await finger.tap(await finger.picture(160, 100));
+    await page.waitForFunction(() => document.activeElement?.id === 'touch-typing');
+    await shot(page, 'touch-redefine-portrait');
+    const cdp = await context.newCDPSession(page);
+    for (const c of 'wsklmj') {
+      await cdp.send('Input.insertText', { text: c });
+      await page.waitForTimeout(250);
+    }
+    await untilState(page, "s.screen == 'mainMenu'", null, 10000);
+    assert.deepEqual((await state(page)).keyAddresses,
+      [17, 31, 37, 38, 50, 36].map((scan) => 0xff00 + scan));
+    assert.notEqual(await page.evaluate(() => document.activeElement?.id), 'touch-typing',
+      "the phone's keyboard closes with the screen");
+
+    await finger.tap(await finger.picture(...menuLine(1)));
+    await untilState(page, "s.screen == 'roundLoop'");
+    await finger.start(await finger.on('#touch-fire'), 2);
+    await untilState(page, 's.shotsFired > 0');
+    await finger.end(2);
+    await finger.start(await finger.picture(24, 24));
+    assert.deepEqual(await sightAtRest(page), { row: 16, col: 4 });
+    await finger.end();
+    // The pause button presses J now.
+    await finger.tap(await finger.on('#touch-pause'));
+    await page.waitForSelector('#paused', { state: 'visible' });
+    await finger.tap(await finger.picture(160, 60));
+    await page.waitForSelector('#paused', { state: 'hidden' });
+    await context.close();
+  });
+
+test("a round played by touch, then the record's name typed through the phone's keyboard",
+  async () => {
+    const { page, context, finger } = await openPhone('landscape');
+    await finger.tap(await finger.picture(...menuLine(1)));
+    await untilState(page, "s.screen == 'roundLoop'");
+    // Fire held the whole round, the sight where it starts: some plates are hit.
+    await finger.start(await finger.on('#touch-fire'), 2);
+    await untilState(page, "s.screen == 'judgeRound'", null, 120000);
+    await finger.end(2);
+    assert.ok((await state(page)).platesHit > 0);
+    await page.waitForTimeout(4500); // the verdict stays 4 seconds
+    await finger.tap(await finger.picture(160, 100));
+    await untilState(page, "s.screen == 'recordEntry'");
+    await page.waitForFunction(() => document.documentElement.classList.contains('touch-typing'));
+    await finger.tap(await finger.picture(160, 100));
+    await page.waitForFunction(() => document.activeElement?.id === 'touch-typing');
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Input.insertText', { text: 'Ana' });
+    await cdp.send('Input.insertText', { text: 'x' });
+    await page.waitForTimeout(600);
+    await shot(page, 'touch-name-landscape');
+    await page.keyboard.press('Backspace');
+    await page.waitForTimeout(300);
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => !document.documentElement.classList.contains('touch-typing'));
+    assert.equal(await controlsShown(page), true, "the phone's Enter is not a key that hides them");
+    assert.equal((await state(page)).playerName, 'Ana');
+    await finger.tap(await finger.picture(160, 100));
+    await untilState(page, "s.screen == 'mainMenu'");
+    const s = await state(page);
+    assert.equal(s.recordNames[0], 'Ana');
+    assert.ok(s.recordScores[0] > 0);
+    await context.close();
+  });
+
+test('with the CPU slowed four times, a round started by touch keeps its pace and the sight ' +
+  'still stops under the finger', async (t) => {
+  const { page, context, finger } = await openPhone('landscape');
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+  await finger.tap(await finger.picture(...menuLine(1)));
+  await untilState(page, "s.screen == 'roundLoop'");
+  await page.waitForTimeout(1000);
+  const measure = () => page.evaluate(async () => ({ unit: window.caza.state().unit,
+    at: performance.now(), sound: await window.caza.soundStats() }));
+  const before = await measure();
+  const point = { x: 230, y: 70 };
+  await finger.start(await finger.picture(point.x, point.y));
+  const sight = await sightAtRest(page);
+  await finger.end();
+  await page.waitForTimeout(3000);
+  const after = await measure();
+  const perSecond = (after.unit - before.unit) / ((after.at - before.at) / 1000);
+  const underruns = after.sound.underruns - before.sound.underruns;
+  t.diagnostic(`slowed four times: ${perSecond.toFixed(1)} units a second (582.6 is real ` +
+    `time), the sound ran dry ${underruns} times`);
+  assert.ok(perSecond > 540 && perSecond < 625, `${perSecond} units a second`);
+  const error = { x: sight.col * 4 + 8 - point.x, y: sight.row + 8 - point.y };
+  assert.ok(Math.abs(error.x) <= 8 && Math.abs(error.y) <= 8, JSON.stringify(error));
+  await context.close();
+});
+
+test('a game played by touch, saved with the recording button, replays natively', async () => {
+  const folder = mkdtempSync(join(tmpdir(), 'caza-touch-'));
+  try {
+    const { page, context, finger } = await openPhone('portrait');
+    await finger.tap(await finger.picture(...menuLine(1)));
+    await untilState(page, "s.screen == 'roundLoop'");
+    await finger.start(await finger.picture(250, 40));
+    await sightAtRest(page);
+    await finger.start(await finger.on('#touch-fire'), 2);
+    await untilState(page, 's.shotsFired > 1');
+    await finger.end(2);
+    await finger.end();
+    await finger.tap(await finger.on('#touch-pause'));
+    await page.waitForSelector('#paused', { state: 'visible' });
+    await finger.tap(await finger.picture(100, 100));
+    await page.waitForSelector('#paused', { state: 'hidden' });
+    await finger.start(await finger.on('#touch-end'), 3);
+    await page.waitForFunction(() => /The game has ended/.test(document.getElementById('notice').textContent));
+    await finger.end(3);
+    const [download] = await Promise.all([page.waitForEvent('download'),
+      finger.tap(await finger.on('#touch-save'))]);
+    const file = join(folder, 'touch.caza');
+    await download.saveAs(file);
+    const text = readFileSync(file, 'utf8');
+    assert.match(text, /^down 0*57$/m, 'the fire key');
+    assert.match(text, /^down 0*59$/m, 'the pause key');
+    assert.match(text, /^down 0*1$/m, 'Esc');
+    const out = mkdtempSync(join(folder, 'out-'));
+    const replay = spawnSync(nativeCaza, ['--headless', '--script', file, '--out', out],
+      { encoding: 'utf8' });
+    assert.equal(replay.status, 0, replay.stderr);
+    await context.close();
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+});
+
+test('no error in the console', () => {
+  assert.deepEqual(consoleErrors, []);
+});
