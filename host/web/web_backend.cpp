@@ -11,7 +11,9 @@
 #include "host/cp437.h"
 #include "host/present/host_keys.h"
 #include "host/present/picture.h"
+#include "host/present/scaled_place.h"
 #include "host/web/key_codes.h"
+#include "host/web/page_bridge.h"
 
 namespace host {
 namespace {
@@ -19,31 +21,13 @@ namespace {
 // A game that is behind real time still hands the page its thread this often, so that the
 // picture, the sound and the key events keep flowing.
 constexpr double longestBusyMilliseconds = 16;
-// While the tab is hidden the clock stands still and the game looks again this often.
-constexpr int hiddenPollMilliseconds = 100;
+// Ahead of real time with nothing new to show, the game runs on up to a display frame ahead
+// before it sleeps: the page wakes about once a frame, and a key waits at most that long.
+constexpr double runAheadSeconds = 1.0 / 60;
+// Until the page calls: the clock stands still, and no timer wakes the page.
+constexpr double untilThePageCalls = -1;
 
 WebBackend* currentBackend = nullptr;
-
-// The page's side, in caza.js: Module.cazaPage.
-EM_JS(void, pagePresent, (const uint8_t* rgba, int width, int height), {
-  Module.cazaPage.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
-});
-EM_JS(void, pageSound, (const int16_t* samples, int count),
-      { Module.cazaPage.sound(HEAP16.subarray(samples >> 1, (samples >> 1) + count)); });
-EM_JS(int, pageSoundRate, (), { return Module.cazaPage.soundRate(); });
-EM_JS(int, pageHidden, (), { return Module.cazaPage.hidden() ? 1 : 0; });
-// The page's ?holdAt=UNIT: the clock stops at that unit (for tests), -1 for never.
-EM_JS(double, pageHoldAtUnit, (), { return Module.cazaPage.holdAtUnit(); });
-EM_JS(char*, pageLoadSaved, (), {
-  const text = Module.cazaPage.loadSaved();
-  const size = lengthBytesUTF8(text) + 1;
-  const copy = _malloc(size);
-  stringToUTF8(text, copy, size);
-  return copy;
-});
-EM_JS(int, pageStoreSaved, (const char* text),
-      { return Module.cazaPage.storeSaved(UTF8ToString(text)) ? 1 : 0; });
-EM_JS(void, pagePaused, (int paused), { Module.cazaPage.paused(paused != 0); });
 
 }  // namespace
 
@@ -51,10 +35,12 @@ WebBackend::WebBackend() {
   currentBackend = this;
   schedule_.setOverlay(&overlay_);
   // A key pressed while the program was still loading has started the sound already.
-  soundStarted(pageSoundRate());
+  soundStarted(caza_page_sound_rate());
   // A game that starts afresh (after a replay) in a hidden tab waits until it is shown.
-  hidden_ = pageHidden() != 0;
-  if (const double hold = pageHoldAtUnit(); hold >= 0) holdAtUnit_ = static_cast<uint64_t>(hold);
+  hidden_ = caza_page_hidden() != 0;
+  if (const double hold = caza_page_hold_at_unit(); hold >= 0) {
+    holdAtUnit_ = static_cast<uint64_t>(hold);
+  }
 }
 
 WebBackend::~WebBackend() {
@@ -71,47 +57,68 @@ WebBackend* WebBackend::current() {
 void WebBackend::idle(Machine& m) {
   unit_ = m.unit();
   taps_.stepRan();  // the game has run a step since the keys last applied
-  if (clockStopped()) {
-    // The clock stands still, the picture of this moment shown: the game cannot tell the tab
-    // was away.
-    refresh(m);
-    while (clockStopped() && !m.quitRequested()) emscripten_sleep(hiddenPollMilliseconds);
-    pacer_.forget();
-  }
+  if (clockStopped() || pausedQuietly(m)) standStill(m);
   const double now = emscripten_get_now();
   const Pace pace = pacer_.step(unit_, now / 1000.0);
   applyKeys(m);
-  if (pace.sleep) {
+  // Ahead of real time, the game sleeps once it is a frame ahead, or sooner to show a changed
+  // picture at its time.
+  if (pace.sleep && (pace.ahead >= runAheadSeconds || schedule_.due(unit_, m.display, true))) {
     yieldToPage(m, pace.ahead * 1000.0);
   } else if (now - lastYield_ > longestBusyMilliseconds) {
     yieldToPage(m, 0);
   }
 }
 
-// The picture and the sound made so far go to the page, which then has the thread until the
-// sleep ends; the keys pressed meanwhile apply at this unit.
+// The game's own pause with nothing sounding or blinking: only a key changes anything.
+bool WebBackend::pausedQuietly(const Machine& m) const {
+  return keys_.empty() && pausedProbe_ && pausedProbe_() && !m.tones.playing() &&
+         m.tones.queuedTones() == 0 && !m.display.anyBlinking();
+}
+
+// The clock stands still, the picture of this moment shown, until the page calls: the game
+// cannot tell the tab was away, or how long its pause lasted.
+void WebBackend::standStill(Machine& m) {
+  handOver(m);
+  while ((clockStopped() || pausedQuietly(m)) && !m.quitRequested()) {
+    caza_page_sleep(untilThePageCalls);
+  }
+  pacer_.forget();
+  lastYield_ = emscripten_get_now();
+}
+
+// The sound made so far goes to the page, which then has the thread until the sleep ends;
+// the picture of this unit is shown then, at its time, and the keys pressed meanwhile apply.
 void WebBackend::yieldToPage(Machine& m, double milliseconds) {
+  sendSound();
+  caza_page_sleep(std::max(0.0, milliseconds));
+  lastYield_ = emscripten_get_now();
+  handOver(m);
+  applyKeys(m);
+}
+
+// What the page shows of this moment: the picture, and whether the game's pause holds.
+void WebBackend::handOver(Machine& m) {
   refresh(m);
   if (pausedProbe_) tellPaused(pausedProbe_());
-  if (speaker_) {
-    samples_.clear();
-    speaker_->renderUpTo(unit_, samples_);
-    if (!samples_.empty()) pageSound(samples_.data(), static_cast<int>(samples_.size()));
-  }
-  emscripten_sleep(static_cast<unsigned>(std::max(0.0, milliseconds)));
-  lastYield_ = emscripten_get_now();
-  applyKeys(m);
+}
+
+void WebBackend::sendSound() {
+  if (!speaker_) return;
+  samples_.clear();
+  speaker_->renderUpTo(unit_, samples_);
+  if (!samples_.empty()) caza_page_sound(samples_.data(), static_cast<int>(samples_.size()));
 }
 
 void WebBackend::tellPaused(bool paused) {
   if (paused == paused_) return;
   paused_ = paused;
-  pagePaused(paused ? 1 : 0);
+  caza_page_paused(paused ? 1 : 0);
 }
 
 void FullSpeedBackend::idle(Machine& m) {
   if (const double now = emscripten_get_now(); now - lastYield_ > longestBusyMilliseconds) {
-    emscripten_sleep(0);
+    caza_page_sleep(0);
     lastYield_ = emscripten_get_now();
   }
   m.display.clearChanged();
@@ -158,15 +165,15 @@ void WebBackend::refresh(Machine& m) {
 
 void WebBackend::present(const Machine& m) {
   composePicture(m.display, m.unit(), overlay_, image_);
-  rgba_.resize(image_.pixels.size() * 4);
-  for (size_t i = 0; i < image_.pixels.size(); ++i) {
-    const uint32_t p = image_.pixels[i];
-    rgba_[i * 4 + 0] = static_cast<uint8_t>(p >> 16);
-    rgba_[i * 4 + 1] = static_cast<uint8_t>(p >> 8);
-    rgba_[i * 4 + 2] = static_cast<uint8_t>(p);
-    rgba_[i * 4 + 3] = 0xFF;
+  const RowBand band = canvas_.update(image_, rgba_);
+  if (band.rows > 0) {
+    caza_page_present(rgba_.data(), image_.width, image_.height, band.first, band.rows);
   }
-  pagePresent(rgba_.data(), image_.width, image_.height);
+}
+
+void WebBackend::redraw() {
+  canvas_.forget();
+  schedule_.redraw();
 }
 
 void WebBackend::presentNow(Machine& m) {
@@ -191,35 +198,47 @@ void WebBackend::soundStarted(int sampleRate) {
 // ---- local storage ----------------------------------------------------------------------
 
 std::string loadSavedText() {
-  char* text = pageLoadSaved();
+  char* text = caza_page_load_saved();
   std::string copy = text ? text : "";
   std::free(text);
   return copy;
 }
 
 bool storeSavedText(const std::string& text) {
-  return pageStoreSaved(text.c_str()) != 0;
+  return caza_page_store_saved(text.c_str()) != 0;
 }
 
 }  // namespace host
 
-// ---- the functions the page calls -------------------------------------------------------
+// ---- the functions the page calls (page_bridge.h) ----------------------------------------
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void caza_web_key(const char* code, int pressed, int repeat, int typed) {
+void caza_web_key(const char* code, int pressed, int repeat, int typed) {
   if (auto* backend = host::WebBackend::current()) {
     backend->keyEvent(
         {host::usageForKeyCode(code), pressed != 0, repeat != 0, static_cast<char32_t>(typed)});
   }
 }
 
-EMSCRIPTEN_KEEPALIVE void caza_web_sound_started(int sampleRate) {
+void caza_web_sound_started(int sampleRate) {
   if (auto* backend = host::WebBackend::current()) backend->soundStarted(sampleRate);
 }
 
-EMSCRIPTEN_KEEPALIVE void caza_web_set_hidden(int hidden) {
+void caza_web_set_hidden(int hidden) {
   if (auto* backend = host::WebBackend::current()) backend->setHidden(hidden != 0);
+}
+
+void caza_web_redraw() {
+  if (auto* backend = host::WebBackend::current()) backend->redraw();
+}
+
+void caza_web_place_picture(int pictureW, int pictureH, int outputW, int outputH, int* place) {
+  const host::ViewRect r = host::scaledPlace(pictureW, pictureH, outputW, outputH);
+  place[0] = r.x;
+  place[1] = r.y;
+  place[2] = r.w;
+  place[3] = r.h;
 }
 
 }  // extern "C"

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The page backend: the machine's screen drawn into a <canvas> at its native size (the page
-// scales it to 4:3 with sharp pixels), the browser's key events turned into key-down events
-// through teclaint.bin's table, the speaker as samples for the page's audio worklet, and the
-// pace of real time. The game's waits become sleeps that hand the thread back to the browser
-// (ASYNCIFY), so its screens stay the blocking functions they are on the desktop.
+// The page backend: the machine's screen drawn into a <canvas> at its native size, only the
+// rows that changed (the browser enlarges it to 4:3, pixel for pixel), the browser's key
+// events turned into key-down events through teclaint.bin's table, the speaker as samples for
+// the page's audio worklet, and the pace of real time. The game's waits become sleeps that
+// hand the thread back to the browser (ASYNCIFY), so its screens stay the blocking functions
+// they are on the desktop; with nothing due (paused, hidden) the page sleeps until it calls.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,7 @@
 #include "host/present/present_schedule.h"
 #include "host/present/tap_keeper.h"
 #include "host/render.h"
+#include "host/web/canvas_picture.h"
 #include "host/web/speaker_feed.h"
 
 namespace host {
@@ -54,6 +56,8 @@ class WebBackend : public Backend {
   void setHidden(bool hidden) { hidden_ = hidden; }
   // A recording plays: the page's keys stay out of the game, and Esc ends the replay.
   void setReplay(bool replay) { replay_ = replay; }
+  // The canvas lost its picture: all of it is sent again.
+  void redraw();
   // Whether the game's own pause holds; the page is told whenever that changes.
   void setPausedProbe(std::function<bool()> probe) { pausedProbe_ = std::move(probe); }
 
@@ -61,7 +65,11 @@ class WebBackend : public Backend {
   void applyKeys(Machine& m);
   void refresh(Machine& m);
   void present(const Machine& m);
-  void yieldToPage(Machine& m, double seconds);
+  void yieldToPage(Machine& m, double milliseconds);
+  bool pausedQuietly(const Machine& m) const;
+  void standStill(Machine& m);
+  void handOver(Machine& m);
+  void sendSound();
   void tellPaused(bool paused);
   bool clockStopped() const { return hidden_ || unit_ >= holdAtUnit_; }
 
@@ -79,6 +87,7 @@ class WebBackend : public Backend {
 
   // Pictures.
   Image image_;
+  CanvasPicture canvas_;  // what the page's canvas shows
   std::vector<uint8_t> rgba_;
   PresentSchedule schedule_;
   NoOverlay overlay_;  // the notices drawn over the picture

@@ -1,15 +1,42 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Measures the built page in headless Chromium (not a test): time from load to the menu, the
-// CPU of Chromium's processes in the menu and in a round, the round's pace and frame
-// intervals, how the sound fares, and a second visit to the menu with no server. Run it on
-// one core to compare with the window:
-//   taskset -c 3 node tests/web/measure_page.mjs build-web/site [screenshot.png]
-import { execFileSync } from 'node:child_process';
+// Measures the built page (not a test): time from load to the menu, the CPU of Chromium's
+// processes in the menu (its tune playing) and in a round with the fire key held, the
+// round's pace and pictures, the page's wake-ups, how the sound fares, and a second visit to
+// the menu with no server.
+//
+//   node tests/web/measure_page.mjs [--window CAZA] [--headless] [--runs N] [--seconds S]
+//                                   SITE_FOLDER [screenshot.png]
+//
+// By default Chromium opens a real window on a virtual X server of its own (Xvfb), as a
+// player's browser would; --headless measures headless Chromium instead. With --window,
+// each run also measures the native program CAZA in its window (scripts/window_cpu.sh:
+// Xvfb, LP_NUM_THREADS=1, the menu and then the last round with fire held), the page and
+// the window taking turns so that the rest of the machine weighs on both alike, and prints
+// the page's share against the window's.
+import { execFileSync, spawn } from 'node:child_process';
 import { readFileSync, readdirSync } from 'node:fs';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { serveFolder } from './serve_folder.mjs';
 
-const [siteFolder, screenshot] = process.argv.slice(2);
+const options = { window: null, headless: false, runs: 3, seconds: 10 };
+const positional = [];
+for (const argv = process.argv.slice(2); argv.length;) {
+  const word = argv.shift();
+  if (word === '--window') options.window = argv.shift();
+  else if (word === '--headless') options.headless = true;
+  else if (word === '--runs') options.runs = Number(argv.shift());
+  else if (word === '--seconds') options.seconds = Number(argv.shift());
+  else positional.push(word);
+}
+const [siteFolder, screenshot] = positional;
+if (!siteFolder) {
+  console.error('usage: measure_page.mjs [--window CAZA] [--headless] [--runs N] ' +
+    '[--seconds S] SITE_FOLDER [screenshot.png]');
+  process.exit(2);
+}
+const windowCpu = join(dirname(fileURLToPath(import.meta.url)), '../../scripts/window_cpu.sh');
 const clockTicks = 100; // of /proc/PID/stat
 
 // CPU seconds of this process's Chromium descendants so far.
@@ -34,58 +61,140 @@ function chromiumCpuSeconds() {
   return total / clockTicks;
 }
 
+// The share of one core (percent) Chromium uses over the next `seconds`.
 async function cpuShare(page, seconds) {
   const cpu = chromiumCpuSeconds();
   const start = Date.now();
   await page.waitForTimeout(seconds * 1000);
-  return (chromiumCpuSeconds() - cpu) / ((Date.now() - start) / 1000);
+  return (100 * (chromiumCpuSeconds() - cpu)) / ((Date.now() - start) / 1000);
 }
 
-const site = await serveFolder(siteFolder);
-const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
-  '--disable-background-networking', '--disable-component-update', '--disable-sync',
-  '--autoplay-policy=no-user-gesture-required'];
-if (process.getuid() === 0) args.push('--no-sandbox');
-const executablePath = execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
-const browser = await chromium.launch({ executablePath, args });
-const page = await (await browser.newContext({ viewport: { width: 1280, height: 800 } })).newPage();
-page.on('console', (m) => { if (m.type() === 'error') console.log('console error:', m.text()); });
+// A virtual X server of its own, for a browser window.
+async function startXServer() {
+  const server = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1280x1024x24', '-nolisten',
+    'tcp'], { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
+  const display = await new Promise((resolve, reject) => {
+    server.stdio[3].once('data', (data) => resolve(':' + String(data).trim()));
+    server.once('exit', () => reject(new Error('Xvfb did not start')));
+  });
+  return { display, stop: () => server.kill() };
+}
 
-const loadStart = Date.now();
-await page.goto(site.url);
-await page.waitForFunction(() => window.caza?.state()?.screen === 'mainMenu' && window.caza.frames() > 0,
-  null, { polling: 5 });
-console.log(`load to menu: ${Date.now() - loadStart} ms`);
-
-await page.keyboard.press('Shift', { delay: 50 }); // sound on, the menu untouched
-await page.waitForTimeout(2000);
-console.log(`menu: ${(await cpuShare(page, 10)).toFixed(3)} CPU seconds a second`);
-
-await page.keyboard.press('1', { delay: 120 });
-await page.waitForFunction(() => window.caza.state().screen === 'roundLoop');
-await page.evaluate(() => {
+// Counts the page's timers that fire and its pictures, from now on.
+const countWakeUps = () => {
+  const counts = { timers: 0, frames: 0, pictures: 0 };
+  const setTimer = window.setTimeout;
+  window.setTimeout = (f, ...rest) => setTimer((...a) => { counts.timers++; f(...a); }, ...rest);
+  const frame = window.requestAnimationFrame;
+  window.requestAnimationFrame = (f) => frame((t) => { counts.frames++; f(t); });
   const proto = CanvasRenderingContext2D.prototype;
   const put = proto.putImageData;
   window.presents = [];
-  proto.putImageData = function (...a) { window.presents.push(performance.now()); return put.apply(this, a); };
+  proto.putImageData = function (...a) {
+    counts.pictures++;
+    window.presents.push(performance.now());
+    return put.apply(this, a);
+  };
+  window.wakeUps = counts;
+};
+const takeWakeUps = (page) => page.evaluate(() => {
+  const c = { ...window.wakeUps };
+  Object.assign(window.wakeUps, { timers: 0, frames: 0, pictures: 0 });
+  window.presents = [];
+  return c;
 });
-await page.keyboard.down('Space'); // firing all the while: flashes and tones
-const unitsBefore = (await page.evaluate(() => window.caza.state().unit));
-const roundStart = Date.now();
-const roundCpu = await cpuShare(page, 10);
-const unitsPerSecond = ((await page.evaluate(() => window.caza.state().unit)) - unitsBefore) /
-  ((Date.now() - roundStart) / 1000);
-await page.keyboard.up('Space');
-console.log(`round: ${roundCpu.toFixed(3)} CPU seconds a second; ${unitsPerSecond.toFixed(1)} units a second (582.6 is real time)`);
+const perSecond = (c, s) => `${(c.timers / s).toFixed(0)} timers, ${(c.frames / s).toFixed(0)} ` +
+  `animation frames, ${(c.pictures / s).toFixed(0)} pictures a second`;
 
-const times = await page.evaluate(() => window.presents);
-const gaps = times.slice(1).map((t, i) => t - times[i]).sort((a, b) => a - b);
-const at = (q) => gaps[Math.floor(q * (gaps.length - 1))].toFixed(1);
-console.log(`round frames: ${times.length}, ms between them p5 ${at(0.05)} p50 ${at(0.5)} p95 ${at(0.95)} max ${at(1)}`);
-const sound = await page.evaluate(() => window.caza.soundStats());
-console.log(`sound: ${sound.underruns} underruns, ${(sound.queued / sound.rate * 1000).toFixed(0)} ms queued, ` +
-  `card latency ${(sound.latency * 1000).toFixed(0)} ms, ${sound.rate} Hz`);
-if (screenshot) await page.screenshot({ path: screenshot });
+// One turn of the page: the menu with its tune, then a round with fire held.
+async function measurePage(browser, site, last) {
+  const page = await (await browser.newContext({ viewport: { width: 1280, height: 800 } })).newPage();
+  page.on('console', (m) => { if (m.type() === 'error') console.log('console error:', m.text()); });
+  await page.addInitScript(countWakeUps);
+  const loadStart = Date.now();
+  await page.goto(site.url);
+  await page.waitForFunction(() => window.caza?.state()?.screen === 'mainMenu' && window.caza.frames() > 0,
+    null, { polling: 5 });
+  const loaded = Date.now() - loadStart;
+
+  await page.keyboard.press('Shift', { delay: 50 }); // sound on, the menu untouched
+  await page.waitForTimeout(2000);
+  await takeWakeUps(page);
+  const menu = await cpuShare(page, options.seconds);
+  const menuWakes = await takeWakeUps(page);
+
+  await page.keyboard.press('1', { delay: 120 });
+  await page.waitForFunction(() => window.caza.state().screen === 'roundLoop');
+  await page.keyboard.down('Space'); // firing all the while: flashes and tones
+  await page.waitForTimeout(1000);
+  await takeWakeUps(page);
+  const unitsBefore = (await page.evaluate(() => window.caza.state().unit));
+  const roundStart = Date.now();
+  const round = await cpuShare(page, options.seconds);
+  const unitsPerSecond = ((await page.evaluate(() => window.caza.state().unit)) - unitsBefore) /
+    ((Date.now() - roundStart) / 1000);
+  const times = await page.evaluate(() => window.presents);
+  const roundWakes = await takeWakeUps(page);
+  await page.keyboard.up('Space');
+  if (last) {
+    console.log(`load to menu: ${loaded} ms`);
+    console.log(`menu: ${perSecond(menuWakes, options.seconds)}`);
+    console.log(`round: ${perSecond(roundWakes, options.seconds)}; ${unitsPerSecond.toFixed(1)} ` +
+      'units a second (582.6 is real time)');
+    const gaps = times.slice(1).map((t, i) => t - times[i]).sort((a, b) => a - b);
+    const at = (q) => gaps[Math.floor(q * (gaps.length - 1))]?.toFixed(1);
+    console.log(`round pictures: ${times.length}, ms between them p5 ${at(0.05)} p50 ${at(0.5)} ` +
+      `p95 ${at(0.95)} max ${at(1)}`);
+    const sound = await page.evaluate(() => window.caza.soundStats());
+    if (sound) {
+      console.log(`sound: ${sound.underruns} underruns, ${(sound.queued / sound.rate * 1000).toFixed(0)} ` +
+        `ms queued, card latency ${(sound.latency * 1000).toFixed(0)} ms, ${sound.rate} Hz`);
+    }
+    if (screenshot) await page.screenshot({ path: screenshot });
+  }
+  return { page, menu, round };
+}
+
+// One turn of the window: "menu% round%" from scripts/window_cpu.sh.
+function measureWindow() {
+  const out = execFileSync(windowCpu, ['-n', '1', '-s', String(options.seconds), options.window],
+    { encoding: 'utf8' });
+  const [menu, round] = out.trim().split('\n').pop().trim().split(/\s+/).slice(-2).map(Number);
+  return { menu, round };
+}
+
+const x = options.headless ? null : await startXServer();
+const site = await serveFolder(siteFolder);
+const args = ['--disable-gpu', '--disable-quic', '--no-first-run',
+  '--disable-background-networking', '--disable-component-update', '--disable-sync',
+  '--autoplay-policy=no-user-gesture-required'];
+if (options.headless) args.push('--headless');
+if (process.getuid() === 0) args.push('--no-sandbox');
+const executablePath = execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
+const browser = await chromium.launch({ executablePath, args, headless: options.headless,
+  env: x ? { ...process.env, DISPLAY: x.display } : process.env });
+
+const results = [];
+let page;
+for (let run = 1; run <= options.runs; run++) {
+  const last = run === options.runs;
+  const shown = await measurePage(browser, site, last);
+  if (!last) await shown.page.context().close();
+  page = shown.page;
+  const result = { page: shown, window: options.window ? measureWindow() : null };
+  results.push(result);
+}
+const figure = (v) => v.toFixed(1).padStart(7);
+console.log(`${options.headless ? 'headless' : 'windowed'} Chromium, % of one core:`);
+console.log('            page menu  page round' + (options.window ? '  window menu  window round   ratio menu  ratio round' : ''));
+for (const r of results) {
+  let line = `       ${figure(r.page.menu)}      ${figure(r.page.round)}`;
+  if (r.window) {
+    line += `       ${figure(r.window.menu)}        ${figure(r.window.round)}      ` +
+      `${figure(r.page.menu / r.window.menu)}      ${figure(r.page.round / r.window.round)}`;
+  }
+  console.log(line);
+}
 
 // A second visit with the server gone: the game comes from what the service worker kept.
 await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
@@ -99,3 +208,4 @@ await again.waitForFunction(() => window.caza?.state()?.screen === 'mainMenu' &&
   null, { polling: 5 });
 console.log(`second visit, offline: load to menu ${Date.now() - offlineStart} ms`);
 await browser.close();
+x?.stop();

@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Every call between the program and the page, declared here once.
+//
+// The program calls the page through the caza_page_* functions: page_bridge.js, linked in as
+// emscripten's --js-library, holds the page's side of each (how its arguments cross), which
+// calls the method of Module.cazaPage (page/page.js) named as it is, in camelCase
+// (caza_page_replay_ended: replayEnded). The page calls the program through the caza_web_*
+// functions marked CAZA_PAGE_EXPORT, as Module._caza_web_*; the build exports every one of
+// them from this list. tests/web/bridge_test.mjs checks that the three files agree.
+#pragma once
+
+#include <cstdint>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#define CAZA_PAGE_EXPORT EMSCRIPTEN_KEEPALIVE
+#else
+#define CAZA_PAGE_EXPORT
+#endif
+
+extern "C" {
+
+// ---- the program calls the page ----------------------------------------------------------
+
+// Rows [firstRow, firstRow + rows) of the picture, `width` x `height` pixels in all: RGBA,
+// row after row from `rgba`. A picture of another size comes whole.
+void caza_page_present(const uint8_t* rgba, int width, int height, int firstRow, int rows);
+// The speaker's samples made since the last call.
+void caza_page_sound(const int16_t* samples, int count);
+// The sample rate of sound started before the program was, 0 if none.
+int caza_page_sound_rate();
+// Whether the tab is hidden as a game starts (later changes come as caza_web_set_hidden).
+int caza_page_hidden();
+// The page's ?holdAt=UNIT: the clock stops at that unit (for tests), -1 for never.
+double caza_page_hold_at_unit();
+// What the browser keeps across visits ("" for none), in a buffer the caller frees.
+char* caza_page_load_saved();
+// Keeps `text`; 0 if the browser did not (its storage full or not allowed).
+int caza_page_store_saved(const char* text);
+// The kept text is damaged: `fault` says where.
+void caza_page_saved_damaged(const char* fault);
+// The game's own pause began (1) or ended (0).
+void caza_page_paused(int paused);
+void caza_page_replay_started(int fullSpeed);
+// How a replay ended, as JSON.
+void caza_page_replay_ended(const char* result);
+// The program cannot run: `message` says why.
+void caza_page_failed(const char* message);
+// The player has ended the game.
+void caza_page_ended();
+// Hands the thread to the page for `milliseconds` (a negative number: until the page wakes
+// the program), or until the page wakes it sooner, as it does after each of its calls.
+void caza_page_sleep(double milliseconds);
+
+// ---- the page calls the program ----------------------------------------------------------
+
+// A key event: the key's KeyboardEvent.code, for a press the character it types (a code
+// point, 0 for none).
+CAZA_PAGE_EXPORT void caza_web_key(const char* code, int pressed, int repeat, int typed);
+// The page's sound runs at `sampleRate` from now on.
+CAZA_PAGE_EXPORT void caza_web_sound_started(int sampleRate);
+// The tab was hidden (1) or shown again (0).
+CAZA_PAGE_EXPORT void caza_web_set_hidden(int hidden);
+// The canvas lost its picture: all of it is drawn again.
+CAZA_PAGE_EXPORT void caza_web_redraw();
+// The largest 4:3 place for the picture, `pictureW` x `pictureH` pixels, in an output of
+// `outputW` x `outputH` device pixels: x, y, w, h into `place`.
+CAZA_PAGE_EXPORT void caza_web_place_picture(int pictureW, int pictureH, int outputW, int outputH,
+                                             int* place);
+// The game's state as the headless snapshots write it (NAME.json), "" before the game runs.
+CAZA_PAGE_EXPORT const char* caza_web_state();
+// Plays the recording `text` of `size` bytes (a --record file as it is) from the start of a
+// fresh game, in real time with picture and sound, or with `fullSpeed` as fast as it goes;
+// the game in progress ends. The page hears of its end through caza_page_replay_ended.
+CAZA_PAGE_EXPORT void caza_web_replay(const char* text, int size, int fullSpeed);
+// After the game has ended: a new one starts, with the records and keys kept in the browser.
+CAZA_PAGE_EXPORT void caza_web_play_again();
+// The tab is closed or left for another page while the game runs: what the screen running
+// has settled is kept now, as when the program ends.
+CAZA_PAGE_EXPORT void caza_web_leaving();
+
+}  // extern "C"
