@@ -70,9 +70,10 @@ void WebBackend::idle(Machine& m) {
   }
 }
 
-// The game's own pause with nothing sounding or blinking: only a key changes anything.
+// The player's game in its own pause with nothing sounding or blinking: only a key changes
+// anything (a replay's keys come at their units, so its clock goes on).
 bool WebBackend::pausedQuietly(const Machine& m) const {
-  return keys_.empty() && pausedProbe_ && pausedProbe_() && !m.tones.playing() &&
+  return !replay_ && keys_.empty() && pausedProbe_ && pausedProbe_() && !m.tones.playing() &&
          m.tones.queuedTones() == 0 && !m.display.anyBlinking();
 }
 

@@ -4,15 +4,16 @@
 // round's pace and pictures, the page's wake-ups, how the sound fares, and a second visit to
 // the menu with no server.
 //
-//   node tests/web/measure_page.mjs [--window CAZA] [--headless] [--runs N] [--seconds S]
-//                                   SITE_FOLDER [screenshot.png]
+//   node tests/web/measure_page.mjs [--window CAZA] [--headless] [--no-sound] [--runs N]
+//                                   [--seconds S] SITE_FOLDER [screenshot.png]
 //
 // By default Chromium opens a real window on a virtual X server of its own (Xvfb), as a
 // player's browser would; --headless measures headless Chromium instead. With --window,
 // each run also measures the native program CAZA in its window (scripts/window_cpu.sh:
 // Xvfb, LP_NUM_THREADS=1, the menu and then the last round with fire held), the page and
 // the window taking turns so that the rest of the machine weighs on both alike, and prints
-// the page's share against the window's.
+// the page's share against the window's. --no-sound leaves the page without an audio device,
+// to tell the sound's share from the picture's and the timers'.
 import { execFileSync, spawn } from 'node:child_process';
 import { readFileSync, readdirSync } from 'node:fs';
 import { dirname, join } from 'node:path';
@@ -20,19 +21,20 @@ import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { serveFolder } from './serve_folder.mjs';
 
-const options = { window: null, headless: false, runs: 3, seconds: 10 };
+const options = { window: null, headless: false, sound: true, runs: 3, seconds: 10 };
 const positional = [];
 for (const argv = process.argv.slice(2); argv.length;) {
   const word = argv.shift();
   if (word === '--window') options.window = argv.shift();
   else if (word === '--headless') options.headless = true;
+  else if (word === '--no-sound') options.sound = false;
   else if (word === '--runs') options.runs = Number(argv.shift());
   else if (word === '--seconds') options.seconds = Number(argv.shift());
   else positional.push(word);
 }
 const [siteFolder, screenshot] = positional;
 if (!siteFolder) {
-  console.error('usage: measure_page.mjs [--window CAZA] [--headless] [--runs N] ' +
+  console.error('usage: measure_page.mjs [--window CAZA] [--headless] [--no-sound] [--runs N] ' +
     '[--seconds S] SITE_FOLDER [screenshot.png]');
   process.exit(2);
 }
@@ -110,7 +112,9 @@ const perSecond = (c, s) => `${(c.timers / s).toFixed(0)} timers, ${(c.frames / 
 async function measurePage(browser, site, last) {
   const page = await (await browser.newContext({ viewport: { width: 1280, height: 800 } })).newPage();
   page.on('console', (m) => { if (m.type() === 'error') console.log('console error:', m.text()); });
+  page.on('pageerror', (e) => console.log('page error:', e.message));
   await page.addInitScript(countWakeUps);
+  if (!options.sound) await page.addInitScript(() => { window.AudioContext = undefined; });
   const loadStart = Date.now();
   await page.goto(site.url);
   await page.waitForFunction(() => window.caza?.state()?.screen === 'mainMenu' && window.caza.frames() > 0,
@@ -185,7 +189,8 @@ for (let run = 1; run <= options.runs; run++) {
   results.push(result);
 }
 const figure = (v) => v.toFixed(1).padStart(7);
-console.log(`${options.headless ? 'headless' : 'windowed'} Chromium, % of one core:`);
+console.log(`${options.headless ? 'headless' : 'windowed'} Chromium${options.sound ? '' : ', no sound'}, ` +
+  '% of one core:');
 console.log('            page menu  page round' + (options.window ? '  window menu  window round   ratio menu  ratio round' : ''));
 for (const r of results) {
   let line = `       ${figure(r.page.menu)}      ${figure(r.page.round)}`;

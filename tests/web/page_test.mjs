@@ -47,6 +47,7 @@ const browserPath = () => execFileSync('sh', ['-c', 'command -v chromium'], { en
 let site;
 let browser;
 const consoleErrors = [];
+const scratch = mkdtempSync(join(tmpdir(), 'caza-page-test-'));
 
 before(async () => {
   site = await serveFolder(siteFolder);
@@ -56,6 +57,7 @@ before(async () => {
 after(async () => {
   await browser?.close();
   site?.close();
+  rmSync(scratch, { recursive: true, force: true });
 });
 
 // A fresh page (its own local storage) that reports every console error and uncaught fault.
@@ -86,31 +88,58 @@ const untilNotice = (page, pattern) => page.waitForFunction(
 const shot = (page, name) => process.env.CAZA_PAGE_SHOTS &&
   page.screenshot({ path: join(process.env.CAZA_PAGE_SHOTS, name + '.png') });
 
-test('the canvas of the main menu equals the headless snapshot, pixel for pixel', async () => {
-  const page = await openPage(`?holdAt=${menuUnit}`);
-  await untilState(page, 's.unit == a', Number(menuUnit));
-  // The picture of the held moment is on the canvas once the game is waiting there.
-  await page.waitForTimeout(300);
-  const png = 'data:image/png;base64,' + readFileSync(menuPng).toString('base64');
-  const result = await page.evaluate(async (source) => {
-    const drawn = window.caza.picture();
-    const shown = drawn.data;
-    const picture = await createImageBitmap(await (await fetch(source)).blob(),
-      { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
-    const scratch = new OffscreenCanvas(picture.width, picture.height).getContext('2d');
-    scratch.drawImage(picture, 0, 0);
-    const wanted = scratch.getImageData(0, 0, picture.width, picture.height).data;
-    let differing = 0;
-    let first = -1;
-    for (let i = 0; i < wanted.length; i++) {
-      if (shown[i] !== wanted[i]) { differing++; if (first < 0) first = i >> 2; }
-    }
-    return { shown: [drawn.width, drawn.height], wanted: [picture.width, picture.height], differing, first };
-  }, png);
-  assert.deepEqual(result.shown, [320, 200]);
-  assert.deepEqual(result.wanted, result.shown);
-  assert.equal(result.differing, 0, `first differing pixel: ${result.first}`);
-  await page.context().close();
+// The canvas against a headless snapshot (PNG), pixel for pixel, in the page.
+const differingPixels = (page, pngFile) => page.evaluate(async (source) => {
+  const drawn = window.caza.picture();
+  const picture = await createImageBitmap(await (await fetch(source)).blob(),
+    { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
+  const scratch = new OffscreenCanvas(picture.width, picture.height).getContext('2d');
+  scratch.drawImage(picture, 0, 0);
+  const wanted = scratch.getImageData(0, 0, picture.width, picture.height).data;
+  let differing = 0;
+  let first = -1;
+  for (let i = 0; i < wanted.length; i++) {
+    if (drawn.data[i] !== wanted[i]) { differing++; if (first < 0) first = i >> 2; }
+  }
+  return { shown: [drawn.width, drawn.height], wanted: [picture.width, picture.height], differing, first };
+}, 'data:image/png;base64,' + readFileSync(pngFile).toString('base64'));
+
+// The headless snapshot of a recording played up to `unit` (what lies after cut off).
+function snapshotOfRecordingAt(recording, unit) {
+  const lines = readFileSync(join(recordingsFolder, recording), 'utf8').split('\n');
+  const upTo = lines.findIndex((l) => /^at \d+$/.test(l) && Number(l.slice(3)) > unit);
+  const folder = join(scratch, 'snapshot-' + unit);
+  mkdirSync(folder);
+  writeFileSync(join(folder, 'cut.caza'), [...lines.slice(0, upTo).filter((l) => !l.startsWith('#')),
+    `at ${unit}`, 'snap picture', ''].join('\n'));
+  execFileSync(nativeCaza, ['--headless', '--script', join(folder, 'cut.caza'), '--out', folder]);
+  return join(folder, 'picture.png');
+}
+
+test('the canvas equals the headless snapshot, pixel for pixel, however its rows came', async (t) => {
+  const cases = [
+    // The main menu's first picture, sent whole.
+    { name: 'the main menu', unit: Number(menuUnit), png: () => menuPng },
+    // A round replayed in real time: the sight moved, shots fired, the game's pause held
+    // and ended (the replay's clock going on through it), every picture after the first sent
+    // as the band of rows that changed.
+    { name: 'a round replayed in real time, through a pause', unit: 9300,
+      recording: 'pause_resume.caza', png: () => snapshotOfRecordingAt('pause_resume.caza', 9300) },
+  ];
+  for (const c of cases) {
+    await t.test(c.name, async () => {
+      const page = await openPage(`?holdAt=${c.unit}`);
+      if (c.recording) await page.setInputFiles('#recording', join(recordingsFolder, c.recording));
+      await untilState(page, 's.unit == a', c.unit);
+      // The picture of the held moment is on the canvas once the game is waiting there.
+      await page.waitForTimeout(300);
+      const result = await differingPixels(page, c.png());
+      assert.deepEqual(result.shown, [320, 200]);
+      assert.deepEqual(result.wanted, result.shown);
+      assert.equal(result.differing, 0, `first differing pixel: ${result.first}`);
+      await page.context().close();
+    });
+  }
 });
 
 test('real key events: 1 starts a round, the fire key shoots, sound follows the first key', async () => {
