@@ -5,7 +5,9 @@
 'use strict';
 (() => {
   const canvas = document.getElementById('canvas');
-  const context = canvas.getContext('2d', { alpha: false });
+  // Desynchronized: each picture goes to the display compositor on its own, without the
+  // page's compositor redrawing the page around it (a third of the picture's cost).
+  const context = canvas.getContext('2d', { alpha: false, desynchronized: true });
   const screen = document.getElementById('screen');
   const notice = document.getElementById('notice');
   const storageNotice = document.getElementById('storage-notice');
