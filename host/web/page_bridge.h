@@ -7,6 +7,11 @@
 // (caza_page_replay_ended: replayEnded). The page calls the program through the caza_web_*
 // functions marked CAZA_PAGE_EXPORT, as Module._caza_web_*; the build exports every one of
 // them from this list. tests/web/bridge_test.mjs checks that the three files agree.
+//
+// A new call to the page: its declaration below, its side in page_bridge.js (the body an
+// EM_JS would hold, calling Module.cazaPage.NAME), and NAME a method of page.js's `page`. A
+// new call from the page: its declaration below with CAZA_PAGE_EXPORT, defined in a .cpp,
+// called in page.js through toProgram (which wakes the sleeping program).
 #pragma once
 
 #include <cstdint>

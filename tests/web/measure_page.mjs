@@ -14,12 +14,13 @@
 // the window taking turns so that the rest of the machine weighs on both alike, and prints
 // the page's share against the window's. --no-sound leaves the page without an audio device,
 // to tell the sound's share from the picture's and the timers'.
-import { execFileSync, spawn } from 'node:child_process';
+import { execFileSync } from 'node:child_process';
 import { readFileSync, readdirSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { serveFolder } from './serve_folder.mjs';
+import { startXServer } from './x_server.mjs';
 
 const options = { window: null, headless: false, sound: true, runs: 3, seconds: 10 };
 const positional = [];
@@ -69,17 +70,6 @@ async function cpuShare(page, seconds) {
   const start = Date.now();
   await page.waitForTimeout(seconds * 1000);
   return (100 * (chromiumCpuSeconds() - cpu)) / ((Date.now() - start) / 1000);
-}
-
-// A virtual X server of its own, for a browser window.
-async function startXServer() {
-  const server = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1280x1024x24', '-nolisten',
-    'tcp'], { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
-  const display = await new Promise((resolve, reject) => {
-    server.stdio[3].once('data', (data) => resolve(':' + String(data).trim()));
-    server.once('exit', () => reject(new Error('Xvfb did not start')));
-  });
-  return { display, stop: () => server.kill() };
 }
 
 // Counts the page's timers that fire and its pictures, from now on.
@@ -167,7 +157,7 @@ function measureWindow() {
   return { menu, round };
 }
 
-const x = options.headless ? null : await startXServer();
+const x = options.headless ? null : await startXServer('1280x1024x24');
 const site = await serveFolder(siteFolder);
 const args = ['--disable-gpu', '--disable-quic', '--no-first-run',
   '--disable-background-networking', '--disable-component-update', '--disable-sync',

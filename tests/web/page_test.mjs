@@ -17,7 +17,7 @@
 //   CAZA         the native program, whose --print-hash gives a replay's final state hash
 //   RECORDINGS   the folder of recorded games (tests/recordings)
 import assert from 'node:assert/strict';
-import { execFileSync, spawn, spawnSync } from 'node:child_process';
+import { execFileSync, spawnSync } from 'node:child_process';
 import { get } from 'node:http';
 import { createServer } from 'node:net';
 import { brotliDecompressSync, gunzipSync } from 'node:zlib';
@@ -28,6 +28,7 @@ import { join } from 'node:path';
 import { test, after, before } from 'node:test';
 import { chromium } from 'playwright-core';
 import { serveFolder } from './serve_folder.mjs';
+import { startXServer } from './x_server.mjs';
 
 const [siteFolder, menuPng, menuUnit, nativeCaza, recordingsFolder] = process.argv.slice(2);
 assert.ok(siteFolder && menuPng && menuUnit && nativeCaza && recordingsFolder,
@@ -578,16 +579,6 @@ test('a busy port: one line when it was asked for, the next free one when not', 
 // device, and the browser itself leaving full screen on Esc.
 const onPath = (tool) => spawnSync('sh', ['-c', `command -v ${tool}`]).status === 0;
 const missingForWindow = ['Xvfb', 'xdotool'].filter((tool) => !onPath(tool));
-
-async function startXServer() {
-  const server = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1024x768x24', '-nolisten',
-    'tcp'], { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
-  const display = await new Promise((resolve, reject) => {
-    server.stdio[3].once('data', (data) => resolve(':' + String(data).trim()));
-    server.once('exit', () => reject(new Error('Xvfb did not start')));
-  });
-  return { display, stop: () => server.kill() };
-}
 
 test('in a browser window, real key taps: the first reaches the menu, Esc in full screen ' +
   'only leaves it', { skip: missingForWindow.length > 0 &&
