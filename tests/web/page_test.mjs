@@ -178,7 +178,18 @@ test('a tap whose release comes before the game has run still reaches it', async
   await page.context().close();
 });
 
-test("the game's pause is shown on the page until a key ends it", async () => {
+// The timers the page has set since the last count (the first call starts counting).
+const countTimers = (page) => page.evaluate(() => {
+  if (window.timersSet === undefined) {
+    const set = window.setTimeout;
+    window.setTimeout = (...args) => { window.timersSet++; return set(...args); };
+  }
+  const count = window.timersSet || 0;
+  window.timersSet = 0;
+  return count;
+});
+
+test("the game's pause is shown on the page until a key ends it, and nothing wakes it meanwhile", async () => {
   const page = await openPage();
   await tap(page, '1');
   await untilState(page, "s.screen == 'roundLoop'");
@@ -187,8 +198,11 @@ test("the game's pause is shown on the page until a key ends it", async () => {
   await page.waitForSelector('#paused', { state: 'visible' });
   await shot(page, 'paused');
   const stopped = (await state(page)).clockSeconds;
-  await page.waitForTimeout(1200);
+  await page.waitForTimeout(300); // the pause key's release
+  await countTimers(page);
+  await page.waitForTimeout(900);
   assert.equal((await state(page)).clockSeconds, stopped, "the round's clock stands still");
+  assert.equal(await countTimers(page), 0, 'nothing wakes the page while the pause holds');
   await tap(page, 'KeyQ');
   await page.waitForSelector('#paused', { state: 'hidden' });
   await untilState(page, 's.clockSeconds != a', stopped);
@@ -308,7 +322,7 @@ test('keys chosen just before the tab is left are kept', async () => {
   await context.close();
 });
 
-test('the clock stands still while the tab is hidden', async () => {
+test('the clock stands still while the tab is hidden, and nothing wakes the page', async () => {
   const page = await openPage();
   const setHidden = (hidden) => page.evaluate((h) => {
     Object.defineProperty(document, 'hidden', { value: h, configurable: true });
@@ -317,8 +331,10 @@ test('the clock stands still while the tab is hidden', async () => {
   await setHidden(true);
   await page.waitForTimeout(200);
   const stopped = (await state(page)).unit;
+  await countTimers(page);
   await page.waitForTimeout(500);
   assert.equal((await state(page)).unit, stopped);
+  assert.equal(await countTimers(page), 0, 'nothing wakes the page while it is hidden');
   await setHidden(false);
   await untilState(page, 's.unit > a + 100', stopped);
   await page.context().close();
