@@ -11,7 +11,9 @@ caza_install_dependencies --tests
 jobs=$(nproc)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
-(cd build && ctest --output-on-failure -j"$jobs" -LE browser)
+# The .deb test builds the game once more in a tree of its own: here it is asked for (a plain
+# ctest skips it while its sources have not passed it).
+(cd build && CAZA_PACKAGE_TEST=1 ctest --output-on-failure -j"$jobs" -LE browser)
 # The browser version, built and driven in headless Chromium (scripts/web_tests.sh).
 (cd build && ctest --output-on-failure -L browser)
 # The Windows version, cross-built with MinGW-w64 and tested under Wine; skipped, saying so,

@@ -3,7 +3,7 @@
 // after the fifth and the end screen.
 #include "championship/championship.h"
 #include "frame/keyboard_service.h"
-#include "host/text_colors.h"
+#include "host/machine/text_colors.h"
 
 namespace game {
 namespace {

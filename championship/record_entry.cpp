@@ -5,8 +5,8 @@
 
 #include "championship/championship.h"
 #include "frame/keyboard_service.h"
-#include "host/line_input.h"
-#include "host/text_colors.h"
+#include "host/machine/line_input.h"
+#include "host/machine/text_colors.h"
 
 namespace game {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "championship/championship.h"
 #include "championship/percentages.h"
-#include "host/text_colors.h"
+#include "host/machine/text_colors.h"
 
 namespace game {
 namespace {

@@ -12,7 +12,7 @@
 #include "frame/music.h"
 #include "frame/random_source.h"
 #include "frame/records.h"
-#include "host/machine.h"
+#include "host/machine/machine.h"
 #include "round/round_state.h"
 #include "targets/target_state.h"
 

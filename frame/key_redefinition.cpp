@@ -10,8 +10,8 @@
 #include "frame/keyboard_service.h"
 #include "frame/music.h"
 #include "frame/screens.h"
-#include "host/scan_codes.h"
-#include "host/text_colors.h"
+#include "host/machine/scan_codes.h"
+#include "host/machine/text_colors.h"
 
 namespace game {
 namespace {

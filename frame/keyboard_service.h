@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "frame/game.h"
-#include "host/memory_map.h"
+#include "host/machine/memory_map.h"
 
 namespace game {
 

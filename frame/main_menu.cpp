@@ -6,7 +6,7 @@
 #include "frame/keyboard_service.h"
 #include "frame/music.h"
 #include "frame/screens.h"
-#include "host/scan_codes.h"
+#include "host/machine/scan_codes.h"
 #include "video/blit.h"
 
 namespace game {

@@ -4,7 +4,7 @@
 
 #include "frame/keyboard_service.h"
 #include "frame/screens.h"
-#include "host/text_colors.h"
+#include "host/machine/text_colors.h"
 
 namespace game {
 namespace {

@@ -8,8 +8,8 @@
 #include "championship/championship.h"
 #include "frame/keyboard_service.h"
 #include "frame/screens.h"
-#include "host/memory_map.h"
-#include "host/scan_codes.h"
+#include "host/machine/memory_map.h"
+#include "host/machine/scan_codes.h"
 #include "round/round.h"
 
 namespace game {

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "host/data_files.h"
+#include "host/machine/data_files.h"
 
 namespace {
 

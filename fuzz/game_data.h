@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "frame/screens.h"
-#include "host/machine.h"
+#include "host/machine/machine.h"
 
 namespace fuzzing {
 

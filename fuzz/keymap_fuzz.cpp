@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "host/graphics_bank.h"
-#include "host/keymap_text.h"
-#include "host/memory_map.h"
+#include "host/machine/graphics_bank.h"
+#include "host/machine/keymap_text.h"
+#include "host/machine/memory_map.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "tools/pixel_art.h"
+#include "tools/pixel_art/pixel_art.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));

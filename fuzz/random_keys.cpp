@@ -4,7 +4,7 @@
 #include <array>
 
 #include "fuzz/game_invariants.h"
-#include "host/headless/script.h"
+#include "host/script/script.h"
 
 namespace fuzzing {
 namespace {

@@ -13,7 +13,7 @@
 #include "frame/screens.h"
 #include "fuzz/game_data.h"
 #include "fuzz/game_invariants.h"
-#include "host/recording/data_checksum.h"
+#include "host/run/data_checksum.h"
 #include "host/run/recording_check.h"
 #include "host/run/replay.h"
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "host/saved_game.h"
+#include "host/machine/saved_game.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "host/headless/script.h"
+#include "host/script/script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   host::ScriptError error;

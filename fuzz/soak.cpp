@@ -17,7 +17,7 @@
 #include "frame/screens.h"
 #include "fuzz/game_invariants.h"
 #include "fuzz/random_keys.h"
-#include "host/headless/script.h"
+#include "host/script/script.h"
 #include "tests/hunter_bot.h"
 
 namespace {

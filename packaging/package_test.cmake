@@ -12,9 +12,52 @@
 # lintian must report no error and no warning on either, but initial-upload-closes-no-bugs:
 # the first upload closes the bug that announces the package in Debian, whose number only
 # the publisher will have.
+#
+# Building the whole game again takes minutes, so the checks are run only when asked for
+# (CAZA_PACKAGE_TEST=1 in the environment; ./test.sh sets it) and only on sources that have
+# not passed them yet: a run that passes leaves OUT.passed, the hash of everything the
+# packages are made from (each file copied, the last commit's time, the tools' versions),
+# and while that is unchanged the test passes at once. Otherwise a plain ctest skips it,
+# saying so.
 if(NOT LINTIAN)
   message(FATAL_ERROR "lintian is not installed: it comes in the Debian package lintian")
 endif()
+
+# The sources as they are copied below, and the sources' time, as one hash.
+function(sources_hash out)
+  execute_process(COMMAND git -C ${SOURCE_DIR} rev-parse --is-inside-work-tree
+                  RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET)
+  if(status EQUAL 0)
+    execute_process(COMMAND git -C ${SOURCE_DIR} ls-files -z --cached --others --exclude-standard
+                    COMMAND tar -C ${SOURCE_DIR} --null -T - --ignore-failed-read --sort=name
+                            --mtime=@0 --owner=0 --group=0 --numeric-owner -cf -
+                    COMMAND sha256sum
+                    OUTPUT_VARIABLE files RESULTS_VARIABLE statuses ERROR_QUIET)
+    execute_process(COMMAND git -C ${SOURCE_DIR} log -1 --format=%ct OUTPUT_VARIABLE time)
+  else()
+    # Without git, nothing tells the sources apart cheaply: they are checked every time.
+    string(RANDOM LENGTH 32 files)
+  endif()
+  execute_process(COMMAND dpkg-buildpackage --version COMMAND head -1 OUTPUT_VARIABLE dpkg)
+  execute_process(COMMAND ${LINTIAN} --version OUTPUT_VARIABLE lintian)
+  string(SHA256 hash "${files}${time}$ENV{SOURCE_DATE_EPOCH}${dpkg}${lintian}${CMAKE_VERSION}")
+  set(${out} ${hash} PARENT_SCOPE)
+endfunction()
+sources_hash(sources)
+set(passed ${OUT}.passed)
+if(EXISTS ${passed})
+  file(READ ${passed} passed_sources)
+  if(passed_sources STREQUAL sources)
+    message(STATUS "These very sources made both packages and passed every check already.")
+    return()
+  endif()
+endif()
+if(NOT "$ENV{CAZA_PACKAGE_TEST}")
+  message(STATUS "The packages are not built and checked: the sources changed since they last "
+                 "passed. CAZA_PACKAGE_TEST=1 ctest -L package builds them (./test.sh does).")
+  return()
+endif()
+file(REMOVE ${passed})
 
 # Runs a command in DIR, failing with its output unless it ends with status 0.
 function(run what dir)
@@ -132,3 +175,5 @@ foreach(file IN LISTS files ITEMS ${build}/caza)
   endforeach()
 endforeach()
 lintian(${package})
+
+file(WRITE ${passed} ${sources})

@@ -5,7 +5,7 @@
 #include <array>
 
 #include "frame/keyboard_service.h"
-#include "host/scan_codes.h"
+#include "host/machine/scan_codes.h"
 #include "round/round.h"
 #include "targets/targets.h"
 #include "video/blit.h"

@@ -1,83 +1,143 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Checks that includes go only downward through the layers:
-#   the game (frame/ video/ round/ targets/ championship/) includes no SDL, no OS header,
-#   no backend and no JSON or PNG library;
-#   the machine model (host/*) includes no game folder, no backend and none of those
-#   libraries either;
-#   a backend (host/headless/, host/sdl/, host/web/) includes no game folder and no other
-#   backend;
-#   the files both desktop backends write (host/files/) include no game, no backend, no SDL
-#   or JSON;
-#   the presentation layer (host/present/), what the window and the page share of showing
-#   the game, includes the machine model only: no game, no backend, no library, no OS header;
-#   the recorder (host/recording/) includes no game folder and not the window backend;
-#   the entry layer (host/entry/), what both program entries do around the game, includes
-#   the game and the machine model, no backend and no library;
-#   the run setup (host/run/), what both program entries do with a script or a recording,
-#   includes the entry layer, the scripts and their player and the recordings' checks, no
-#   window, page or files backend, no library and no platform header;
-#   the desktop entry's parts (host/desktop/: its command line and its runs) include no page
-#   backend;
-#   only the program entries, host/main.cpp with host/desktop/ and the page's
-#   host/web/web_main.cpp, see every layer.
-# Usage: scripts/check_layers.sh [SOURCE_DIR]. Prints each offending line; fails if any.
+# Checks that includes go only downward through the layers, as the build links them.
+#
+# The build writes LAYERS (CMakeLists.txt, scripts/layers.cmake): each library or program,
+# what it sees (what it links, and what those link for it) and its sources. A file belongs
+# to the targets that build it; a header to those that build its .cpp (name.cpp, or
+# name_*.cpp for a system's twin) and, failing that, to those that build a source in its
+# folder. An #include "..." of one of our files is a fault unless a target of the including
+# file holds it or sees one that does; so is a header that no library holds at all. A file
+# no target of this build compiles (the page's, in a native build; a system's twin), and an
+# include of its header, are the business of the build that does: the page's build and the
+# Windows build run this check too.
+#
+# The outside headers (the system's, SDL, JSON, PNG, CLI11, emscripten) are a table of what
+# each library may not include, below; only host/desktop/command_line.cpp includes CLI11.
+#
+# Usage: scripts/check_layers.sh [SOURCE_DIR [LAYERS]] (LAYERS: SOURCE_DIR/build/layers.txt;
+# lines starting with # are comments).
+# Prints each offending line; fails if any.
 set -euo pipefail
-cd "${1:-$(dirname "$0")/..}"
+source_dir=${1:-$(dirname "$0")/..}
+layers=$(realpath -m "${2:-$source_dir/build/layers.txt}")
+cd "$source_dir"
+if [ ! -f "$layers" ]; then
+  echo "no $layers: configure the build first" >&2
+  exit 2
+fi
 
-os_headers='unistd\.h|sys/|windows\.h|winsock|fcntl\.h|dirent\.h|dlfcn\.h|pthread\.h|termios\.h|emscripten'
-libraries='SDL|nlohmann/|png\.h'
-backends='host/(sdl|headless|files|web|recording|entry|present|run|desktop)/'
-# The entry layer counts as the game for everything below it: it includes the game.
-game='(frame|video|round|targets|championship|host/entry|host/run)/'
+os='unistd\.h|sys/|signal\.h|windows\.h|winsock|io\.h|shlobj\.h|shellapi\.h|knownfolders\.h|fcntl\.h|dirent\.h|dlfcn\.h|pthread\.h|termios\.h|libintl\.h|langinfo\.h|X11/'
+game_bans="$os|SDL|nlohmann/|png\.h|CLI/|emscripten"
+declare -A banned=(
+  [caza_pixel_art]="$game_bans"
+  [caza_machine]='SDL|nlohmann/|png\.h|CLI/|emscripten|X11/'
+  [caza_game]="$game_bans"
+  [caza_entry]="$game_bans"
+  [caza_script]="$game_bans"
+  [caza_run]="$game_bans"
+  [caza_present]="$game_bans"
+  [caza_page]="$game_bans"
+  [caza_state_json]="$os|SDL|png\.h|CLI/|emscripten"
+  [caza_files]='SDL|nlohmann/|CLI/|emscripten|X11/'
+  [caza_headless]='SDL|CLI/|emscripten|X11/'
+  [caza_recording]='SDL|nlohmann/|png\.h|CLI/|emscripten|X11/'
+  [caza_sdl]='nlohmann/|png\.h|CLI/|emscripten'
+  [caza_web]='SDL|png\.h|CLI/|X11/'
+  [caza]='emscripten|nlohmann/|png\.h'
+)
+cli_reader=host/desktop/command_line.cpp
 
-status=0
-# check DESCRIPTION PATTERN FILE...: each #include in FILE... that matches PATTERN is a fault.
-check() {
-  local what=$1 pattern=$2
-  shift 2
-  local found
-  if found=$(grep -HnE "^[[:space:]]*#[[:space:]]*include[[:space:]]*[<\"]($pattern)" "$@"); then
-    echo "$what:"
-    echo "$found"
-    status=1
+# built_by: a source's targets; twin_of: a header's, by the sources named after it
+# (folder/stem, for stem.cpp and stem_*.cpp); folder_of: a folder's.
+declare -A sees built_by twin_of folder_of
+while IFS='|' read -r target seen sources; do
+  [[ $target == \#* ]] && continue
+  sees[$target]=" $target $seen "
+  for source in $sources; do
+    built_by[$source]+=" $target"
+    folder_of[${source%/*}]+=" $target"
+    [[ $source == *.cpp ]] || continue
+    stem=${source%.cpp}
+    while :; do
+      [[ ${twin_of[$stem]:-} == *" $target"* ]] || twin_of[$stem]+=" $target"
+      [[ ${stem##*/} == *_* ]] || break
+      stem=${stem%_*}
+    done
+  done
+done <"$layers"
+
+# holders FILE: the targets FILE belongs to (empty for none).
+holders() {
+  local file=$1
+  if [ -n "${built_by[$file]:-}" ]; then
+    echo "${built_by[$file]}"
+  elif [ -n "${twin_of[${file%.*}]:-}" ]; then
+    echo "${twin_of[${file%.*}]}"
+  elif compgen -G "${file%.*}.cpp" >/dev/null || compgen -G "${file%.*}_*.cpp" >/dev/null; then
+    echo elsewhere  # its .cpp is left out of this build: so is the header
+  else
+    echo "${folder_of[${file%/*}]:-}"
   fi
 }
 
-mapfile -t game_files < <(find frame video round targets championship -name '*.cpp' -o -name '*.h')
-mapfile -t machine_files < <(find host -maxdepth 1 \( -name '*.cpp' -o -name '*.h' \) ! -name main.cpp)
-mapfile -t headless_files < <(find host/headless -name '*.cpp' -o -name '*.h')
-mapfile -t sdl_files < <(find host/sdl -name '*.cpp' -o -name '*.h')
-mapfile -t files_files < <(find host/files -name '*.cpp' -o -name '*.h')
-mapfile -t web_files < <(find host/web \( -name '*.cpp' -o -name '*.h' \) ! -name web_main.cpp)
-mapfile -t present_files < <(find host/present -name '*.cpp' -o -name '*.h')
-mapfile -t recording_files < <(find host/recording -name '*.cpp' -o -name '*.h')
-mapfile -t entry_files < <(find host/entry -name '*.cpp' -o -name '*.h')
-mapfile -t run_files < <(find host/run -name '*.cpp' -o -name '*.h')
-mapfile -t desktop_files < <(find host/desktop -name '*.cpp' -o -name '*.h')
+# The files to check: every source a target builds, and every header in their folders.
+mapfile -t files < <(
+  printf '%s\n' "${!built_by[@]}"
+  for folder in "${!folder_of[@]}"; do
+    find "$folder" -maxdepth 1 -name '*.h'
+  done | sed 's#^\./##'
+)
+mapfile -t files < <(printf '%s\n' "${files[@]}" | sort -u)
 
-check "the game includes a platform header, a library or a backend" \
-  "$os_headers|$libraries|$backends" "${game_files[@]}"
-check "the machine model includes the game, a backend or a library" \
-  "$game|$backends|$libraries" "${machine_files[@]}"
-check "the headless backend includes the game or another backend" \
-  "$game|host/(sdl|web)/|SDL|emscripten" "${headless_files[@]}"
-check "the window backend includes the game or another backend" \
-  "$game|host/(headless|web|recording)/|nlohmann/|png\.h|emscripten" "${sdl_files[@]}"
-check "the files library includes the game, a backend, SDL or JSON" \
-  "$game|host/(sdl|headless|web)/|SDL|nlohmann/" "${files_files[@]}"
-check "the page backend includes the game or another backend" \
-  "$game|host/(headless|sdl|files)/|SDL|nlohmann/|png\.h" "${web_files[@]}"
-check "the presentation layer includes the game, a backend, a library or a platform header" \
-  "$game|host/(sdl|headless|files|web|recording|platform)/|$libraries|$os_headers" "${present_files[@]}"
-check "the recorder includes the game or the window backend" \
-  "$game|host/(sdl|web)/|SDL" "${recording_files[@]}"
-check "the entry layer includes a backend, a library or a platform header" \
-  "host/(sdl|headless|files|web|recording|run)/|$libraries|$os_headers" "${entry_files[@]}"
-check "the run setup includes a backend, a library or a platform header" \
-  "host/(sdl|files|web)/|host/headless/(headless_backend|state_json)|host/recording/recorder|$libraries|$os_headers" \
-  "${run_files[@]}"
-check "the desktop entry includes the page backend" "host/web/|emscripten" "${desktop_files[@]}"
+declare -A holders_of
+status=0
+fault() {
+  echo "$1"
+  status=1
+}
+for file in "${files[@]}"; do
+  targets=$(holders "$file")
+  [[ -n $targets && $targets != elsewhere ]] || continue
+  while IFS=: read -r line text; do
+    [[ $text =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*([<\"])([^\">]+) ]] || continue
+    quote=${BASH_REMATCH[1]}
+    header=${BASH_REMATCH[2]}
+    if [[ $header == CLI/* && $file != "$cli_reader" ]]; then
+      fault "$file:$line: CLI11 is read in $cli_reader alone: $header"
+    fi
+    for target in $targets; do
+      pattern=${banned[$target]:-}
+      if [ -n "$pattern" ] && [ "$quote" = "<" ] && [[ $header =~ ^($pattern) ]]; then
+        fault "$file:$line: $target may not include <$header>"
+      fi
+    done
+    [[ $quote == '"' && -f $header ]] || continue
+    if [ -z "${holders_of[$header]+set}" ]; then holders_of[$header]=$(holders "$header"); fi
+    # A header of another build's library (the page's, the window's in a build without it)
+    # is included under that build's condition, and checked where it is built.
+    [ "${holders_of[$header]}" != elsewhere ] || continue
+    if [ -z "${holders_of[$header]}" ]; then
+      fault "$file:$line: no library of this build holds $header"
+      continue
+    fi
+    # A source is compiled by each of its targets, and each must see the header; a header
+    # is fine when one of its targets does.
+    blind=""
+    seen_by_one=0
+    for target in $targets; do
+      ok=0
+      for holder in ${holders_of[$header]}; do
+        if [[ ${sees[$target]} == *" $holder "* ]]; then ok=1; break; fi
+      done
+      if [ $ok -eq 0 ]; then blind+=" $target"; else seen_by_one=1; fi
+    done
+    if [ -n "$blind" ] && { [ -n "${built_by[$file]:-}" ] || [ $seen_by_one -eq 0 ]; }; then
+      fault "$file:$line:$blind include$( [[ $blind == *" "*" "* ]] || echo s) $header (of$(
+        tr ' ' '\n' <<<"${holders_of[$header]}" | sort -u | tr '\n' ' ' | sed 's/ $//')), not linked"
+    fi
+  done < <(grep -nE '^[[:space:]]*#[[:space:]]*include' "$file" || true)
+done
 
 if [ "$status" -eq 0 ]; then echo "layers: every include goes downward"; fi
 exit "$status"

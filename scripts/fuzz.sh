@@ -16,8 +16,11 @@ declare -A budget=([script_fuzz]=8 [data_file_fuzz]=8 [keymap_fuzz]=8 [pixel_art
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=(script_fuzz data_file_fuzz keymap_fuzz pixel_art_fuzz
                                      whole_game_fuzz replay_fuzz save_text_fuzz)
+# The whole tree with the sanitizers (CAZA_SANITIZE) and libFuzzer's coverage, at -O1: the
+# game's libraries as the program links them, instrumented; each target links libFuzzer.
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCAZA_TESTS=OFF -DCAZA_FUZZ=ON >/dev/null
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link \
+  -DCAZA_SANITIZE=ON -DCAZA_TESTS=OFF -DCAZA_FUZZ=ON >/dev/null
 cmake --build build-fuzz -j"$(nproc)" --target "${targets[@]}" >/dev/null
 mkdir -p build-fuzz/artifacts
 status=0

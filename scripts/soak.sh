@@ -14,6 +14,9 @@ if [[ ${1:-} == --program ]]; then
 fi
 hours=${1:-10}
 seed=${2:-15}
-cmake -S . -B build-soak -DCMAKE_BUILD_TYPE=Release -DCAZA_TESTS=OFF -DCAZA_FUZZ=ON >/dev/null
+# The whole tree optimised (-O2), without sanitizers: the game's libraries as the program
+# links them.
+cmake -S . -B build-soak -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+  -DCAZA_TESTS=OFF -DCAZA_FUZZ=ON >/dev/null
 cmake --build build-soak -j"$(nproc)" --target caza_soak >/dev/null
 build-soak/caza_soak "$hours" "$seed"

@@ -182,4 +182,6 @@ PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig PKG_CONFIG_SYSROOT_DIR= \
   -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCAZA_TESTS=OFF -DCAZA_HOST_TOOLS_DIR="$native_dir" \
   -DCAZA_WINDOWS_LICENCES="$prefix/licences" >/dev/null
 PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig cmake --build "$build_dir" -j"$jobs"
+# The Windows twins keep to the layers as this build links them.
+bash "$source_dir/scripts/check_layers.sh" "$source_dir" "$build_dir/layers.txt"
 cmake --build "$build_dir" --target windows_zip

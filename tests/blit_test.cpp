@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "host/data_files.h"
-#include "tools/pixel_art.h"
+#include "host/machine/data_files.h"
+#include "tools/pixel_art/pixel_art.h"
 
 namespace {
 

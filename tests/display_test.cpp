@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The text output rules of the display: cursor, wrapping, zones, tabs, numbers, colours.
-#include "host/display.h"
+#include "host/machine/display.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "host/font8x8.h"
+#include "host/machine/font8x8.h"
 
 using host::Display;
 using host::VideoMode;

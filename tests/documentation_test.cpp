@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "host/headless/script.h"
+#include "host/script/script.h"
 #include "tests/run_caza.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include <optional>
 
-#include "host/machine.h"
+#include "host/machine/machine.h"
 
 namespace {
 

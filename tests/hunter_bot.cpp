@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "host/headless/script.h"
+#include "host/script/script.h"
 #include "targets/targets.h"
 #include "video/sprite_catalogue.h"
 

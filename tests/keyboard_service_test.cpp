@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/memory_map.h"
+#include "host/machine/memory_map.h"
 
 using namespace game;
 

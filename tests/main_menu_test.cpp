@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/memory_map.h"
+#include "host/machine/memory_map.h"
 #include "tests/run_caza.h"
 #include "video/sprite_catalogue.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Our own reader of compiled catalogs (the Windows version's messages) against what msgfmt
 // writes, in both byte orders, and against files that are not catalogs.
-#include "host/mo_catalog.h"
+#include "host/machine/mo_catalog.h"
 
 #include <gtest/gtest.h>
 

@@ -14,8 +14,8 @@
 
 #include "frame/screens.h"
 #include "host/entry/screen_pad_keys.h"
-#include "host/line_input.h"
-#include "host/machine.h"
+#include "host/machine/line_input.h"
+#include "host/machine/machine.h"
 
 namespace {
 
@@ -143,6 +143,31 @@ TEST(PadMapping, AKeyHeldByTwoInputsIsReleasedWithTheLast) {
   pad.axis(host::PadAxis::x, -30000, m.keyboard);
   pad.releaseAll(m.keyboard);  // the pad pulled out
   EXPECT_FALSE(down(m, 75));
+}
+
+// Guide is the host's; while the options are open every press is theirs (the stick's as the
+// d-pad's), and a key held from before still lets go.
+TEST(PadMapping, GuideAndEveryPressInTheOptionsAreTheHosts) {
+  host::Machine m;
+  m.keyboard.setVector(host::Keyboard::gameHandler);
+  host::PadMapping pad;
+  std::vector<PadButton> told;
+  pad.setHost([&told](PadButton b) { told.push_back(b); });
+  pad.setKeys({.up = 72, .south = 57});
+  pad.button(PadButton::south, true, m.keyboard);
+  pad.button(PadButton::guide, true, m.keyboard);
+  pad.setInMenu(true);
+  pad.button(PadButton::guide, false, m.keyboard);
+  pad.button(PadButton::up, true, m.keyboard);
+  pad.axis(host::PadAxis::y, 30000, m.keyboard);
+  EXPECT_FALSE(down(m, 72)) << "up pressed in the options";
+  pad.button(PadButton::south, false, m.keyboard);
+  EXPECT_FALSE(down(m, 57)) << "the fire held from before let go of";
+  pad.setInMenu(false);
+  pad.button(PadButton::up, false, m.keyboard);  // pressed in the options: nothing to let go
+  pad.button(PadButton::up, true, m.keyboard);
+  EXPECT_TRUE(down(m, 72)) << "the game's again";
+  EXPECT_EQ(told, (std::vector<PadButton>{PadButton::guide, PadButton::up, PadButton::down}));
 }
 
 }  // namespace

@@ -3,12 +3,12 @@
 // picture is shown and what is drawn over it, the keys that are the host's.
 #include <gtest/gtest.h>
 
-#include "host/machine.h"
+#include "host/machine/machine.h"
+#include "host/machine/render.h"
 #include "host/present/host_keys.h"
 #include "host/present/pacer.h"
 #include "host/present/picture.h"
 #include "host/present/present_schedule.h"
-#include "host/render.h"
 #include "host/web/key_codes.h"
 
 namespace {
@@ -120,9 +120,9 @@ TEST(HostKeys, TheHostTakesItsKeysAndLeavesTheGameItsOwn) {
       {0x7F, false, true, HostAction::mute, false},
       {0x80, true, true, HostAction::volumeUp, true},
       {0x81, false, true, HostAction::volumeDown, true},
-      {0x29, false, false, {}, false},  // Esc
-      {0x43, false, false, {}, false},  // F10
-      {0x14, true, false, {}, false},   // Q
+      {0x29, false, false, {}, false},                  // Esc
+      {0x43, false, true, HostAction::options, false},  // F10
+      {0x14, true, false, {}, false},                   // Q
   };
   for (const Case& c : cases) {
     const host::HostKey* key = host::hostKeyFor(c.usage, c.alt);

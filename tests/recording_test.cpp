@@ -86,6 +86,9 @@ TEST(Recording, BadInputIsRefusedWithItsLineAndNothingIsWritten) {
       {"after the end", std::string(header) + "end\nat 5\n", 5, "nothing may follow 'end'"},
       {"char unknown", std::string(header) + "char Ú\nend\n", 4, "'char' needs bs, enter"},
       {"text unknown", std::string(header) + "text Ω\nend\n", 4, "cannot type the character"},
+      {"damaged records and keys",
+       std::string(header) + "# saved caza-save 1\n# saved key up 999\nend\n", 4,
+       "the records and keys in the recording's header: line 2 'key up 999'"},
   };
   for (const BadRecording& c : cases) {
     const auto dir = testing_support::scratchDir("script");
@@ -106,6 +109,28 @@ TEST(Recording, MadeWithOtherDataFilesIsRefused) {
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_NE(run.errors.find("made with other data files (DEDO.BIN differs)"), std::string::npos)
       << run.errors;
+}
+
+// A game that started with records and keys of the player's own (a browser keeps them)
+// names them in its header; the replay starts with them, names' blanks and all, and a
+// recording made of that replay names them again.
+TEST(Recording, StartsWithTheRecordsAndKeysItsHeaderNames) {
+  const std::string saved =
+      "# saved caza-save 1\n# saved record 1 900 PE PE  \n# saved record 2 0\n"
+      "# saved record 3 0\n# saved record 4 0\n# saved record 5 0\n# saved record 6 0\n"
+      "# saved key up 17\n# saved key down 31\n# saved key left 37\n# saved key right 38\n"
+      "# saved key fire 50\n# saved key pause 60\n";
+  const auto run =
+      runCaza(std::string(header) + saved + "wait 40\nsnap menu\nend\n", "--record again.caza");
+  ASSERT_EQ(run.exitStatus, 0) << run.errors;
+  const auto menu = run.state("menu");
+  EXPECT_EQ(menu["recordNames"][0], "PE PE  ");
+  EXPECT_EQ(menu["recordScores"][0], 900);
+  const int base = menu["keyAddresses"][0].get<int>() - 17;
+  EXPECT_EQ(menu["keyAddresses"][4].get<int>() - base, 50);
+  const auto bytes = run.bytes("again.caza");
+  const std::string again(bytes.begin(), bytes.end());
+  EXPECT_NE(again.find(saved), std::string::npos) << again;
 }
 
 // The header's checksums are of the files the game loaded; a keyboard map read with

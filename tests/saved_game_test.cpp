@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // --save: the text of the saved records and keys, and the program keeping them in a folder
 // between runs, setting a damaged file aside.
-#include "host/saved_game.h"
+#include "host/machine/saved_game.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

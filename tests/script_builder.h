@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "host/machine.h"
+#include "host/machine/machine.h"
 
 namespace testing_support {
 

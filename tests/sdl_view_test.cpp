@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/machine.h"
+#include "host/machine/machine.h"
 #include "host/sdl/screen_view.h"
 #include "host/sdl/speaker_stream.h"
 #include "host/sdl/window_size.h"

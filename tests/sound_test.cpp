@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "host/machine.h"
+#include "host/machine/machine.h"
 #include "tests/run_caza.h"
 #include "tests/wav_reader.h"
 

@@ -7,7 +7,7 @@
 set(caza_program_suites Championship CommandLine Documentation HostileInput Hunter Instructions
   KeyNames KeyRedefinition Keymap MainMenu MenuSound Messages Pause Recording Round RoundStart SavedGame
   Shots Sight StartUp TypedText WavFile WholeChampionship)
-set(caza_window_suites WindowEnvironment WindowFrame)
+set(caza_window_suites WindowEnvironment WindowFrame WindowKeys WindowOptions)
 foreach(caza_test IN LISTS caza_tests_TESTS)
   string(REGEX MATCH "^[A-Za-z]+" caza_suite "${caza_test}")
   list(FIND caza_program_suites "${caza_suite}" caza_program)

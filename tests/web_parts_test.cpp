@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "frame/screens.h"
-#include "host/cp437.h"
 #include "host/headless/headless_backend.h"
-#include "host/scan_codes.h"
+#include "host/machine/cp437.h"
+#include "host/machine/scan_codes.h"
 #include "host/web/key_codes.h"
 #include "host/web/speaker_feed.h"
 #include "tests/wav_reader.h"

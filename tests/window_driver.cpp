@@ -16,6 +16,11 @@ bool installed(const std::string& tool) {
   return std::system(("command -v '" + tool + "' >/dev/null 2>&1").c_str()) == 0;
 }
 
+std::string leakCheckEnvironment() {
+  return std::string("LSAN_OPTIONS=suppressions=") + CAZA_SOURCE_DIR +
+         "/tests/lsan.supp:fast_unwind_on_malloc=0:print_suppressions=0";
+}
+
 WindowSession::WindowSession(const std::string& options) : folder_(scratchDir("window")) {
   if (!drive("display", options)) return;
   std::string number;

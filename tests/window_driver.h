@@ -12,6 +12,11 @@ namespace testing_support {
 // Whether a command is on the PATH.
 bool installed(const std::string& tool);
 
+// The sanitizer build closes a window with the system libraries' own allocations still
+// held: the environment (VAR=value) that leaves those out of the leak check, not the
+// program's.
+std::string leakCheckEnvironment();
+
 class WindowSession {
  public:
   // `options` for the X server: "--screen WxH", "--wm" (openbox). Check name() for the start.
@@ -21,6 +26,8 @@ class WindowSession {
   WindowSession& operator=(const WindowSession&) = delete;
 
   const std::string& name() const { return name_; }  // ":N", empty if the server never started
+  // The session's folder: its files, as drive.sh names them (program.pid...).
+  const std::filesystem::path& folder() const { return folder_; }
   // Ends the X server alone, under whatever runs on it, as a killed server or a session's
   // end does.
   void endServer() const;

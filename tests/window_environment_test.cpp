@@ -18,6 +18,7 @@
 
 using testing_support::buildDir;
 using testing_support::installed;
+using testing_support::leakCheckEnvironment;
 using testing_support::scratchDir;
 using testing_support::WindowSession;
 
@@ -32,13 +33,6 @@ std::string slurp(const std::filesystem::path& f) {
   return s.str();
 }
 
-// The sanitizer build closes a window with the system libraries' own allocations still
-// held; those are left out of the leak check, the program's are not.
-std::string leakCheckEnvironment() {
-  return std::string("LSAN_OPTIONS=suppressions=") + CAZA_SOURCE_DIR +
-         "/tests/lsan.supp:fast_unwind_on_malloc=0:print_suppressions=0";
-}
-
 struct Ending {
   int exitStatus = -1;
   std::string errors;
@@ -51,7 +45,9 @@ Ending closeWindow(const std::string& display, const std::string& action,
                    const std::string& args = "", const std::function<void()>& instead = {}) {
   const auto dir = scratchDir("window");
   const auto errFile = dir / "stderr.txt";
-  const std::string env = "DISPLAY=" + display + " " + leakCheckEnvironment();
+  // Settings of the test's own, never the user's.
+  const std::string env = "DISPLAY=" + display + " XDG_CONFIG_HOME='" + (dir / "config").string() +
+                          "' " + leakCheckEnvironment();
   const pid_t game = ::fork();
   if (game == 0) {
     const std::string command = "exec env " + env + " '" + (buildDir() / "caza").string() + "' " +

@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "host/machine.h"
-#include "host/memory_map.h"
+#include "host/machine/machine.h"
+#include "host/machine/memory_map.h"
 #include "host/sdl/sdl_backend.h"
 
 namespace {

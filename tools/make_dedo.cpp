@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "host/memory_map.h"
-#include "tools/pixel_art.h"
+#include "host/machine/memory_map.h"
+#include "tools/pixel_art/pixel_art.h"
 #include "video/sprite_catalogue.h"
 
 int main(int argc, char** argv) {

@@ -23,8 +23,8 @@
 #include <utility>
 #include <vector>
 
-#include "host/render.h"
-#include "tools/pixel_art.h"
+#include "host/machine/render.h"
+#include "tools/pixel_art/pixel_art.h"
 
 namespace {
 

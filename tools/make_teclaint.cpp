@@ -2,15 +2,15 @@
 // make_teclaint MAP OUT (installed as caza-keymap): builds teclaint.bin, the keyboard
 // handler's file. Our handler is host code; what it reads from the file is its translation
 // table: for each USB HID usage code 0..255, the PC scan code set 1 make code it stands
-// for, 0 for keys it ignores. MAP is the text host/keymap_text.h describes.
+// for, 0 for keys it ignores. MAP is the text host/machine/keymap_text.h describes.
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "host/keymap_text.h"
-#include "host/messages.h"
+#include "host/machine/keymap_text.h"
+#include "host/machine/messages.h"
 
 namespace {
 

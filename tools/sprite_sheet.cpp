@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "host/data_files.h"
 #include "host/files/png_file.h"
-#include "host/font8x8.h"
-#include "host/memory_map.h"
-#include "host/render.h"
+#include "host/machine/data_files.h"
+#include "host/machine/font8x8.h"
+#include "host/machine/memory_map.h"
+#include "host/machine/render.h"
 #include "video/sprite_catalogue.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "host/machine.h"
+#include "host/machine/machine.h"
 #include "video/sprite_catalogue.h"
 
 namespace video {

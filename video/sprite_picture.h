@@ -3,8 +3,8 @@
 // window's icon, drawn from the game's own art.
 #pragma once
 
-#include "host/graphics_bank.h"
-#include "host/render.h"
+#include "host/machine/graphics_bank.h"
+#include "host/machine/render.h"
 #include "video/sprite_catalogue.h"
 
 namespace video {

@@ -2,30 +2,84 @@
 #include "host/desktop/command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "host/exit_status.h"
-#include "host/headless/script.h"
-#include "host/help_text.h"
-#include "host/messages.h"
+#include "host/desktop/help_text.h"
+#include "host/machine/exit_status.h"
+#include "host/machine/messages.h"
+#include "host/machine/utf8_path.h"
 #include "host/platform/arguments.h"
-#include "host/utf8_path.h"
+#include "host/script/script.h"
 
 namespace desktop {
 
-using host::commandLineError;
 using host::ExitStatus;
 using host::exitStatusHelp;
 using host::fail;
 using host::keyHelp;
 using host::scriptHelp;
 using host::tr;
-using host::translateHelp;
 using host::versionText;
-using host::wholeNumberFrom;
 
 namespace {
+
+// Each option shows its argument's name (DIR, FILE, N) and nothing more, so that every
+// description starts in the same column; the descriptions say what goes with what.
+class HelpFormatter : public CLI::Formatter {
+ public:
+  std::string make_option_opts(const CLI::Option* option) const override {
+    if (option->get_type_size() == 0) return "";
+    return " " + host::argumentName(option->get_type_name());
+  }
+};
+
+// Gives `app` the translated headings (Usage, OPTIONS...), argument names (DIR, FILE) and
+// help flag. Call before any option is added, so that they all join the translated
+// "Options" group.
+void translateHelp(CLI::App& app) {
+  const host::HelpWords words = host::helpWords();
+  auto formatter = std::make_shared<HelpFormatter>();
+  app.formatter(formatter);
+  formatter->label("Usage", words.usage);
+  formatter->label("OPTIONS", words.optionsHeading);
+  app.option_defaults()->group(words.optionsGroup);
+  app.set_help_flag("-h,--help", words.helpFlag);
+}
+
+// A check that the option's value is a whole number from `low` to `high`, whose message is
+// in the user's language. It adds nothing to the help: the description gives the range.
+CLI::Validator wholeNumberFrom(int low, int high) {
+  return CLI::Validator(
+      [low, high](std::string& text) {
+        int value = 0;
+        const bool number = CLI::detail::lexical_cast(text, value);
+        return host::wholeNumberFault(text, number, value, low, high);
+      },
+      "");
+}
+
+// Our kind of fault for each of the parser's exit codes (an error's name can be its
+// option's, so the code tells the kind).
+using Fault = host::CommandLineFault;
+constexpr std::pair<CLI::ExitCodes, Fault> faultKinds[] = {
+    {CLI::ExitCodes::RequiresError, Fault::needsAnother},
+    {CLI::ExitCodes::ExcludesError, Fault::excludes},
+    {CLI::ExitCodes::RequiredError, Fault::required},
+    {CLI::ExitCodes::ValidationError, Fault::invalid},
+    {CLI::ExitCodes::ConversionError, Fault::notConverted},
+    {CLI::ExitCodes::ArgumentMismatch, Fault::valueCount},
+    {CLI::ExitCodes::ExtrasError, Fault::leftOver},
+};
+
+Fault faultOf(const CLI::ParseError& error) {
+  for (const auto& [code, fault] : faultKinds) {
+    if (static_cast<int>(code) == error.get_exit_code()) return fault;
+  }
+  return Fault::other;
+}
 
 // An option naming a file or folder: its text is UTF-8, whatever the system's code page.
 template <class Target>
@@ -36,7 +90,7 @@ CLI::Option* addPathOption(CLI::App& app, const std::string& name, Target& targe
 }
 
 // How the window looks and sounds.
-void addWindowOptions(CLI::App& app, Options& o) {
+void addWindowOptions(CLI::App& app, host::Settings& o) {
   app.add_flag("--fullscreen", o.fullscreen, tr("Start in full screen (F11 or Alt+Enter toggles)"));
   app.add_option("--scale", o.scale,
                  tr("Window size: 320x240 times N (1-12; default: the largest that fits)"))
@@ -46,16 +100,18 @@ void addWindowOptions(CLI::App& app, Options& o) {
   app.add_option("--volume", o.volume, tr("Sound volume N, 0 to 100 (default 100)"))
       ->check(wholeNumberFrom(0, 100))
       ->type_name("N");
-  app.add_flag("--no-focus-pause", o.noFocusPause,
-               tr("Keep the game running while the window is in the background"));
+  app.add_flag_callback(
+      "--no-focus-pause", [&o] { o.focusPause = false; },
+      tr("Keep the game running while the window is in the background"));
 }
 
 // What the help says after the options: the window's keys, the script's lines, the keys'
 // names and the exit statuses.
 std::string footerText() {
-  return std::string(tr("In the window: F11 or Alt+Enter full screen, F12 a screenshot into "
-                        "the pictures folder,\nthe media keys the volume; a game pad presses "
-                        "the chosen keys.")) +
+  return std::string(tr("In the window: F10 the options (kept in settings.ini), F11 or "
+                        "Alt+Enter full screen,\nF12 a screenshot into the pictures folder, the "
+                        "media keys the volume; a game pad presses\nthe chosen keys, its Guide "
+                        "button opens the options.")) +
          "\n\n" + scriptHelp() + "\n\n" + keyHelp() + "\n\n" + tr(exitStatusHelp) +
          (CAZA_WINDOW
               ? ""
@@ -65,16 +121,17 @@ std::string footerText() {
 
 }  // namespace
 
-std::optional<int> readCommandLine(int argc, char** argv, Options& o) {
+std::optional<int> readCommandLine(int argc, char** argv, Options& o,
+                                   const std::function<void(host::Settings&)>& keptSettings) {
   CLI::App app{tr("CAMPEONATO RURAL DE CAZA - a hunting championship for the PC"), "caza"};
   translateHelp(app);
   app.set_version_flag("--version", versionText(CAZA_VERSION),
                        tr("Show the version and the licence, and exit"));
   addPathOption(app, "--data", o.data, tr("Folder holding DEDO.BIN and teclaint.bin"))
       ->type_name("DIR");
-  addWindowOptions(app, o);
+  addWindowOptions(app, o.settings);
   auto* save =
-      app.add_flag("--save", o.save,
+      app.add_flag("--save", o.settings.save,
                    tr("Keep records and keys between runs (as the desktop entry starts caza)"));
   auto* saveDir =
       addPathOption(app, "--save-dir", o.saveDir,
@@ -124,18 +181,33 @@ std::optional<int> readCommandLine(int argc, char** argv, Options& o) {
   const std::vector<std::string> arguments = host::platform::utf8Arguments(argc, argv);
   std::vector<const char*> argumentPointers;
   for (const std::string& argument : arguments) argumentPointers.push_back(argument.c_str());
-  try {
-    app.parse(static_cast<int>(argumentPointers.size()), argumentPointers.data());
-  } catch (const CLI::Success& e) {
-    return app.exit(e);
-  } catch (const CLI::ParseError& e) {
-    return fail(ExitStatus::badRequest, commandLineError(app, e));
+  const auto parse = [&]() -> std::optional<int> {
+    try {
+      app.parse(static_cast<int>(argumentPointers.size()), argumentPointers.data());
+    } catch (const CLI::Success& e) {
+      return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+      return fail(ExitStatus::badRequest,
+                  host::commandLineError(faultOf(e), e.what(), app.remaining()));
+    }
+    return std::nullopt;
+  };
+  if (auto status = parse()) return status;
+  // A window run starts from the kept settings: read once the command line is known to be
+  // right, then read again over them.
+  if (!o.headless && keptSettings) {
+    o.settings = host::Settings{};
+    keptSettings(o.settings);
+    o.kept = o.settings;
+    if (auto status = parse()) return status;
   }
   // The last of --save, --save-dir and --no-save decides: a wrapper that starts caza with
-  // --save lets a --no-save after it undo that.
+  // --save lets a --no-save after it undo that. A recording, made or played, starts from the
+  // default records and keys whatever the kept settings say.
+  if (o.record || o.replay) o.settings.save = false;
   for (const CLI::Option* given : app.parse_order()) {
-    if (given == save || given == saveDir) o.save = true;
-    if (given == noSave) o.save = false;
+    if (given == save || given == saveDir) o.settings.save = true;
+    if (given == noSave) o.settings.save = false;
   }
   if (out->count() > 0 && !o.headless && !o.replay) {
     return fail(ExitStatus::badRequest, tr("--out is for --headless and --replay runs"));

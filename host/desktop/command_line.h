@@ -4,18 +4,20 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
+
+#include "host/present/settings.h"
 
 namespace desktop {
 
 struct Options {
   std::optional<std::filesystem::path> data;
-  bool fullscreen = false;
-  int scale = 0;  // 0: the largest that fits the display
-  bool mute = false;
-  int volume = 100;
-  bool noFocusPause = false;
-  bool save = false;
+  // The window's settings (and --save's), as the window takes them.
+  host::Settings settings;
+  // The settings as they were kept, before the command line: what the options keep again,
+  // with the player's changes (a window run).
+  std::optional<host::Settings> kept;
   std::optional<std::filesystem::path> saveDir;
   bool headless = false;
   std::optional<std::filesystem::path> script;
@@ -30,8 +32,11 @@ struct Options {
   int speed = 1;
 };
 
-// Reads the command line into `options`. When the program ends here (the help, the
-// version, or a command line that is wrong, each printed), the status to end with.
-std::optional<int> readCommandLine(int argc, char** argv, Options& options);
+// Reads the command line into `options`. For a run in the window, `keptSettings` first reads
+// the settings kept between runs into `options.settings`, which the command line then
+// overrides. When the program ends here (the help, the version, or a command line that is
+// wrong, each printed), the status to end with.
+std::optional<int> readCommandLine(int argc, char** argv, Options& options,
+                                   const std::function<void(host::Settings&)>& keptSettings = {});
 
 }  // namespace desktop

@@ -10,18 +10,21 @@
 #include "host/desktop/script_file.h"
 #include "host/entry/screen_pad_keys.h"
 #include "host/entry/state_probe.h"
-#include "host/exit_status.h"
 #include "host/headless/headless_backend.h"
-#include "host/messages.h"
+#include "host/machine/exit_status.h"
+#include "host/machine/messages.h"
+#include "host/machine/state_hash.h"
+#include "host/machine/utf8_path.h"
 #include "host/platform/console.h"
 #include "host/platform/native_files.h"
 #include "host/recording/recorder.h"
 #include "host/run/recording_check.h"
 #include "host/run/replay.h"
-#include "host/state_hash.h"
-#include "host/utf8_path.h"
 #include "video/sprite_picture.h"
 #if CAZA_WINDOW
+#include "host/files/settings_file.h"
+#include "host/platform/user_folders.h"
+#include "host/present/notices.h"
 #include "host/sdl/sdl_backend.h"
 #endif
 
@@ -32,15 +35,8 @@ using host::ExitStatus;
 using host::fail;
 
 host::RecordingHeader recordingHeader(const Options& o, const host::Machine& machine) {
-  host::RecordingHeader header;
-  header.version = host::recordingFormatVersion;
-  header.program = std::string("caza ") + CAZA_VERSION;
-  header.firstRound = o.firstRound;
-  header.practice = o.practice;
-  for (const std::string_view name : host::recordedDataFiles) {
-    header.dataFiles.emplace_back(name, machine.loadedChecksum(name).value_or(0));
-  }
-  return header;
+  return host::recordingHeaderFor(machine, std::string("caza ") + CAZA_VERSION, o.firstRound,
+                                  o.practice);
 }
 
 int reportDivergence(const ScriptSource& source, const std::filesystem::path& out,
@@ -62,9 +58,13 @@ int playOn(const Options& o, host::Machine& machine, game::Game& game, game::Scr
   std::unique_ptr<host::Recorder> recorder;
   try {
     if (o.record) {
-      recorder = std::make_unique<host::Recorder>(top, entry::stateProbe(game), *o.record,
-                                                  recordingHeader(o, machine));
+      host::RecordingHeader header = recordingHeader(o, machine);
+      // A recording played again starts, as it did, with the records and keys it names.
+      if (source && source->recording) header.saved = source->recording->saved;
+      recorder = std::make_unique<host::Recorder>(top, entry::stateProbe(game), *o.record, header);
       recorder->attach(machine);
+      host::postNotice(host::formatMessage(host::tr("recording to %s"),
+                                           host::utf8Path(o.record->filename()).c_str()));
     }
     machine.setBackend(recorder ? static_cast<host::Backend*>(recorder.get()) : &top);
     game::runGame(game, hooks);
@@ -86,14 +86,17 @@ int playOn(const Options& o, host::Machine& machine, game::Game& game, game::Scr
 // Reads and checks a script or recording, takes the recording's options, and makes the
 // output folder; on a fault, the status to end with.
 std::optional<int> prepareScript(const Options& o, const std::filesystem::path& file,
-                                 game::Game& game, ScriptSource& source) {
+                                 game::Game& game, game::ScreenHooks& hooks, ScriptSource& source) {
   if (o.record && host::platform::versionOf(*o.record) == host::platform::versionOf(file)) {
     return fail(ExitStatus::badRequest,
                 host::formatMessage(host::tr("--record %s would write over the script it plays"),
                                     host::utf8Path(*o.record).c_str()));
   }
   if (auto status = loadScript(file, game.machine, source)) return status;
-  if (source.recording) run::takeRecordedSettings(*source.recording, game.settings);
+  if (source.recording) {
+    run::takeRecordedSettings(*source.recording, game.settings);
+    run::startAsRecorded(*source.recording, hooks);
+  }
   if (!usableFolder(o.out)) {
     return fail(ExitStatus::badRequest,
                 host::formatMessage(host::tr("cannot use the output folder %s"),
@@ -124,7 +127,7 @@ bool usableFolder(const std::filesystem::path& folder) {
 int runHeadless(const Options& o, host::Machine& machine, game::Game& game,
                 game::ScreenHooks& hooks) {
   ScriptSource source;
-  if (auto status = prepareScript(o, *o.script, game, source)) return *status;
+  if (auto status = prepareScript(o, *o.script, game, hooks, source)) return *status;
   host::HeadlessBackend backend(source.feed(), o.out);
   wireState(backend, game);
   try {
@@ -164,15 +167,18 @@ int runWindow(const Options& o, host::Machine& machine, game::Game& game,
               game::ScreenHooks& hooks) {
   ScriptSource source;
   if (o.replay) {
-    if (auto status = prepareScript(o, *o.replay, game, source)) return *status;
+    if (auto status = prepareScript(o, *o.replay, game, hooks, source)) return *status;
   }
   host::platform::releaseLoneConsole();
   host::SdlOptions options;
-  options.fullscreen = o.fullscreen;
-  options.scale = o.scale;
-  options.mute = o.mute;
-  options.volume = o.volume;
-  options.focusPause = !o.noFocusPause;
+  static_cast<host::Settings&>(options) = o.settings;
+  options.keepSettings = [kept = o.kept.value_or(host::Settings{})](
+                             const host::Settings& now, const host::SettingSet& changed) mutable {
+    host::takeSettings(kept, now, changed);
+    const std::filesystem::path file = settingsFile();
+    if (file.empty()) throw std::runtime_error(host::tr("no folder for the settings"));
+    host::saveSettingsFile(file, kept);
+  };
   // The game's own mallard, from DEDO.BIN, as the window's icon.
   options.icon = video::spritePicture(machine.bank, video::Sprite::DuckRight0);
   options.replay = o.replay.has_value();
@@ -201,7 +207,24 @@ int runWindow(const Options& o, host::Machine& machine, game::Game& game,
 std::optional<std::filesystem::path> userDataFolder() {
   return host::sdlUserDataFolder();
 }
+
+std::filesystem::path settingsFile() {
+  const std::filesystem::path folder = host::platform::configFolder();
+  if (folder.empty()) return {};
+  return folder / host::settingsFolderName / host::settingsFileName;
+}
+
+void readKeptSettings(host::Settings& settings) {
+  const std::filesystem::path file = settingsFile();
+  if (file.empty()) return;
+  for (const std::string& line : host::loadSettingsFile(file, settings)) {
+    std::cerr << "caza: " << line << "\n";
+  }
+}
 #else
+// Without the window there are no settings to keep.
+void readKeptSettings(host::Settings&) {}
+
 std::optional<std::filesystem::path> userDataFolder() {
   return std::nullopt;
 }

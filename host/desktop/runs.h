@@ -9,7 +9,7 @@
 #include "frame/game.h"
 #include "frame/screens.h"
 #include "host/desktop/command_line.h"
-#include "host/machine.h"
+#include "host/machine/machine.h"
 
 namespace desktop {
 
@@ -18,6 +18,13 @@ int runHeadless(const Options& o, host::Machine& machine, game::Game& game,
                 game::ScreenHooks& hooks);
 // Runs the game in the window, or replays --replay there; returns the exit status.
 int runWindow(const Options& o, host::Machine& machine, game::Game& game, game::ScreenHooks& hooks);
+
+// The settings kept between runs into `settings` (the settings file, for a window run);
+// what it cannot take is said on standard error.
+void readKeptSettings(host::Settings& settings);
+// Where they are kept: settings.ini in the program's folder of the user's configuration
+// folder; empty where the system names none.
+std::filesystem::path settingsFile();
 
 // Made if need be. Only the forms that report through `ec` are used: a path the system
 // cannot follow (a folder without permission, a loop of links, a name too long) is a

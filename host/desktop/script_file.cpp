@@ -5,10 +5,10 @@
 #include <string>
 #include <system_error>
 
-#include "host/exit_status.h"
-#include "host/messages.h"
+#include "host/machine/exit_status.h"
+#include "host/machine/messages.h"
+#include "host/machine/utf8_path.h"
 #include "host/run/recording_check.h"
-#include "host/utf8_path.h"
 
 namespace desktop {
 namespace {

@@ -10,10 +10,10 @@
 #include <optional>
 #include <stdexcept>
 
-#include "host/headless/script.h"
-#include "host/headless/script_player.h"
-#include "host/machine.h"
+#include "host/machine/machine.h"
 #include "host/platform/native_files.h"
+#include "host/script/script.h"
+#include "host/script/script_player.h"
 
 namespace desktop {
 

@@ -9,7 +9,7 @@
 
 #include "frame/game_state.h"
 #include "frame/screens.h"
-#include "host/saved_game.h"
+#include "host/machine/saved_game.h"
 
 namespace entry {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "host/entry/screen_pad_keys.h"
 
-#include "host/scan_codes.h"
+#include "host/machine/scan_codes.h"
 
 namespace entry {
 

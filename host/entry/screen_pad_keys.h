@@ -4,7 +4,7 @@
 
 #include "frame/game_state.h"
 #include "frame/screens.h"
-#include "host/pad_keys.h"
+#include "host/machine/pad_keys.h"
 
 namespace entry {
 

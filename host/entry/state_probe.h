@@ -4,7 +4,7 @@
 #pragma once
 
 #include "frame/game_state.h"
-#include "host/state_hash.h"
+#include "host/machine/state_hash.h"
 
 namespace entry {
 

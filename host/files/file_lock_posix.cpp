@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "host/files/file_lock.h"
-#include "host/messages.h"
+#include "host/machine/messages.h"
 
 namespace host {
 namespace {

@@ -14,8 +14,8 @@
 #include <thread>
 
 #include "host/files/file_lock.h"
-#include "host/messages.h"
-#include "host/utf8_path.h"
+#include "host/machine/messages.h"
+#include "host/machine/utf8_path.h"
 
 namespace host {
 namespace {

@@ -10,9 +10,9 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "host/messages.h"
+#include "host/machine/messages.h"
+#include "host/machine/utf8_path.h"
 #include "host/platform/native_files.h"
-#include "host/utf8_path.h"
 
 namespace host {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "host/render.h"
+#include "host/machine/render.h"
 
 namespace host {
 

@@ -8,10 +8,10 @@
 #include <system_error>
 
 #include "host/files/file_lock.h"
-#include "host/messages.h"
+#include "host/machine/messages.h"
+#include "host/machine/regular_file.h"
+#include "host/machine/utf8_path.h"
 #include "host/platform/native_files.h"
-#include "host/regular_file.h"
-#include "host/utf8_path.h"
 
 namespace host {
 namespace {
@@ -97,12 +97,20 @@ void removeStaleTemporaries(const std::filesystem::path& file) {
   }
 }
 
+// The lock is a file of its own beside the save: the save file itself is replaced, and a
+// lock on the replaced one would keep out no one who opens the new one.
+std::filesystem::path lockFileOf(const std::filesystem::path& file) {
+  return besideFile(file, ".lock");
+}
+
 [[noreturn]] void cannotSave(const std::filesystem::path& file, const std::string& reason) {
   throw std::runtime_error(
       formatMessage(tr("cannot write %s: %s"), utf8Path(file).c_str(), reason.c_str()));
 }
 
-void replaceWith(const std::filesystem::path& file, const std::string& text) {
+}  // namespace
+
+void replaceFileWith(const std::filesystem::path& file, const std::string& text) {
   TemporaryFile fresh = createTemporaryBeside(file);
   const bool written = std::fwrite(text.data(), 1, text.size(), fresh.file.get()) == text.size() &&
                        platform::syncToDisk(fresh.file.get());
@@ -115,14 +123,6 @@ void replaceWith(const std::filesystem::path& file, const std::string& text) {
   std::filesystem::remove(fresh.path, ignored);
   cannotSave(file, reason.empty() ? ec.message() : reason);
 }
-
-// The lock is a file of its own beside the save: the save file itself is replaced, and a
-// lock on the replaced one would keep out no one who opens the new one.
-std::filesystem::path lockFileOf(const std::filesystem::path& file) {
-  return besideFile(file, ".lock");
-}
-
-}  // namespace
 
 SaveLoad loadSaveFile(const std::filesystem::path& file) {
   // Another program may be setting the same damaged file aside or saving at this moment. A
@@ -142,7 +142,7 @@ void updateSaveFile(const std::filesystem::path& file, const SaveMerge& merge,
   if (!now.writable) throw std::runtime_error(now.problem);
   problem = now.problem;
   removeStaleTemporaries(file);
-  replaceWith(file, toText(merge(now.saved)));
+  replaceFileWith(file, toText(merge(now.saved)));
 }
 
 }  // namespace host

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "host/saved_game.h"
+#include "host/machine/saved_game.h"
 
 namespace host {
 
@@ -40,5 +40,10 @@ using SaveMerge = std::function<SavedGame(const std::optional<SavedGame>& kept)>
 // then as it was.
 void updateSaveFile(const std::filesystem::path& file, const SaveMerge& merge,
                     std::string& problem);
+
+// Puts `text` in `file`'s place through a new file of its own, synced and renamed over it:
+// a reader finds the old text or the new, never half of one. Throws std::runtime_error, with
+// the system's reason, when it cannot; the file is then as it was.
+void replaceFileWith(const std::filesystem::path& file, const std::string& text);
 
 }  // namespace host

@@ -7,8 +7,8 @@
 #include <cstddef>
 
 #include "host/headless/wav_file.h"
-#include "host/speaker_synth.h"
-#include "host/stop_signals.h"
+#include "host/machine/speaker_synth.h"
+#include "host/machine/stop_signals.h"
 
 namespace host {
 namespace {

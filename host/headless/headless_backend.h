@@ -12,11 +12,11 @@
 #include <utility>
 #include <vector>
 
-#include "host/headless/script.h"
-#include "host/headless/script_player.h"
 #include "host/headless/state_json.h"
-#include "host/machine.h"
-#include "host/state_hash.h"
+#include "host/machine/machine.h"
+#include "host/machine/state_hash.h"
+#include "host/script/script.h"
+#include "host/script/script_player.h"
 
 namespace host {
 

@@ -5,11 +5,11 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "host/cp437.h"
 #include "host/files/output_file.h"
 #include "host/files/png_file.h"
 #include "host/headless/headless_backend.h"
-#include "host/render.h"
+#include "host/machine/cp437.h"
+#include "host/machine/render.h"
 
 namespace host {
 namespace {

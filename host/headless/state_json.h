@@ -11,7 +11,7 @@
 #include <string_view>
 #include <utility>
 
-#include "host/cp437.h"
+#include "host/machine/cp437.h"
 
 namespace host {
 

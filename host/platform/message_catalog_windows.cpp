@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "host/mo_catalog.h"
+#include "host/machine/mo_catalog.h"
 #include "host/platform/message_catalog.h"
 
 namespace host::platform {

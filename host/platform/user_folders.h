@@ -14,6 +14,11 @@ namespace host::platform {
 // or missing: the caller checks.
 std::vector<std::filesystem::path> picturesFolders();
 
+// Where the user's programs keep their settings: $XDG_CONFIG_HOME (when it names a folder
+// from the root), else ~/.config; on Windows the roaming application data folder. Empty when
+// the system names none.
+std::filesystem::path configFolder();
+
 // `when` in the user's time zone.
 std::tm localTime(std::time_t when);
 

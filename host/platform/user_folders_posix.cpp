@@ -30,6 +30,15 @@ std::vector<std::filesystem::path> picturesFolders() {
   return folders;
 }
 
+std::filesystem::path configFolder() {
+  // A relative XDG_CONFIG_HOME is to be ignored, as the base directory rules say.
+  if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config == '/') return config;
+  if (const char* home = std::getenv("HOME"); home && *home) {
+    return std::filesystem::path(home) / ".config";
+  }
+  return {};
+}
+
 std::tm localTime(std::time_t when) {
   std::tm local{};
   localtime_r(&when, &local);

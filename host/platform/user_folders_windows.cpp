@@ -19,6 +19,16 @@ std::vector<std::filesystem::path> picturesFolders() {
   return folders;
 }
 
+std::filesystem::path configFolder() {
+  std::filesystem::path folder;
+  PWSTR roaming = nullptr;
+  if (::SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &roaming) == S_OK) {
+    folder = roaming;
+  }
+  ::CoTaskMemFree(roaming);
+  return folder;
+}
+
 std::tm localTime(std::time_t when) {
   std::tm local{};
   ::localtime_s(&local, &when);

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/render.h"
+#include "host/machine/render.h"
 
 namespace host {
 

@@ -6,7 +6,8 @@
 namespace host {
 namespace {
 
-constexpr std::array<HostKey, 7> table{{
+constexpr std::array<HostKey, 8> table{{
+    {0x43, "F10", HostAction::options, false, false},
     {0x44, "F11", HostAction::fullscreen, false, false},
     {0x28, "Enter", HostAction::fullscreen, true, false},
     {0x58, "NumpadEnter", HostAction::fullscreen, true, false},
@@ -16,7 +17,7 @@ constexpr std::array<HostKey, 7> table{{
     {0x81, "AudioVolumeDown", HostAction::volumeDown, false, true},
 }};
 
-static_assert(std::size(hostActionNames) == size_t(HostAction::volumeDown) + 1,
+static_assert(std::size(hostActionNames) == size_t(HostAction::options) + 1,
               "every action has its name");
 
 }  // namespace

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The keys that belong to the host, never to the game: full screen, the screenshot, the
-// sound's volume and mute, and the key that ends a replay. The game's keyboard had none of
-// them. Keys are USB HID usages (the keyboard page), as the machine's key map takes them; the
-// page's KeyboardEvent.code names stand beside them.
+// The keys that belong to the host, never to the game: the options, full screen, the
+// screenshot, the sound's volume and mute, and the key that ends a replay. The game's keyboard had
+// none of them. Keys are USB HID usages (the keyboard page), as the machine's key map takes them;
+// the page's KeyboardEvent.code names stand beside them.
 #pragma once
 
 #include <cstdint>
@@ -11,10 +11,10 @@
 
 namespace host {
 
-enum class HostAction : uint8_t { fullscreen, screenshot, mute, volumeUp, volumeDown };
+enum class HostAction : uint8_t { fullscreen, screenshot, mute, volumeUp, volumeDown, options };
 // The actions' names, in their order, as the page's copy of the table names them.
 inline constexpr std::string_view hostActionNames[] = {"fullscreen", "screenshot", "mute",
-                                                       "volumeUp", "volumeDown"};
+                                                       "volumeUp",   "volumeDown", "options"};
 
 struct HostKey {
   uint8_t usage;

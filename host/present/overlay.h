@@ -2,12 +2,12 @@
 // The slot for short notices (the volume, a screenshot saved...) drawn over the picture a
 // backend shows, never into the game's frame buffer: a backend renders the game's screen
 // into its picture, hands that to the overlay, then shows it. Screenshots and the snapshots
-// never see it. For now nothing is drawn (NoOverlay).
+// never see it. The window draws the options and the notices (HostOverlay, host_overlay.h).
 #pragma once
 
 #include <cstdint>
 
-#include "host/render.h"
+#include "host/machine/render.h"
 
 namespace host {
 

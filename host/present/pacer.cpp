@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "host/present/pacer.h"
 
-#include "host/machine.h"
+#include "host/machine/machine.h"
 
 namespace host {
 namespace {

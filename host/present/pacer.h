@@ -32,6 +32,8 @@ class Pacer {
   bool anchored() const { return anchored_; }
   double anchorReal() const { return anchorReal_; }
   uint64_t anchorUnit() const { return anchorUnit_; }
+  // The real time `unit` is due at, as the mapping stands.
+  double timeOf(uint64_t unit) const { return dueAt(unit); }
 
  private:
   static double unitSecondsAt(double speed);

@@ -16,11 +16,23 @@ uint8_t PadMapping::keyFor(int input) const {
   static constexpr std::array<uint8_t PadKeys::*, inputCount> keyOf{
       &PadKeys::up,   &PadKeys::down, &PadKeys::left,  &PadKeys::right, &PadKeys::south,
       &PadKeys::east, &PadKeys::west, &PadKeys::north, &PadKeys::start, &PadKeys::back,
-      &PadKeys::up,   &PadKeys::down, &PadKeys::left,  &PadKeys::right};
-  return input >= 0 && input < inputCount ? keys_.*keyOf[input] : 0;
+      nullptr,        &PadKeys::up,   &PadKeys::down,  &PadKeys::left,  &PadKeys::right};
+  return input >= 0 && input < inputCount && keyOf[input] ? keys_.*keyOf[input] : 0;
 }
 
 void PadMapping::set(int input, bool pressed, Keyboard& keyboard) {
+  if (!pressed && heldInMenu_.test(input)) {
+    heldInMenu_.reset(input);
+    return;
+  }
+  if (pressed && (inMenu_ || input == static_cast<int>(PadButton::guide))) {
+    if (heldInMenu_.test(input) || pressedKey_[input] != 0) return;
+    heldInMenu_.set(input);
+    // The stick's directions move in the menu as the d-pad's.
+    const int button = input >= stickUp ? input - stickUp : input;
+    if (host_) host_(static_cast<PadButton>(button));
+    return;
+  }
   uint8_t& held = pressedKey_[input];
   if (pressed == (held != 0)) return;
   if (pressed) {

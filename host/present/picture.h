@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-#include "host/display.h"
+#include "host/machine/display.h"
+#include "host/machine/render.h"
 #include "host/present/overlay.h"
-#include "host/render.h"
 
 namespace host {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "host/present/present_schedule.h"
 
-#include "host/render.h"
+#include "host/machine/render.h"
 
 namespace host {
 namespace {

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "host/display.h"
+#include "host/machine/display.h"
 #include "host/present/overlay.h"
 
 namespace host {

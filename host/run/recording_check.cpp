@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "host/run/recording_check.h"
 
-#include "host/messages.h"
-#include "host/recording/data_checksum.h"
+#include "host/entry/saved_game_copy.h"
+#include "host/machine/messages.h"
+#include "host/run/data_checksum.h"
 
 namespace run {
 
@@ -29,6 +30,15 @@ std::string otherDataFilesMessage(const std::string& dataFile) {
 void takeRecordedSettings(const host::RecordingHeader& recording, game::Settings& settings) {
   settings.firstRound = static_cast<int16_t>(recording.firstRound);
   settings.practice = recording.practice;
+}
+
+void startAsRecorded(const host::RecordingHeader& recording, game::ScreenHooks& hooks) {
+  if (!recording.saved) return;
+  hooks.screenEnded = [saved = *recording.saved, after = std::move(hooks.screenEnded)](
+                          game::Game& game, game::Screen screen) {
+    if (screen == game::Screen::StartUp) entry::applySaved(saved, game);
+    if (after) after(game, screen);
+  };
 }
 
 }  // namespace run

@@ -11,8 +11,9 @@
 #include <string>
 
 #include "frame/game.h"
-#include "host/headless/script.h"
-#include "host/machine.h"
+#include "frame/screens.h"
+#include "host/machine/machine.h"
+#include "host/script/script.h"
 
 namespace run {
 
@@ -32,5 +33,9 @@ std::string otherDataFilesMessage(const std::string& dataFile);
 
 // The recording's round and practice become the game's: it replays as it was played.
 void takeRecordedSettings(const host::RecordingHeader& recording, game::Settings& settings);
+
+// The records and keys the recording's game started with, if it names them, replace the
+// game's own once start-up has set those, as the records and keys kept by a player did.
+void startAsRecorded(const host::RecordingHeader& recording, game::ScreenHooks& hooks);
 
 }  // namespace run

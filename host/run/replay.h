@@ -4,9 +4,9 @@
 #pragma once
 
 #include "frame/game.h"
-#include "host/headless/script_player.h"
-#include "host/machine.h"
-#include "host/recording/replay_backend.h"
+#include "host/machine/machine.h"
+#include "host/run/replay_backend.h"
+#include "host/script/script_player.h"
 
 namespace run {
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "host/messages.h"
+#include "host/machine/messages.h"
 
 namespace host {
 namespace {

@@ -34,7 +34,7 @@ bool Gamepads::handle(const SDL_Event& e, Keyboard& keyboard) {
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
       const bool pressed = e.type == SDL_CONTROLLERBUTTONDOWN;
-      static constexpr std::array<std::pair<uint8_t, PadButton>, 10> buttons{{
+      static constexpr std::array<std::pair<uint8_t, PadButton>, 11> buttons{{
           {SDL_CONTROLLER_BUTTON_DPAD_UP, PadButton::up},
           {SDL_CONTROLLER_BUTTON_DPAD_DOWN, PadButton::down},
           {SDL_CONTROLLER_BUTTON_DPAD_LEFT, PadButton::left},
@@ -45,6 +45,7 @@ bool Gamepads::handle(const SDL_Event& e, Keyboard& keyboard) {
           {SDL_CONTROLLER_BUTTON_Y, PadButton::north},
           {SDL_CONTROLLER_BUTTON_START, PadButton::start},
           {SDL_CONTROLLER_BUTTON_BACK, PadButton::back},
+          {SDL_CONTROLLER_BUTTON_GUIDE, PadButton::guide},
       }};
       for (const auto& [sdlButton, button] : buttons) {
         if (e.cbutton.button == sdlButton) mapping_.button(button, pressed, keyboard);

@@ -14,8 +14,8 @@
 
 #include <vector>
 
+#include "host/machine/render.h"
 #include "host/present/enlargement.h"
-#include "host/render.h"
 
 namespace host {
 

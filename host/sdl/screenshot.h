@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "host/render.h"
+#include "host/machine/render.h"
 
 namespace host {
 

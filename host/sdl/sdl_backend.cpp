@@ -17,24 +17,28 @@
 #include <utility>
 #include <vector>
 
-#include "host/cp437.h"
-#include "host/messages.h"
+#include "host/machine/cp437.h"
+#include "host/machine/messages.h"
+#include "host/machine/render.h"
+#include "host/machine/utf8_path.h"
 #include "host/present/host_keys.h"
+#include "host/present/host_overlay.h"
+#include "host/present/key_timeline.h"
+#include "host/present/notices.h"
 #include "host/present/overlay.h"
 #include "host/present/pacer.h"
 #include "host/present/picture.h"
 #include "host/present/present_schedule.h"
-#include "host/present/tap_keeper.h"
-#include "host/render.h"
 #include "host/sdl/display_check.h"
 #include "host/sdl/gamepads.h"
 #include "host/sdl/quiet_alsa.h"
 #include "host/sdl/screen_view.h"
 #include "host/sdl/screenshot.h"
 #include "host/sdl/speaker_stream.h"
+#include "host/sdl/system_key_times.h"
+#include "host/sdl/window_place.h"
 #include "host/sdl/window_size.h"
 #include "host/sdl/x11_window_loss.h"
-#include "host/utf8_path.h"
 
 namespace host {
 namespace {
@@ -97,6 +101,12 @@ double steadySeconds() {
   return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
+// An event's time (SDL's milliseconds) on the steady clock's seconds; never later than now.
+double eventSeconds(Uint32 timestamp) {
+  const Uint32 ago = SDL_GetTicks() - timestamp;
+  return steadySeconds() - (ago < 0x80000000u ? ago / 1000.0 : 0.0);
+}
+
 }  // namespace
 
 struct SdlBackend::Impl {
@@ -119,13 +129,21 @@ struct SdlBackend::Impl {
   void pump(Machine& m);
   void handle(Machine& m, const SDL_Event& e);
   void key(Machine& m, const SDL_KeyboardEvent& k);
-  bool tapMayApply(const SDL_KeyboardEvent& k);
-  void applyWaitingKeys(Machine& m);
+  void typed(Machine& m, const SDL_TextInputEvent& t);
+  void applyDueKeys(Machine& m);
   void syncTextInput(const Machine& m);
   void toggleFullscreen();
   void hostKeyPressed(Machine& m, HostAction action);
-  void changeVolume(int by);
+  void changeVolume(Machine& m, int by);
+  void applyVolume();
   void pauseWhileUnfocused(Machine& m);
+  bool standsStill() const { return (!focused && options.focusPause) || overlay.menu.isOpen(); }
+  // The options.
+  void toggleOptions(Machine& m);
+  bool optionsKey(Machine& m, const SDL_KeyboardEvent& k);
+  void optionsInput(Machine& m, MenuInput input);
+  void keepSettings(Machine& m);
+  void padPressed(Machine& m, PadButton button);
   void setIcon();
 
   void present(Machine& m);
@@ -139,15 +157,18 @@ struct SdlBackend::Impl {
 
   // Pictures: when to show one, and what is drawn over it.
   PresentSchedule schedule;
-  NoOverlay overlay;
+  HostOverlay overlay{options};
+  SettingSet changed;  // the settings the player changed in this run
 
   // Keyboard and pads.
   bool textInput = false;
   bool dropNextText = false;  // the last press was a repeat the line input ignores
-  // Key events that wait for the game's next step, in their order: a release that came
-  // before the game saw its press, and everything behind it.
-  TapKeeper taps;
+  // Key events (and the text they type) waiting for their unit on the game's clock, in
+  // their order.
+  KeyTimeline timeline;
   std::deque<SDL_Event> waitingKeys;
+  SystemKeyTimes keyTimes;  // when each key event happened, as the system says
+  double fetchedAt = 0;     // when the events being handled were fetched
   std::array<bool, SDL_NUM_SCANCODES> swallowedRelease{};
   std::unique_ptr<Gamepads> pads;
 
@@ -164,11 +185,12 @@ struct SdlBackend::Impl {
   int audioRate = 0;
   std::unique_ptr<SpeakerStream> speaker;
   std::vector<int16_t> mono;     // the audio thread's scratch
-  std::atomic<int> volume{100};  // read by the audio thread
-  bool muted = false;            // by the mute key; the volume is kept for its second press
+  std::atomic<int> volume{100};  // read by the audio thread; 0 while muted
+  bool audioTried = false;       // a mute from the start opens the device only when unmuted
 };
 
 SdlBackend::Impl::~Impl() {
+  setNoticeListener(nullptr);
   // What the speaker last played is still on its way through the device's buffers: let it
   // be heard before the device goes.
   if (audio) SDL_Delay(drainMilliseconds);
@@ -187,6 +209,7 @@ SdlBackend::Impl::~Impl() {
 // ---- sound ------------------------------------------------------------------------------
 
 void SdlBackend::Impl::openAudio() {
+  audioTried = true;
   silenceAlsaMessages();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     std::cerr << formatMessage(tr("caza: no sound (%s)"), SDL_GetError()) << "\n";
@@ -271,6 +294,7 @@ void SdlBackend::Impl::sleepUntil(Machine& m, double due) {
 void SdlBackend::Impl::waitForEvents(Machine& m, int ms) {
   SDL_Event e;
   if (!SDL_WaitEventTimeout(&e, ms)) return;
+  fetchedAt = steadySeconds();
   handle(m, e);
   while (SDL_PollEvent(&e)) handle(m, e);
   if (windowLost()) m.requestQuit();
@@ -281,6 +305,7 @@ void SdlBackend::Impl::waitForEvents(Machine& m, int ms) {
 
 void SdlBackend::Impl::pump(Machine& m) {
   syncTextInput(m);
+  fetchedAt = steadySeconds();
   SDL_Event e;
   while (SDL_PollEvent(&e)) handle(m, e);
   if (windowLost()) m.requestQuit();
@@ -307,26 +332,31 @@ void SdlBackend::Impl::handle(Machine& m, const SDL_Event& e) {
       m.requestQuit();
       break;
     case SDL_KEYDOWN:
-    case SDL_KEYUP:
-      if (!waitingKeys.empty() || !tapMayApply(e.key)) {
-        waitingKeys.push_back(e);
+    case SDL_KEYUP: {
+      if (optionsKey(m, e.key)) break;
+      const bool pressed = e.type == SDL_KEYDOWN;
+      // The host's keys never wait for the game's steps (which do not come while the options
+      // are open).
+      if (hostKeyOf(e.key.keysym, pressed)) {
+        key(m, e.key);
         break;
       }
-      key(m, e.key);
+      waitingKeys.push_back(e);
+      timeline.push({usageOf(e.key.keysym.scancode), pressed,
+                     keyTimes.take(pressed).value_or(eventSeconds(e.key.timestamp))});
+      break;
+    }
+    case SDL_SYSWMEVENT:
+      keyTimes.seen(e.syswm, fetchedAt);
       break;
     case SDL_TEXTINPUT:
-      if (!waitingKeys.empty()) {  // it goes with the press before it
+      if (overlay.menu.isOpen()) break;  // its key went to the options
+      if (!waitingKeys.empty()) {        // it goes with the press before it
         waitingKeys.push_back(e);
+        timeline.pushFollower();
         break;
       }
-      // The text of a key's auto-repeat that the line input ignores goes with it; a replay
-      // types only what was recorded.
-      if (!m.keyboard.gameHandlerInstalled() && !std::exchange(dropNextText, false) &&
-          !options.replay) {
-        // Typed text in code page 437: the characters the page has and the font draws
-        // (Ñ, á, ¿...); the rest drop out.
-        for (char c : typeableCp437(e.text.text)) m.keyboard.typedEvent(static_cast<uint8_t>(c));
-      }
+      typed(m, e.text);
       break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
@@ -362,20 +392,29 @@ void SdlBackend::Impl::handle(Machine& m, const SDL_Event& e) {
   }
 }
 
-bool SdlBackend::Impl::tapMayApply(const SDL_KeyboardEvent& k) {
-  const SDL_Scancode sc = k.keysym.scancode;
-  if (sc < 0 || sc >= 256) return true;
-  return taps.mayApply(static_cast<uint8_t>(sc), k.type == SDL_KEYDOWN);
+// The key events due at this unit, each at the unit its time falls on: a window that was
+// slow to fetch them (a slow frame, a busy machine) spaces them as they were typed, and a
+// tap always reaches the game.
+void SdlBackend::Impl::applyDueKeys(Machine& m) {
+  for (size_t due = timeline.takeDue(m.unit(), pacer); due > 0; --due) {
+    const SDL_Event e = waitingKeys.front();
+    waitingKeys.pop_front();
+    if (e.type == SDL_TEXTINPUT) {
+      typed(m, e.text);
+    } else {
+      key(m, e.key);
+    }
+  }
 }
 
-// The game has run a step: the key events that waited for it are applied now, in their
-// order (a release may wait once more, behind a press of the same key among them).
-void SdlBackend::Impl::applyWaitingKeys(Machine& m) {
-  taps.stepRan();
-  if (waitingKeys.empty()) return;
-  std::deque<SDL_Event> waiting;
-  waiting.swap(waitingKeys);
-  for (const SDL_Event& e : waiting) handle(m, e);
+void SdlBackend::Impl::typed(Machine& m, const SDL_TextInputEvent& t) {
+  // The text of a key's auto-repeat that the line input ignores goes with it; a replay
+  // types only what was recorded.
+  if (m.keyboard.gameHandlerInstalled() || std::exchange(dropNextText, false) || options.replay)
+    return;
+  // Typed text in code page 437: the characters the page has and the font draws (Ñ, á,
+  // ¿...); the rest drop out.
+  for (char c : typeableCp437(t.text)) m.keyboard.typedEvent(static_cast<uint8_t>(c));
 }
 
 void SdlBackend::Impl::key(Machine& m, const SDL_KeyboardEvent& k) {
@@ -423,38 +462,57 @@ void SdlBackend::Impl::hostKeyPressed(Machine& m, HostAction action) {
       try {
         const auto file = saveScreenshot(shot, picturesFolder(), std::time(nullptr));
         std::cerr << "caza: " << tr("screenshot saved as") << " " << utf8Path(file) << "\n";
+        overlay.notices.post(
+            formatMessage(tr("screenshot saved: %s"), utf8Path(file.filename()).c_str()), m.unit());
       } catch (const std::runtime_error& e) {
         std::cerr << "caza: " << tr("no screenshot") << ": " << e.what() << "\n";
+        overlay.notices.post(std::string(tr("no screenshot")) + ": " + e.what(), m.unit());
       }
+      schedule.redraw();
       break;
     }
     case HostAction::mute:
-      muted = !muted;
-      changeVolume(0);
+      options.mute = !options.mute;
+      changeVolume(m, 0);
       break;
     case HostAction::volumeUp:
-      muted = false;
-      changeVolume(volumeStep);
+      options.mute = false;
+      changeVolume(m, volumeStep);
       break;
     case HostAction::volumeDown:
-      muted = false;
-      changeVolume(-volumeStep);
+      options.mute = false;
+      changeVolume(m, -volumeStep);
+      break;
+    case HostAction::options:
+      toggleOptions(m);
       break;
   }
 }
 
-void SdlBackend::Impl::changeVolume(int by) {
+void SdlBackend::Impl::changeVolume(Machine& m, int by) {
   options.volume = std::clamp(options.volume + by, 0, 100);
-  volume = muted ? 0 : options.volume;
-  if (muted) {
-    std::cerr << "caza: " << tr("sound muted") << "\n";
-  } else {
-    std::cerr << "caza: " << tr("volume") << " " << options.volume << "\n";
-  }
+  changed.set(static_cast<size_t>(Setting::volume));
+  changed.set(static_cast<size_t>(Setting::mute));
+  applyVolume();
+  const std::string said = options.mute
+                               ? std::string(tr("sound muted"))
+                               : std::string(tr("volume")) + " " + std::to_string(options.volume);
+  std::cerr << "caza: " << said << "\n";
+  overlay.notices.post(said, m.unit());
+  schedule.redraw();
+}
+
+// The volume and the mute as the samples take them; sound muted from the start is opened
+// when it is first switched on.
+void SdlBackend::Impl::applyVolume() {
+  volume = options.mute ? 0 : options.volume;
+  if (!options.mute && !audioTried) openAudio();
 }
 
 void SdlBackend::Impl::toggleFullscreen() {
   const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+  options.fullscreen = !full;
+  changed.set(static_cast<size_t>(Setting::fullscreen));
   SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   // The game has no use for a mouse; in full screen its pointer would sit on the picture.
   SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
@@ -468,13 +526,112 @@ void SdlBackend::Impl::pauseWhileUnfocused(Machine& m) {
   const std::string pausedTitle = std::string(windowTitle) + " - " + tr("paused");
   SDL_SetWindowTitle(window, pausedTitle.c_str());
   if (audio) SDL_PauseAudioDevice(audio, 1);
-  while (!focused && !m.quitRequested()) {
+  while (standsStill() && !m.quitRequested()) {
     waitForEvents(m, pausedWaitMilliseconds);
     if (windowLost()) m.requestQuit();
   }
   SDL_SetWindowTitle(window, windowTitle);
   anchor(steadySeconds(), m.unit());
   if (audio) SDL_PauseAudioDevice(audio, 0);
+}
+
+// ---- the options --------------------------------------------------------------------------
+
+// The options open over the picture and the game stands still, as without focus, until they
+// close; closing keeps the settings.
+void SdlBackend::Impl::toggleOptions(Machine& m) {
+  if (overlay.menu.isOpen()) {
+    overlay.menu.close();
+    keepSettings(m);
+  } else {
+    overlay.menu.open();
+  }
+  if (pads) pads->setInMenu(overlay.menu.isOpen());
+  schedule.redraw();
+}
+
+// While the options are open, every key press is theirs (the host's keys still act), and so
+// is its release; a release of a key pressed before they opened still reaches the game.
+// Whether the event was the options'.
+bool SdlBackend::Impl::optionsKey(Machine& m, const SDL_KeyboardEvent& k) {
+  const SDL_Scancode sc = k.keysym.scancode;
+  if (!overlay.menu.isOpen() || k.type != SDL_KEYDOWN || sc < 0 || sc >= SDL_NUM_SCANCODES) {
+    return false;
+  }
+  if (hostKeyOf(k.keysym, true)) return false;
+  swallowedRelease[sc] = true;
+  static constexpr std::array<std::pair<SDL_Scancode, MenuInput>, 8> inputs{{
+      {SDL_SCANCODE_UP, MenuInput::up},
+      {SDL_SCANCODE_DOWN, MenuInput::down},
+      {SDL_SCANCODE_LEFT, MenuInput::left},
+      {SDL_SCANCODE_RIGHT, MenuInput::right},
+      {SDL_SCANCODE_RETURN, MenuInput::choose},
+      {SDL_SCANCODE_KP_ENTER, MenuInput::choose},
+      {SDL_SCANCODE_SPACE, MenuInput::choose},
+      {SDL_SCANCODE_ESCAPE, MenuInput::back},
+  }};
+  for (const auto& [key, input] : inputs) {
+    if (key == sc) optionsInput(m, input);
+  }
+  return true;
+}
+
+void SdlBackend::Impl::padPressed(Machine& m, PadButton button) {
+  static constexpr std::array<std::pair<PadButton, MenuInput>, 8> inputs{{
+      {PadButton::up, MenuInput::up},
+      {PadButton::down, MenuInput::down},
+      {PadButton::left, MenuInput::left},
+      {PadButton::right, MenuInput::right},
+      {PadButton::south, MenuInput::choose},
+      {PadButton::start, MenuInput::choose},
+      {PadButton::east, MenuInput::back},
+      {PadButton::back, MenuInput::back},
+  }};
+  if (button == PadButton::guide) {
+    toggleOptions(m);
+    return;
+  }
+  for (const auto& [pad, input] : inputs) {
+    if (pad == button) optionsInput(m, input);
+  }
+}
+
+void SdlBackend::Impl::optionsInput(Machine& m, MenuInput input) {
+  const OptionsMenu::Outcome outcome = overlay.menu.press(input, options);
+  schedule.redraw();
+  if (outcome.closed) {
+    keepSettings(m);
+    if (pads) pads->setInMenu(false);
+  }
+  if (!outcome.changed) return;
+  changed.set(static_cast<size_t>(*outcome.changed));
+  switch (*outcome.changed) {
+    case Setting::volume:
+    case Setting::mute:
+      applyVolume();
+      break;
+    case Setting::fullscreen:
+      if (options.fullscreen != ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0)) {
+        toggleFullscreen();
+      }
+      break;
+    default:
+      break;  // the pause is read at each step, the rest when the program starts
+  }
+}
+
+// The settings the player changed, and where the window is, into the settings kept; a
+// failure said on the picture as on standard error.
+void SdlBackend::Impl::keepSettings(Machine& m) {
+  noteWindowPlace(window, options, changed);
+  if (changed.none() || !options.keepSettings) return;
+  try {
+    options.keepSettings(options, changed);
+    changed.reset();
+  } catch (const std::runtime_error& e) {
+    std::cerr << "caza: " << e.what() << "\n";
+    overlay.notices.post(e.what(), m.unit());
+  }
 }
 
 // The game's own art, a sprite drawn from DEDO.BIN, centred on a square (what desktops
@@ -534,8 +691,10 @@ bool SdlBackend::open(Machine& machine, std::string& error) {
   const WindowSize size = openingWindowSize(s.options.scale, usable.w, usable.h);
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (s.options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  s.window = SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w,
-                              size.h, flags);
+  const auto kept = keptWindowPlace(s.options);
+  const SDL_Rect place =
+      kept.value_or(SDL_Rect{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h});
+  s.window = SDL_CreateWindow(windowTitle, place.x, place.y, place.w, place.h, flags);
   if (!s.window) return fail(tr("cannot open the window"));
   liveOnAfterConnectionLoss(s.window);
   SDL_SetWindowMinimumSize(s.window, 160, 120);
@@ -555,12 +714,13 @@ bool SdlBackend::open(Machine& machine, std::string& error) {
   }
   if (!s.renderer) return fail(tr("cannot draw in the window"));
   // After the renderer: making one may open the window anew.
-  if (!s.options.fullscreen) {
+  if (!s.options.fullscreen && !kept) {
     fitShownWindowWithFrame(s.window, s.options.scale, {usable.x, usable.y, usable.w, usable.h});
   }
   s.view = std::make_unique<ScreenView>(s.renderer, onCpu);
   if (s.options.fullscreen) SDL_ShowCursor(SDL_DISABLE);
 
+  SystemKeyTimes::watch();
   // SDL starts with text input on; it is wanted only while the game reads a line.
   SDL_StopTextInput();
   s.textInput = false;
@@ -570,8 +730,14 @@ bool SdlBackend::open(Machine& machine, std::string& error) {
   } else {
     s.openAudio();
   }
+  s.applyVolume();
   s.pads = std::make_unique<Gamepads>();
   s.pads->setIgnored(s.options.replay);
+  s.pads->setHost([&s, &machine](PadButton button) { s.padPressed(machine, button); });
+  setNoticeListener([&s, &machine](const std::string& text) {
+    s.overlay.notices.post(text, machine.unit());
+    s.schedule.redraw();
+  });
   s.schedule.startAt(machine.unit());
   s.schedule.setOverlay(&s.overlay);
   s.present(machine);
@@ -585,8 +751,7 @@ void SdlBackend::idle(Machine& machine) {
     machine.requestQuit();
     return;
   }
-  s.applyWaitingKeys(machine);
-  if (!s.focused && s.options.focusPause) s.pauseWhileUnfocused(machine);
+  if (s.standsStill()) s.pauseWhileUnfocused(machine);
   const uint64_t unit = machine.unit();
   const double now = steadySeconds();
   const Pace pace = s.pacer.step(unit, now);
@@ -595,9 +760,13 @@ void SdlBackend::idle(Machine& machine) {
   // The common case, a busy poll a unit or so ahead of real time, costs a clock reading.
   // A sleep fetches the events itself, in its wait.
   if (!pace.sleep && unit - s.lastPumpUnit >= pumpEveryUnits) s.pump(machine);
+  s.applyDueKeys(machine);
   if (machine.quitRequested()) return;
   if (s.schedule.due(unit, machine.display, pace.onTime)) s.present(machine);
-  if (pace.sleep) s.sleepUntil(machine, now + pace.ahead);
+  if (pace.sleep) {
+    s.sleepUntil(machine, now + pace.ahead);
+    s.applyDueKeys(machine);
+  }
 }
 
 void SdlBackend::presentNow(Machine& machine) {

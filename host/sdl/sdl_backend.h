@@ -6,25 +6,25 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "host/machine.h"
-#include "host/pad_keys.h"
-#include "host/render.h"
+#include "host/machine/machine.h"
+#include "host/machine/pad_keys.h"
+#include "host/machine/render.h"
+#include "host/present/settings.h"
 
 namespace host {
 
-struct SdlOptions {
-  bool fullscreen = false;
-  // Window size: 320 x 240 times this, a 4:3 picture; 0 for the largest that fits the
-  // display. Never larger than the display's usable area.
-  int scale = 0;
-  bool mute = false;
-  int volume = 100;        // 0 to 100; 100 is the speaker's full level
-  bool focusPause = true;  // the virtual clock stops while the window has no focus
-  Image icon;              // the window's icon; black is see-through; empty for none
+// The player's settings (a mute from the start opens no sound device until the sound is
+// switched on), and what the window is given besides.
+struct SdlOptions : Settings {
+  Image icon;  // the window's icon; black is see-through; empty for none
+  // Keeps the settings when the options close: the settings then, and the ones the player
+  // changed in the run. Throws std::runtime_error with the reason when they cannot be kept.
+  std::function<void(const Settings& now, const SettingSet& changed)> keepSettings;
   // A replay: the keyboard reaches the game no more (Esc ends the program, the window's own
   // keys still work), and the clock runs `speed` times faster than real time.
   bool replay = false;

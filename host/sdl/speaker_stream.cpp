@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "host/machine.h"
+#include "host/machine/machine.h"
 
 namespace host {
 namespace {

@@ -13,8 +13,8 @@
 #include <mutex>
 #include <vector>
 
-#include "host/machine.h"
-#include "host/speaker_synth.h"
+#include "host/machine/machine.h"
+#include "host/machine/speaker_synth.h"
 
 namespace host {
 

@@ -16,12 +16,8 @@
 
 #include <cstdint>
 
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#define CAZA_PAGE_EXPORT EMSCRIPTEN_KEEPALIVE
-#else
+// Marks a function the page calls: the build exports each one so marked, by its name.
 #define CAZA_PAGE_EXPORT
-#endif
 
 extern "C" {
 
@@ -44,6 +40,9 @@ char* caza_page_load_saved();
 int caza_page_store_saved(const char* text);
 // The kept text is damaged: `fault` says where.
 void caza_page_saved_damaged(const char* fault);
+// The pads the page has, together, into `reading` (`size` numbers: page/gamepad.js says
+// which); 0 if there is none.
+int caza_page_pads_read(int32_t* reading, int size);
 // The game's own pause began (1) or ended (0).
 void caza_page_paused(int paused);
 void caza_page_replay_started(int fullSpeed);
@@ -60,8 +59,11 @@ void caza_page_sleep(double milliseconds);
 // ---- the page calls the program ----------------------------------------------------------
 
 // A key event: the key's KeyboardEvent.code, for a press the character it types (a code
-// point, 0 for none).
-CAZA_PAGE_EXPORT void caza_web_key(const char* code, int pressed, int repeat, int typed);
+// point, 0 for none), and when it happened (`milliseconds` on performance.now()'s clock).
+CAZA_PAGE_EXPORT void caza_web_key(const char* code, int pressed, int repeat, int typed,
+                                   double milliseconds);
+// F10 or the page's button: the options open, or close.
+CAZA_PAGE_EXPORT void caza_web_options();
 // The page's sound runs at `sampleRate` from now on.
 CAZA_PAGE_EXPORT void caza_web_sound_started(int sampleRate);
 // The tab was hidden (1) or shown again (0).
@@ -83,5 +85,7 @@ CAZA_PAGE_EXPORT void caza_web_play_again();
 // The tab is closed or left for another page while the game runs: what the screen running
 // has settled is kept now, as when the program ends.
 CAZA_PAGE_EXPORT void caza_web_leaving();
+// The game being played, or the last one, as a recording's text ("" for none yet).
+CAZA_PAGE_EXPORT const char* caza_web_recording();
 
 }  // extern "C"

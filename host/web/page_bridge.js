@@ -33,6 +33,9 @@ mergeInto(LibraryManager.library, {
   caza_page_saved_damaged: function (fault) {
     Module.cazaPage.savedDamaged(UTF8ToString(fault));
   },
+  caza_page_pads_read: function (reading, size) {
+    return Module.cazaPage.padsRead(HEAP32.subarray(reading >> 2, (reading >> 2) + size)) ? 1 : 0;
+  },
   caza_page_paused: function (paused) {
     Module.cazaPage.paused(paused !== 0);
   },

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "host/machine.h"
+#include "host/machine/machine.h"
 
 namespace host {
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/speaker_synth.h"
+#include "host/machine/speaker_synth.h"
 
 namespace host {
 

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "host/cp437.h"
+#include "host/machine/cp437.h"
 #include "host/present/host_keys.h"
 #include "host/present/picture.h"
 #include "host/present/scaled_place.h"
@@ -33,7 +33,7 @@ WebBackend* currentBackend = nullptr;
 
 WebBackend::WebBackend() {
   currentBackend = this;
-  schedule_.setOverlay(&overlay_);
+  schedule_.setOverlay(&options_.overlay());
   // A key pressed while the program was still loading has started the sound already.
   soundStarted(caza_page_sound_rate());
   // A game that starts afresh (after a replay) in a hidden tab waits until it is shown.
@@ -56,7 +56,6 @@ WebBackend* WebBackend::current() {
 
 void WebBackend::idle(Machine& m) {
   unit_ = m.unit();
-  taps_.stepRan();  // the game has run a step since the keys last applied
   if (clockStopped() || pausedQuietly(m)) standStill(m);
   const double now = emscripten_get_now();
   const Pace pace = pacer_.step(unit_, now / 1000.0);
@@ -70,19 +69,22 @@ void WebBackend::idle(Machine& m) {
   }
 }
 
-// The player's game in its own pause with nothing sounding or blinking: only a key changes
-// anything (a replay's keys come at their units, so its clock goes on).
+// The player's game in its own pause with nothing sounding or blinking and no pad to read:
+// only a key changes anything (a replay's keys come at their units, so its clock goes on).
 bool WebBackend::pausedQuietly(const Machine& m) const {
-  return !replay_ && keys_.empty() && pausedProbe_ && pausedProbe_() && !m.tones.playing() &&
-         m.tones.queuedTones() == 0 && !m.display.anyBlinking();
+  return !replay_ && keys_.empty() && !pads_.present() && pausedProbe_ && pausedProbe_() &&
+         !m.tones.playing() && m.tones.queuedTones() == 0 && !m.display.anyBlinking();
 }
 
-// The clock stands still, the picture of this moment shown, until the page calls: the game
-// cannot tell the tab was away, or how long its pause lasted.
+// The clock stands still, the picture of this moment shown (and again after each of the
+// page's calls, for the options' keys), until the page calls: the game cannot tell the tab
+// was away, or how long its pause lasted.
 void WebBackend::standStill(Machine& m) {
   handOver(m);
   while ((clockStopped() || pausedQuietly(m)) && !m.quitRequested()) {
     caza_page_sleep(untilThePageCalls);
+    if (pausedQuietly(m)) pads_.poll(m.keyboard);  // a pad has come, perhaps
+    refresh(m);
   }
   pacer_.forget();
   lastYield_ = emscripten_get_now();
@@ -95,6 +97,7 @@ void WebBackend::yieldToPage(Machine& m, double milliseconds) {
   caza_page_sleep(std::max(0.0, milliseconds));
   lastYield_ = emscripten_get_now();
   handOver(m);
+  pads_.poll(m.keyboard);
   applyKeys(m);
 }
 
@@ -108,6 +111,7 @@ void WebBackend::sendSound() {
   if (!speaker_) return;
   samples_.clear();
   speaker_->renderUpTo(unit_, samples_);
+  options_.applyVolume(samples_);
   if (!samples_.empty()) caza_page_sound(samples_.data(), static_cast<int>(samples_.size()));
 }
 
@@ -127,17 +131,23 @@ void FullSpeedBackend::idle(Machine& m) {
 
 // ---- keys -------------------------------------------------------------------------------
 
+void WebBackend::keyEvent(const PageKey& key, double milliseconds) {
+  if (options_.takesKey(key.usage, key.pressed)) return;
+  keys_.push_back(key);
+  // A time from the future would hold the keys back for as long: none is later than now.
+  timeline_.push({key.usage, key.pressed, std::min(milliseconds, emscripten_get_now()) / 1000.0});
+}
+
+// The keys due at this unit: each at the unit its time falls on, so that a stall of the
+// page (the keys all handed over at once when it ends) spaces them as they were typed, and
+// a tap always reaches the game.
 void WebBackend::applyKeys(Machine& m) {
-  for (; !keys_.empty(); keys_.pop_front()) {
+  for (size_t due = timeline_.takeDue(unit_, pacer_); due > 0; --due, keys_.pop_front()) {
     const PageKey& k = keys_.front();
     if (replay_) {
       if (k.pressed && k.usage == replayEndUsage) m.requestQuit();
       continue;
     }
-    // A tap whose press and release both came while the page held the thread (a stall of
-    // the browser) still reaches the game as a tap: the release, and what follows it, wait
-    // until the game has run a step with the key down.
-    if (!taps_.mayApply(k.usage, k.pressed)) return;
     // Every press, the browser's auto-repeat included, and every release, as the window
     // gives them: the game's handler keeps its own table of keys held, to which a repeat
     // changes nothing; the system's line input takes the editing keys' repeats, as the PC's
@@ -158,6 +168,7 @@ void WebBackend::applyKeys(Machine& m) {
 
 // The picture goes to the page only as the thread is handed back, so never too often.
 void WebBackend::refresh(Machine& m) {
+  if (options_.takeRedraw()) schedule_.redraw();
   if (schedule_.due(m.unit(), m.display, true)) {
     present(m);
     schedule_.shown(m.unit(), m.display);
@@ -165,7 +176,7 @@ void WebBackend::refresh(Machine& m) {
 }
 
 void WebBackend::present(const Machine& m) {
-  composePicture(m.display, m.unit(), overlay_, image_);
+  composePicture(m.display, m.unit(), options_.overlay(), image_);
   const RowBand band = canvas_.update(image_, rgba_);
   if (band.rows > 0) {
     caza_page_present(rgba_.data(), image_.width, image_.height, band.first, band.rows);
@@ -215,15 +226,20 @@ bool storeSavedText(const std::string& text) {
 
 extern "C" {
 
-void caza_web_key(const char* code, int pressed, int repeat, int typed) {
+void caza_web_key(const char* code, int pressed, int repeat, int typed, double milliseconds) {
   if (auto* backend = host::WebBackend::current()) {
     backend->keyEvent(
-        {host::usageForKeyCode(code), pressed != 0, repeat != 0, static_cast<char32_t>(typed)});
+        {host::usageForKeyCode(code), pressed != 0, repeat != 0, static_cast<char32_t>(typed)},
+        milliseconds);
   }
 }
 
 void caza_web_sound_started(int sampleRate) {
   if (auto* backend = host::WebBackend::current()) backend->soundStarted(sampleRate);
+}
+
+void caza_web_options() {
+  if (auto* backend = host::WebBackend::current()) backend->toggleOptions();
 }
 
 void caza_web_set_hidden(int hidden) {

@@ -16,13 +16,15 @@
 #include <utility>
 #include <vector>
 
-#include "host/machine.h"
+#include "host/machine/machine.h"
+#include "host/machine/render.h"
+#include "host/present/key_timeline.h"
 #include "host/present/overlay.h"
 #include "host/present/pacer.h"
 #include "host/present/present_schedule.h"
-#include "host/present/tap_keeper.h"
-#include "host/render.h"
 #include "host/web/canvas_picture.h"
+#include "host/web/page_options.h"
+#include "host/web/page_pads.h"
 #include "host/web/speaker_feed.h"
 
 namespace host {
@@ -49,13 +51,22 @@ class WebBackend : public Backend {
   void speakerChanged(uint64_t unit, uint16_t divisor) override;
 
   // --- from the page (between two of the game's steps, while it sleeps) -------------------
-  void keyEvent(const PageKey& key) { keys_.push_back(key); }
+  // A key event at `milliseconds` of the page's clock (performance.now()'s); the options
+  // take it while they are open.
+  void keyEvent(const PageKey& key, double milliseconds);
+  // F10 or the page's button: the options open, or close.
+  void toggleOptions() { options_.toggle(); }
   // The page's audio runs at `sampleRate`: sound is made from now on.
   void soundStarted(int sampleRate);
   // The tab was hidden or shown again: while hidden, the virtual clock stands still.
   void setHidden(bool hidden) { hidden_ = hidden; }
-  // A recording plays: the page's keys stay out of the game, and Esc ends the replay.
-  void setReplay(bool replay) { replay_ = replay; }
+  // A recording plays: the page's keys and pads stay out of the game, and Esc ends the replay.
+  void setReplay(bool replay) {
+    replay_ = replay;
+    pads_.setIgnored(replay);
+  }
+  // The keys the pads press from now on.
+  void setPadKeys(const PadKeys& keys) { pads_.setKeys(keys); }
   // The canvas lost its picture: all of it is sent again.
   void redraw();
   // Whether the game's own pause holds; the page is told whenever that changes.
@@ -71,10 +82,13 @@ class WebBackend : public Backend {
   void handOver(Machine& m);
   void sendSound();
   void tellPaused(bool paused);
-  bool clockStopped() const { return hidden_ || unit_ >= holdAtUnit_; }
+  bool clockStopped() const {
+    return (hidden_ && options_.settings().focusPause) || unit_ >= holdAtUnit_ || options_.isOpen();
+  }
 
   std::deque<PageKey> keys_;
-  TapKeeper taps_;  // a tap reaches the game even when its release came at once
+  KeyTimeline timeline_;  // when each of keys_ is due on the game's clock
+  PagePads pads_;
   bool hidden_ = false;
   bool replay_ = false;
   uint64_t holdAtUnit_ = UINT64_MAX;  // the page's test hook: the clock stops here
@@ -90,7 +104,7 @@ class WebBackend : public Backend {
   CanvasPicture canvas_;  // what the page's canvas shows
   std::vector<uint8_t> rgba_;
   PresentSchedule schedule_;
-  NoOverlay overlay_;  // the notices drawn over the picture
+  PageOptions options_;  // drawn over the picture
 
   // Sound.
   uint64_t unit_ = 0;  // the unit the machine last reached

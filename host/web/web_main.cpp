@@ -12,15 +12,17 @@
 #include "frame/game_state.h"
 #include "frame/screens.h"
 #include "host/entry/saved_game_copy.h"
+#include "host/entry/screen_pad_keys.h"
 #include "host/entry/state_probe.h"
 #include "host/headless/state_json.h"
-#include "host/messages.h"
+#include "host/machine/messages.h"
+#include "host/machine/saved_game.h"
+#include "host/machine/state_hash.h"
 #include "host/run/recording_check.h"
 #include "host/run/replay.h"
-#include "host/saved_game.h"
-#include "host/state_hash.h"
 #include "host/web/paced_text_stream.h"
 #include "host/web/page_bridge.h"
+#include "host/web/page_recording.h"
 #include "host/web/web_backend.h"
 
 namespace {
@@ -60,17 +62,20 @@ bool pausedInRound(const game::Game& game) {
   return game.screen == "roundLoop" && !game.machine.clockEvent.isOn();
 }
 
-// The game's screens from start-up, with the records and keys the browser keeps.
-void playKeeping(game::Game& game) {
+// The game's screens from start-up, with the records and keys the browser keeps (`kept`).
+void playKeeping(game::Game& game, std::optional<host::SavedGame> kept) {
   // Every tab of the page shares the local storage: each save merges this game's changes
   // into what is kept there at that moment, read again just before it is written. Local
   // storage has no lock between tabs, but the reading and the writing are one call.
-  entry::SavedGameKeeper keeper(keptInBrowser(), [](const entry::SavedGameKeeper::Merge& merge) {
+  entry::SavedGameKeeper keeper(std::move(kept), [](const entry::SavedGameKeeper::Merge& merge) {
     std::string error;
     return host::storeSavedText(host::toText(merge(host::fromText(host::loadSavedText(), error))));
   });
   game::ScreenHooks hooks;
-  hooks.screenBegins = [&keeper](game::Game&, game::Screen screen) { keeper.screenBegins(screen); };
+  hooks.screenBegins = [&keeper](game::Game& g, game::Screen screen) {
+    keeper.screenBegins(screen);
+    if (auto* page = host::WebBackend::current()) page->setPadKeys(entry::padKeysFor(g, screen));
+  };
   hooks.screenEnded = [&keeper](game::Game& g, game::Screen screen) {
     keeper.screenEnded(g, screen);
   };
@@ -117,8 +122,10 @@ void replay(host::Machine& machine, game::Game& game, const ReplayRequest& reque
   host::ScriptPlayer& player = replaying.player();
   machine.setBackend(&replaying.backend());
   caza_page_replay_started(request.fullSpeed ? 1 : 0);
+  game::ScreenHooks hooks;
+  run::startAsRecorded(*check.recording, hooks);
   try {
-    game::runGame(game);
+    game::runGame(game, hooks);
     result["ended"] = player.ended();  // false: ended early (Esc, or another recording)
   } catch (const host::ReplayDiverged& d) {
     result["ended"] = false;
@@ -155,8 +162,17 @@ Session runSession() {
   } else {
     host::WebBackend backend;
     backend.setPausedProbe([&game] { return pausedInRound(game); });
-    machine.setBackend(&backend);
-    playKeeping(game);
+    // Recorded as it is played, with what the browser kept, so that it replays anywhere.
+    std::optional<host::SavedGame> kept = keptInBrowser();
+    host::RecordingHeader header =
+        host::recordingHeaderFor(machine, std::string("caza ") + CAZA_VERSION + " (page)",
+                                 game.settings.firstRound, game.settings.practice);
+    header.saved = kept;
+    host::PageRecorder recorder(backend, entry::stateProbe(game), header);
+    recorder.attach(machine);
+    machine.setBackend(&recorder);
+    playKeeping(game, std::move(kept));
+    recorder.finish(machine);
     machine.setBackend(nullptr);
   }
   activeGame = nullptr;

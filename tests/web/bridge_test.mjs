@@ -2,12 +2,12 @@
 // The bridge between the program and the page agrees on both sides: every call the program
 // makes (caza_page_* in host/web/page_bridge.h) has its side in page_bridge.js, taking as many
 // arguments, and that side calls a method page.js's Module.cazaPage has; every call the page
-// makes (Module._caza_web_*) is one the header exports, with as many arguments, and every
-// export is called by the page.
+// makes (Module._caza_web_*, in any of its scripts) is one the header exports, with as many
+// arguments, and every export is called by the page.
 //
 // Usage: node bridge_test.mjs [SOURCE_FOLDER]   (default: the repository holding this file)
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
+import { readdirSync, readFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { test } from 'node:test';
 import { fileURLToPath } from 'node:url';
@@ -17,6 +17,9 @@ const read = (path) => readFileSync(join(source, path), 'utf8');
 const header = read('host/web/page_bridge.h');
 const library = read('host/web/page_bridge.js');
 const pageScript = read('host/web/page/page.js');
+// Every script of the page, where the calls to the program are.
+const pageScripts = readdirSync(join(source, 'host/web/page')).filter((f) => f.endsWith('.js'))
+  .map((f) => read(join('host/web/page', f))).join('\n');
 
 // The functions the header declares: name, how many parameters, exported or not.
 function declared() {
@@ -44,10 +47,11 @@ function pageMethods() {
   return new Set([...block[1].matchAll(/^ {4}(\w+)\s*(?:\(|:|,)/gm)].map((m) => m[1]));
 }
 
-// How many arguments each of page.js's calls of `Module._NAME` passes (through toProgram too).
+// How many arguments each of the page's calls of `Module._NAME` passes (through toProgram too).
 function pageCalls() {
   const calls = [];
-  for (const m of pageScript.matchAll(/(toProgram\()?Module\._(caza_web_\w+)\b/g)) {
+  const pageScript = pageScripts;
+  for (const m of pageScript.matchAll(/(toProgram\()?(?:Module|program)\._(caza_web_\w+)\b/g)) {
     let at = m.index + m[0].length;
     if (!m[1] && pageScript[at] !== '(') {
       calls.push({ name: m[2], count: null }); // handed on, not called here
@@ -100,5 +104,5 @@ test('every call of the page is one the program exports, and every export is cal
     }
   }
   assert.deepEqual([...new Set(calls.map((c) => c.name))].sort(), [...exports.keys()].sort(),
-    'page.js calls every export');
+    'the page calls every export');
 });

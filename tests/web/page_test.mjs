@@ -5,8 +5,10 @@
 // keys (full and damaged storage, Forget), the clock stopped while the tab is hidden, the
 // recordings' limits, the page opened from disk, the site's server, the page installable and
 // kept for play offline (from a sub-folder too) and its new versions, and never an error in
-// the console. In a browser window under an X server (Xvfb), with xdotool's real key taps:
-// the first key, and Esc leaving the browser's full screen.
+// the console; a game pad (stubbed before the page loads) and the button that saves a
+// recording, which the native program replays. In a browser window under an X server (Xvfb),
+// with xdotool's real key taps: the first key, a key held while the page stalls, and Esc
+// leaving the browser's full screen.
 //
 // Every recording of the library replays in the page with each of its checks holding, and
 // ends in the state hash the native headless replay ends in.
@@ -206,6 +208,45 @@ test("the game's pause is shown on the page until a key ends it, and nothing wak
   await tap(page, 'KeyQ');
   await page.waitForSelector('#paused', { state: 'hidden' });
   await untilState(page, 's.clockSeconds != a', stopped);
+  await page.context().close();
+});
+
+test('F10 opens the options over the round: the game stands still, none of their keys reaches it, and they last', async () => {
+  const page = await openPage();
+  await tap(page, '1');
+  await untilState(page, "s.screen == 'roundLoop'");
+  await tap(page, 'F10');
+  // The panel's frame, in the game's light cyan, on the picture (row 42 of 200).
+  await page.waitForFunction(() => {
+    const p = window.caza.picture();
+    const at = (42 * p.width + 160) * 4;
+    return p.data[at] === 0x55 && p.data[at + 1] === 0xff && p.data[at + 2] === 0xff;
+  });
+  await shot(page, 'options');
+  const stood = (await state(page)).unit;
+  // Fire held, then Down to the mute and Enter, then Esc, which closes them.
+  await page.keyboard.down('Space');
+  await tap(page, 'ArrowDown');
+  await tap(page, 'Enter');
+  await page.waitForTimeout(500);
+  assert.equal((await state(page)).unit, stood, 'the clock stands still');
+  await tap(page, 'Escape');
+  await page.waitForTimeout(300);
+  await page.keyboard.up('Space');
+  await untilState(page, 's.unit > a', stood);
+  const after = await state(page);
+  assert.equal(after.screen, 'roundLoop', "Esc never reached the game");
+  assert.equal(after.shotsFired, 0, 'nor the fire key');
+  const kept = await page.evaluate(() => localStorage.getItem('caza.settings'));
+  assert.match(kept, /\nmute=true\n/);
+  // The next visit starts from them: the options show the sound muted.
+  const again = await page.context().newPage();
+  await again.goto(site.url);
+  await again.waitForFunction(() => window.caza?.state()?.screen === 'mainMenu');
+  await again.click('#options');
+  await again.waitForTimeout(300);
+  await again.click('#options');
+  assert.match(await again.evaluate(() => localStorage.getItem('caza.settings')), /\nmute=true\n/);
   await page.context().close();
 });
 
@@ -537,6 +578,199 @@ test('a long recording is read and checked while the page goes on', async (t) =>
   await page.context().close();
 });
 
+// ---- game pads ----------------------------------------------------------------------------
+// A pad with the browser's standard layout, stubbed before the page loads: the test moves
+// its buttons and stick, plugs it in and out, and counts how often the page asks for pads.
+const padButton = { south: 0, back: 8, start: 9, right: 15 };
+const stubPad = (context) => context.addInitScript(() => {
+  const pad = { index: 0, id: 'test pad', connected: false, mapping: 'standard', timestamp: 0,
+    buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })),
+    axes: [0, 0, 0, 0] };
+  window.testPad = { pad, reads: 0 };
+  Object.defineProperty(navigator, 'getGamepads', { configurable: true, value: () => {
+    window.testPad.reads++;
+    return [pad.connected ? pad : null];
+  } });
+});
+const plugPad = (page, plugged) => page.evaluate((p) => {
+  window.testPad.pad.connected = p;
+  const e = new Event(p ? 'gamepadconnected' : 'gamepaddisconnected');
+  Object.defineProperty(e, 'gamepad', { value: window.testPad.pad });
+  window.dispatchEvent(e);
+}, plugged);
+const padPress = (page, button, pressed) => page.evaluate(([b, p]) => {
+  Object.assign(window.testPad.pad.buttons[b], { pressed: p, value: p ? 1 : 0 });
+}, [button, pressed]);
+const padTap = async (page, button) => {
+  await padPress(page, button, true);
+  await page.waitForTimeout(120);
+  await padPress(page, button, false);
+};
+const padStick = (page, x, y) => page.evaluate(([ax, ay]) => {
+  window.testPad.pad.axes[0] = ax;
+  window.testPad.pad.axes[1] = ay;
+}, [x, y]);
+const padReads = (page) => page.evaluate(() => window.testPad.reads);
+
+test('a game pad plays as on the desktop, plays again after the end, and is read only while one is connected', async () => {
+  const context = await browser.newContext();
+  await stubPad(context);
+  const page = await openPage('', context);
+  await page.waitForTimeout(300);
+  assert.equal(await padReads(page), 0, 'no pad, no reading');
+  await plugPad(page, true);
+  // The menu's first line on A.
+  await padTap(page, padButton.south);
+  await untilState(page, "s.screen == 'roundLoop'");
+  // The d-pad and the stick move the sight; A fires.
+  const start = await state(page);
+  await padPress(page, padButton.right, true);
+  await untilState(page, 's.sightCol > a', start.sightCol);
+  await padPress(page, padButton.right, false);
+  await padStick(page, 0, 1);
+  await untilState(page, 's.sightRow > a', start.sightRow);
+  await padStick(page, -1, 0);
+  const right = (await state(page)).sightCol;
+  await untilState(page, 's.sightCol < a', right);
+  await padStick(page, 0, 0);
+  await padPress(page, padButton.south, true);
+  await untilState(page, 's.shotsFired > 0');
+  await padPress(page, padButton.south, false);
+  // Start pauses, A goes on.
+  await padTap(page, padButton.start);
+  await page.waitForSelector('#paused', { state: 'visible' });
+  await padTap(page, padButton.south);
+  await page.waitForSelector('#paused', { state: 'hidden' });
+  // Back held ends the game, as Esc held does; a button then plays again, and held on into
+  // the new game it does nothing there until let go.
+  await padPress(page, padButton.back, true);
+  await untilNotice(page, /The game has ended/);
+  await padPress(page, padButton.back, false);
+  await page.waitForTimeout(100);
+  await padPress(page, padButton.south, true);
+  await untilState(page, "s.screen == 'mainMenu'");
+  await page.waitForTimeout(500);
+  assert.equal((await state(page)).screen, 'mainMenu');
+  await padPress(page, padButton.south, false);
+  await page.waitForTimeout(100);
+  await padTap(page, padButton.south);
+  await untilState(page, "s.screen == 'roundLoop'");
+  // Unplugged, the page stops asking.
+  await plugPad(page, false);
+  await page.waitForTimeout(100);
+  const reads = await padReads(page);
+  assert.ok(reads > 0);
+  await page.waitForTimeout(400);
+  assert.equal(await padReads(page), reads, 'no pad, no reading');
+  await context.close();
+});
+
+test('a game pad does nothing to a recording that plays, nor what it held to the game after', async () => {
+  const context = await browser.newContext();
+  await stubPad(context);
+  const page = await openPage('', context);
+  await plugPad(page, true);
+  await page.setInputFiles('#recording', join(recordingsFolder, 'instructions.caza'));
+  await untilState(page, "s.screen == 'showInstructions'");
+  // A and Back, held: the instructions would go on and the game would end.
+  await padPress(page, padButton.south, true);
+  await padPress(page, padButton.back, true);
+  await page.waitForTimeout(1500);
+  await tap(page, 'Escape');
+  await untilNotice(page, /replay was stopped: [1-9]\d* checks held/);
+  // Held on into the fresh game after it, they do nothing there either until let go.
+  await untilState(page, "s.screen == 'mainMenu'");
+  await page.waitForTimeout(500);
+  assert.equal((await state(page))?.screen, 'mainMenu');
+  await padPress(page, padButton.south, false);
+  await padPress(page, padButton.back, false);
+  await page.waitForTimeout(100);
+  await padTap(page, padButton.south);
+  await untilState(page, "s.screen == 'roundLoop'");
+  await context.close();
+});
+
+// ---- the recording button ---------------------------------------------------------------
+// Saves the page's recording through its button; the downloaded file's path and text.
+async function saveRecording(page, folder, name) {
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#save-recording')]);
+  assert.match(download.suggestedFilename(), /^caza-\d{4}-\d\d-\d\d-\d{4}\.caza$/);
+  const file = join(folder, name);
+  await download.saveAs(file);
+  return { file, text: readFileSync(file, 'utf8') };
+}
+
+// The native program replays `file`: headless, and in its window where there is an X server.
+async function replaysNatively(file) {
+  const out = mkdtempSync(join(tmpdir(), 'caza-native-'));
+  try {
+    const headless = spawnSync(nativeCaza, ['--headless', '--script', file, '--out', out],
+      { encoding: 'utf8' });
+    assert.equal(headless.status, 0, headless.stderr);
+    if (missingForWindow.includes('Xvfb')) return;
+    const x = await startXServer();
+    try {
+      const windowed = spawnSync(nativeCaza, ['--replay', file, '--speed', '8', '--out', out],
+        { encoding: 'utf8', env: { ...process.env, DISPLAY: x.display, SDL_AUDIODRIVER: 'dummy' } });
+      assert.equal(windowed.status, 0, windowed.stderr);
+    } finally {
+      x.stop();
+    }
+  } finally {
+    rmSync(out, { recursive: true, force: true });
+  }
+}
+
+test('the recording button saves the game being played, or the last one, for caza --replay',
+  async () => {
+    const folder = mkdtempSync(join(tmpdir(), 'caza-saved-'));
+    const context = await browser.newContext();
+    // What this browser keeps, which the game starts with: a record and other keys.
+    await context.addInitScript(() => {
+      if (!localStorage.getItem('caza.saved')) localStorage.setItem('caza.saved', ['caza-save 1',
+        'record 1 900 PE PE  ', 'record 2 0', 'record 3 0', 'record 4 0', 'record 5 0',
+        'record 6 0', 'key up 17', 'key down 31', 'key left 37', 'key right 38', 'key fire 50',
+        'key pause 60', ''].join('\n'));
+    });
+    try {
+      const page = await openPage('', context);
+      await tap(page, '1');
+      await untilState(page, "s.screen == 'roundLoop'");
+      await page.keyboard.down('KeyL');
+      await untilState(page, 's.sightCol > 40');
+      await page.keyboard.up('KeyL');
+      await page.keyboard.down('KeyM');
+      await untilState(page, 's.shotsFired > 0');
+      await page.keyboard.up('KeyM');
+      // In the middle of the round: the recording so far, ended here.
+      const playing = await saveRecording(page, folder, 'playing.caza');
+      assert.match(playing.text, /^# caza recording 1\n# program caza [^\n]+\n# round 1\n/);
+      assert.match(playing.text, /^# saved record 1 900 PE PE {2}$/m);
+      assert.match(playing.text, /^down 50$/m);
+      assert.match(playing.text, /\nend\n$/);
+      await replaysNatively(playing.file);
+
+      // After the game has ended, the whole of it; the page replays it as the native program.
+      await page.keyboard.down('Escape');
+      await untilNotice(page, /The game has ended/);
+      await page.keyboard.up('Escape');
+      const last = await saveRecording(page, folder, 'last.caza');
+      assert.ok(last.text.startsWith(playing.text.slice(0, playing.text.lastIndexOf('at '))));
+      await replaysNatively(last.file);
+      const native = nativeFinalHash(last.file);
+      const result = await page.evaluate((source) => window.caza.replay(source), last.text);
+      assert.equal(result.diverged, undefined, JSON.stringify(result.diverged));
+      assert.equal(result.checksHeld, (last.text.match(/^check /gm) || []).length);
+      assert.equal(result.hash, native.hash);
+      // Neither a replay nor the fresh game after it, untouched, is a game played: the button
+      // still saves the last one.
+      assert.equal((await saveRecording(page, folder, 'again.caza')).text, last.text);
+      await context.close();
+    } finally {
+      rmSync(folder, { recursive: true, force: true });
+    }
+  });
+
 test('opened from a file, not served, the page says how to serve it', async () => {
   const page = await (await browser.newContext()).newPage();
   page.on('pageerror', (e) => consoleErrors.push(e.message));
@@ -596,8 +830,8 @@ test('a busy port: one line when it was asked for, the next free one when not', 
 const onPath = (tool) => spawnSync('sh', ['-c', `command -v ${tool}`]).status === 0;
 const missingForWindow = ['Xvfb', 'xdotool'].filter((tool) => !onPath(tool));
 
-test('in a browser window, real key taps: the first reaches the menu, Esc in full screen ' +
-  'only leaves it', { skip: missingForWindow.length > 0 &&
+test('in a browser window, real key taps: the first reaches the menu, keys held during a ' +
+  'stall keep their length, Esc in full screen only leaves it', { skip: missingForWindow.length > 0 &&
     `the window test needs ${missingForWindow.join(' and ')} (Debian: xvfb xdotool)` }, async () => {
   const x = await startXServer();
   const args = chromiumArguments().filter((a) => a !== '--headless');
@@ -619,6 +853,22 @@ test('in a browser window, real key taps: the first reaches the menu, Esc in ful
     await focus(page);
     await tapKey('1');
     await untilState(page, "s.screen == 'roundLoop'");
+    // P (right) held 300 ms while the page is stalled for 600: both events reach the game
+    // together when the stall ends, and it still sees the key held for 300 ms (about five
+    // passes of the sight, two columns each), not for one step.
+    await page.waitForTimeout(500);
+    const startCol = (await state(page)).sightCol;
+    const stalled = page.evaluate(() => {
+      for (const end = performance.now() + 600; performance.now() < end;);
+    });
+    await new Promise((resolve) => setTimeout(resolve, 50));
+    xdotool('keydown', 'p');
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    xdotool('keyup', 'p');
+    await stalled;
+    await page.waitForTimeout(500);
+    const moved = (await state(page)).sightCol - startCol;
+    assert.ok(moved >= 8, `the sight moved ${moved} columns for a key held 300 ms`);
     await page.context().close();
 
     page = await openPage('', await windowed.newContext());

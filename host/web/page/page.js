@@ -132,6 +132,8 @@
     if (sleeper.wakeUp) queueMicrotask(wake);
     return result;
   }
+  // A pad that comes is read at the program's next step.
+  window.addEventListener('gamepadconnected', wake);
 
   // ---- keys ---------------------------------------------------------------------------------
   // The host's keys, the window's own table (host_keys.js, written by the build): never the
@@ -148,13 +150,14 @@
   }
 
   // The program's exports are called directly: ccall takes a call made while the game
-  // sleeps for the start of another sleep.
-  function sendKey(code, pressed, repeat, typed) {
+  // sleeps for the start of another sleep. `time`: when the key event happened, on the clock
+  // of performance.now() (an event's timeStamp), so that the game takes it at its moment.
+  function sendKey(code, pressed, repeat, typed, time = performance.now()) {
     if (!running) return;
     const size = Module.lengthBytesUTF8(code) + 1;
     const text = Module._malloc(size);
     Module.stringToUTF8(code, text, size);
-    toProgram(Module._caza_web_key, text, pressed ? 1 : 0, repeat ? 1 : 0, typed);
+    toProgram(Module._caza_web_key, text, pressed ? 1 : 0, repeat ? 1 : 0, typed, time);
     Module._free(text);
   }
 
@@ -173,6 +176,10 @@
       return true;
     }
     const host = hostKeys.get(e.code);
+    if (host === 'options') {
+      if (pressed && !e.repeat && running) toProgram(Module._caza_web_options);
+      return true;
+    }
     if (host === 'fullscreen') {
       if (pressed && !e.repeat) toggleFullscreen();
       return true;
@@ -199,7 +206,7 @@
     if (!own) {
       if (pressed) held.add(e.code);
       else held.delete(e.code);
-      sendKey(e.code, pressed, e.repeat, pressed ? typedBy(e) : 0);
+      sendKey(e.code, pressed, e.repeat, pressed ? typedBy(e) : 0, e.timeStamp);
     }
     if (pressed) startSoundSoon();
     // The browser's own shortcuts (Ctrl+R, Ctrl+W...) still work; the game's keys do not
@@ -248,6 +255,11 @@
   });
 
   document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
+  // The options over the picture (F10), where the keys move.
+  document.getElementById('options').addEventListener('click', () => {
+    if (running) toProgram(Module._caza_web_options);
+    canvas.focus();
+  });
   document.getElementById('instructions').addEventListener('click', () => {
     startSoundSoon();
     sendKey('Digit3', true, false, 0x33);
@@ -415,6 +427,10 @@
       samplesMade += samples.length;
       if (sound.push) sound.push(samples);
     },
+    // The pads, as page/gamepad.js reads them, into `reading`; false if there is none.
+    padsRead(reading) {
+      return typeof cazaGamepads === 'object' && cazaGamepads.read(reading);
+    },
     loadSaved: storage.load,
     storeSaved: storage.store,
     savedDamaged: storage.setAside,
@@ -441,6 +457,7 @@
       ended = true;
       playAgainButton.hidden = false;
       notice.textContent = 'The game has ended. Press a key or tap the picture to play again.';
+      cazaGamepads.untilPressed(playAgain, () => ended);
     },
   };
 

@@ -1,0 +1,125 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// caza: the program entry. Reads the command line, loads the data files, opens the
+// window (or runs a headless script) and runs the game's screens until the program ends.
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "frame/screens.h"
+#include "host/desktop/command_line.h"
+#include "host/desktop/runs.h"
+#include "host/entry/saved_game_copy.h"
+#include "host/files/save_file.h"
+#include "host/machine/data_directory.h"
+#include "host/machine/exit_status.h"
+#include "host/machine/messages.h"
+#include "host/machine/saved_game.h"
+#include "host/machine/stop_signals.h"
+#include "host/machine/utf8_path.h"
+#include "host/present/notices.h"
+#if CAZA_WINDOW
+#include "host/sdl/x11_window_loss.h"
+#endif
+
+namespace {
+
+using host::ExitStatus;
+using host::fail;
+
+using desktop::Options;
+
+// --save: the records and keys read at start-up, and the game's changes to them merged into
+// the file whenever it makes one. The game knows nothing of it: the keeper copies between it
+// and the file. A save that fails says why once, not at every change after it.
+entry::SavedGameKeeper saveFileKeeper(const std::filesystem::path& file) {
+  host::SaveLoad load = host::loadSaveFile(file);
+  if (!load.problem.empty()) std::cerr << "caza: " << load.problem << "\n";
+  return entry::SavedGameKeeper(
+      std::move(load.saved), [file, writable = load.writable, lastFault = std::string()](
+                                 const entry::SavedGameKeeper::Merge& merge) mutable {
+        if (!writable) return false;
+        std::string problem;
+        try {
+          host::updateSaveFile(file, merge, problem);
+          if (!problem.empty()) std::cerr << "caza: " << problem << "\n";
+          lastFault.clear();
+          return true;
+        } catch (const std::runtime_error& e) {
+          const std::string fault =
+              host::formatMessage(host::tr("%s: the records and keys are not saved"), e.what());
+          if (fault != lastFault) {
+            std::cerr << "caza: " << fault << "\n";
+            host::postNotice(fault);
+          }
+          lastFault = fault;
+          return false;
+        }
+      });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  host::startMessages();
+  desktop::Options o;
+  if (auto status = desktop::readCommandLine(argc, argv, o, desktop::readKeptSettings))
+    return *status;
+
+  host::Machine machine;
+  const std::filesystem::path dataDir = host::findDataDirectory(o.data);
+  machine.setDataDirectory(dataDir);
+  // The data files are loaded before any window opens.
+  if (auto error = game::loadDataFiles(machine, o.keymap))
+    return fail(ExitStatus::runFailed, *error);
+
+  game::ScreenHooks hooks;
+  std::shared_ptr<entry::SavedGameKeeper> keeper;
+  if (o.settings.save && (o.record || o.replay)) {
+    // A recording starts from the default records and keys, or it would not replay.
+    return fail(ExitStatus::badRequest, host::tr("--record and --replay run without --save"));
+  }
+  if (o.settings.save) {
+    // A headless run saves only where it is told to: a test or a replay must never touch
+    // the player's own records.
+    if (o.headless && !o.saveDir) {
+      return fail(ExitStatus::badRequest, host::tr("--headless saves only with --save-dir DIR"));
+    }
+    std::optional<std::filesystem::path> folder = o.saveDir ? o.saveDir : desktop::userDataFolder();
+    if (!folder || !desktop::usableFolder(*folder)) {
+      return fail(ExitStatus::badRequest,
+                  std::string(host::tr("cannot use the save folder ")) +
+                      (folder ? host::utf8Path(*folder) : std::string(host::tr("(none found)"))));
+    }
+    // Headless, a signal would end the program before the keeper is told; the window has
+    // SDL's own handlers, which turn them into a close.
+    if (o.headless) host::noteStopSignals();
+    keeper = std::make_shared<entry::SavedGameKeeper>(saveFileKeeper(*folder / host::saveFileName));
+    hooks.screenBegins = [keeper](game::Game&, game::Screen screen) {
+      keeper->screenBegins(screen);
+    };
+    hooks.screenEnded = [keeper](game::Game& game, game::Screen screen) {
+      keeper->screenEnded(game, screen);
+    };
+    hooks.programEnds = [keeper](game::Game& game, game::Screen screen) {
+      keeper->programEnds(game, screen);
+    };
+  }
+
+  game::Game game(machine);
+  game.settings.firstRound = static_cast<int16_t>(o.firstRound);
+  game.settings.practice = o.practice;
+#if CAZA_WINDOW
+  // A lost connection to the X server ends the program from inside the window's calls:
+  // what the keeper must keep is kept first, as when the window is closed.
+  if (keeper) host::setLastWordsOnConnectionLoss([keeper, &game] { keeper->programEnds(game); });
+#endif
+  const int status = o.headless ? desktop::runHeadless(o, machine, game, hooks)
+                                : desktop::runWindow(o, machine, game, hooks);
+#if CAZA_WINDOW
+  host::setLastWordsOnConnectionLoss(nullptr);  // the game they would look at is gone
+#endif
+  return status;
+}

@@ -1,0 +1,211 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "host/present/settings.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <optional>
+#include <span>
+#include <type_traits>
+#include <variant>
+
+#include "host/machine/messages.h"
+#include "host/machine/printable_excerpt.h"
+
+namespace host {
+namespace {
+
+struct WholeNumber {
+  int Settings::*member;
+  int low, high;
+};
+struct YesNo {
+  bool Settings::*member;
+};
+template <class Choice, size_t n>
+struct OneOf {
+  Choice Settings::*member;
+  const std::array<std::pair<std::string_view, Choice>, n>* names;
+};
+using Kind = std::variant<WholeNumber, YesNo, OneOf<Look, lookNames.size()>,
+                          OneOf<Scaling, scalingNames.size()>>;
+
+struct Entry {
+  Setting setting;
+  std::string_view name;
+  Kind kind;
+};
+
+// A window this far off any display, or this large, is nothing a window manager gave.
+constexpr int farthestPlace = 100000;
+
+// In the order of Setting.
+constexpr std::array<Entry, settingCount> entries{{
+    {Setting::scale, "scale", WholeNumber{&Settings::scale, 0, 12}},
+    {Setting::fullscreen, "fullscreen", YesNo{&Settings::fullscreen}},
+    {Setting::volume, "volume", WholeNumber{&Settings::volume, 0, 100}},
+    {Setting::mute, "mute", YesNo{&Settings::mute}},
+    {Setting::focusPause, "focus-pause", YesNo{&Settings::focusPause}},
+    {Setting::look, "look", OneOf<Look, lookNames.size()>{&Settings::look, &lookNames}},
+    {Setting::scaling, "scaling",
+     OneOf<Scaling, scalingNames.size()>{&Settings::scaling, &scalingNames}},
+    {Setting::vsync, "vsync", YesNo{&Settings::vsync}},
+    {Setting::save, "save", YesNo{&Settings::save}},
+    {Setting::windowX, "window-x", WholeNumber{&Settings::windowX, -farthestPlace, farthestPlace}},
+    {Setting::windowY, "window-y", WholeNumber{&Settings::windowY, -farthestPlace, farthestPlace}},
+    {Setting::windowWidth, "window-width", WholeNumber{&Settings::windowWidth, 0, farthestPlace}},
+    {Setting::windowHeight, "window-height",
+     WholeNumber{&Settings::windowHeight, 0, farthestPlace}},
+}};
+
+std::string_view trimmed(std::string_view s) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+// A value may be quoted, as other writers of this format quote text.
+std::string_view unquoted(std::string_view s) {
+  if (s.size() >= 2 && (s.front() == '"' || s.front() == '\'') && s.back() == s.front()) {
+    return s.substr(1, s.size() - 2);
+  }
+  return s;
+}
+
+std::string lowercase(std::string_view s) {
+  std::string out(s);
+  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) {
+    return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+  });
+  return out;
+}
+
+// The name as written, or with underscores for its dashes.
+const Entry* entryNamed(std::string_view name) {
+  std::string key = lowercase(name);
+  std::replace(key.begin(), key.end(), '_', '-');
+  for (const Entry& e : entries) {
+    if (e.name == key) return &e;
+  }
+  return nullptr;
+}
+
+std::string textOf(const Settings& s, const Kind& kind) {
+  return std::visit(
+      [&s](const auto& k) -> std::string {
+        using K = std::decay_t<decltype(k)>;
+        if constexpr (std::is_same_v<K, WholeNumber>) {
+          return std::to_string(s.*k.member);
+        } else if constexpr (std::is_same_v<K, YesNo>) {
+          return s.*k.member ? "true" : "false";
+        } else {
+          for (const auto& [name, choice] : *k.names) {
+            if (choice == s.*k.member) return std::string(name);
+          }
+          return {};
+        }
+      },
+      kind);
+}
+
+// Takes `value` into `s`; when it cannot, what the setting takes.
+std::optional<std::string> take(Settings& s, const Kind& kind, std::string_view value) {
+  return std::visit(
+      [&s, value](const auto& k) -> std::optional<std::string> {
+        using K = std::decay_t<decltype(k)>;
+        if constexpr (std::is_same_v<K, WholeNumber>) {
+          int n = 0;
+          const char* end = value.data() + value.size();
+          const auto [stop, ec] = std::from_chars(value.data(), end, n);
+          if (ec == std::errc() && stop == end && !value.empty() && n >= k.low && n <= k.high) {
+            s.*k.member = n;
+            return std::nullopt;
+          }
+          return formatMessage(tr("a whole number from %d to %d"), k.low, k.high);
+        } else if constexpr (std::is_same_v<K, YesNo>) {
+          const std::string word = lowercase(value);
+          for (const char* yes : {"true", "on", "yes", "1"}) {
+            if (word == yes) {
+              s.*k.member = true;
+              return std::nullopt;
+            }
+          }
+          for (const char* no : {"false", "off", "no", "0"}) {
+            if (word == no) {
+              s.*k.member = false;
+              return std::nullopt;
+            }
+          }
+          return std::string(tr("true or false"));
+        } else {
+          std::string names;
+          for (const auto& [name, choice] : *k.names) {
+            if (lowercase(value) == name) {
+              s.*k.member = choice;
+              return std::nullopt;
+            }
+            names += (names.empty() ? "" : ", ") + std::string(name);
+          }
+          return formatMessage(tr("one of %s"), names.c_str());
+        }
+      },
+      kind);
+}
+
+// Why a line is left out, or nothing when it was taken (or holds nothing).
+std::optional<std::string> readLine(std::string_view line, Settings& s) {
+  line = trimmed(line);
+  if (line.empty() || line.front() == '#' || line.front() == ';') return std::nullopt;
+  const size_t equals = line.find('=');
+  if (equals == std::string_view::npos) {
+    return formatMessage(tr("not a setting (name=value): %s"), printableExcerpt(line).c_str());
+  }
+  const std::string_view name = trimmed(line.substr(0, equals));
+  const Entry* entry = entryNamed(name);
+  if (!entry) return formatMessage(tr("no setting is named %s"), printableExcerpt(name).c_str());
+  const std::string_view value = unquoted(trimmed(line.substr(equals + 1)));
+  if (auto takes = take(s, entry->kind, value)) {
+    return formatMessage(tr("%s takes %s, not %s"), std::string(entry->name).c_str(),
+                         takes->c_str(), printableExcerpt(value).c_str());
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string_view settingName(Setting setting) {
+  return entries[static_cast<size_t>(setting)].name;
+}
+
+std::string settingsText(const Settings& settings) {
+  std::string text =
+      "# caza's settings, kept by its options (F10). A setting given on the command line\n"
+      "# holds for that run only.\n";
+  for (const Entry& e : entries) {
+    text += std::string(e.name) + "=" + textOf(settings, e.kind) + "\n";
+  }
+  return text;
+}
+
+std::vector<SettingsFault> readSettingsText(std::string_view text, Settings& settings) {
+  std::vector<SettingsFault> faults;
+  int number = 0;
+  while (!text.empty()) {
+    ++number;
+    const size_t end = text.find('\n');
+    const std::string_view line = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    if (auto reason = readLine(line, settings)) faults.push_back({number, std::move(*reason)});
+  }
+  return faults;
+}
+
+void takeSettings(Settings& into, const Settings& from, const SettingSet& changed) {
+  for (const Entry& e : entries) {
+    if (!changed.test(static_cast<size_t>(e.setting))) continue;
+    std::visit([&](const auto& k) { into.*k.member = from.*k.member; }, e.kind);
+  }
+}
+
+}  // namespace host

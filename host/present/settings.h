@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The player's settings of the window (and of the page): how it opens, sounds and looks, and
+// whether records and keys are kept. They last between runs as lines of `name=value` text
+// (the settings file, the page's local storage); the command line overrides them for a run.
+#pragma once
+
+#include <bitset>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/present/look.h"
+
+namespace host {
+
+struct Settings {
+  // Window size: 320 x 240 times this, a 4:3 picture; 0 for the size it last had, or else
+  // the largest that fits the display. Never larger than the display's usable area.
+  int scale = 0;
+  bool fullscreen = false;
+  int volume = 100;  // 0 to 100; 100 is the speaker's full level
+  bool mute = false;
+  bool focusPause = true;  // the virtual clock stops while the window has no focus
+  Look look = Look::Plain;
+  Scaling scaling = Scaling::Sharp;
+  bool vsync = true;
+  bool save = false;  // records and keys kept between runs
+  // Where the window was when the settings were last kept; a width of 0 for nowhere.
+  int windowX = 0, windowY = 0, windowWidth = 0, windowHeight = 0;
+};
+
+// Every setting, in the order the text lists them.
+enum class Setting : uint8_t {
+  scale,
+  fullscreen,
+  volume,
+  mute,
+  focusPause,
+  look,
+  scaling,
+  vsync,
+  save,
+  windowX,
+  windowY,
+  windowWidth,
+  windowHeight,
+};
+inline constexpr size_t settingCount = static_cast<size_t>(Setting::windowHeight) + 1;
+using SettingSet = std::bitset<settingCount>;
+
+// A setting's name in the text.
+std::string_view settingName(Setting setting);
+
+// The settings as text, one `name=value` line each, after a comment that says what it is.
+std::string settingsText(const Settings& settings);
+
+// A line of the text that could not be taken: its number (from 1) and why, in the user's
+// language.
+struct SettingsFault {
+  int line = 0;
+  std::string reason;
+};
+
+// Reads `text` into `settings`: every line it understands, whatever the others hold (a
+// setting named twice: the last). Comments start with # or ;. Returns the lines left out.
+std::vector<SettingsFault> readSettingsText(std::string_view text, Settings& settings);
+
+// `into` with the settings of `changed` taken from `from`: what a player changed in a run,
+// put into what was kept before it, so a setting given on the command line for the run is
+// never kept.
+void takeSettings(Settings& into, const Settings& from, const SettingSet& changed);
+
+}  // namespace host

@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The browser's game pads, for the program (host/web/page_pads.cpp), which reads them at the
+// game's own steps, and for the page after the game has ended (a press plays again). The
+// browser is asked for them only while one is connected: with none, a reading costs nothing
+// and no timer runs.
+'use strict';
+const cazaGamepads = (() => {
+  const connected = new Set(); // the indices of the pads the browser has announced
+  window.addEventListener('gamepadconnected', (e) => {
+    connected.add(e.gamepad.index);
+    watchSoon();
+  });
+  window.addEventListener('gamepaddisconnected', (e) => connected.delete(e.gamepad.index));
+
+  // The buttons of the browser's standard layout in the program's order: the d-pad's up,
+  // down, left and right, the face buttons south, east, west and north, Start and Back.
+  const buttons = [12, 13, 14, 15, 0, 1, 2, 3, 9, 8];
+  const stickAxes = [0, 1]; // the left stick's x and y, -1 to 1, y growing downwards
+
+  const axisValue = (v) => Math.max(-32768, Math.min(32767, Math.round((v || 0) * 32767)));
+
+  // Every pad with the standard layout at once, into `out`; false when there is none.
+  function read(out) {
+    if (connected.size === 0 || !navigator.getGamepads) return false;
+    out.fill(0);
+    let any = false;
+    for (const pad of navigator.getGamepads()) {
+      // A pad the browser cannot lay out as the standard one has no known A or Start.
+      if (!pad || !pad.connected || pad.mapping !== 'standard') continue;
+      any = true;
+      buttons.forEach((b, i) => {
+        if (pad.buttons[b] && pad.buttons[b].pressed) out[i] = 1;
+      });
+      stickAxes.forEach((a, i) => {
+        const v = axisValue(pad.axes[a]);
+        if (Math.abs(v) > Math.abs(out[buttons.length + i])) out[buttons.length + i] = v;
+      });
+    }
+    return any;
+  }
+
+  // While no game runs (it has ended), nothing reads the pads at its steps: a press of a
+  // button then calls `waiting`, read at the page's frames, only while a pad is connected.
+  const wait = { pressed: null, stillWaiting: null, frame: 0, before: null };
+
+  function watchSoon() {
+    if (wait.pressed && !wait.frame && connected.size > 0) wait.frame = requestAnimationFrame(watch);
+  }
+
+  function watch() {
+    wait.frame = 0;
+    if (!wait.pressed || !wait.stillWaiting()) {
+      wait.pressed = null;
+      return;
+    }
+    const now = new Int32Array(buttons.length + stickAxes.length);
+    if (!read(now)) {
+      wait.before = null; // the pad connected next starts the watch again
+      return;
+    }
+    // A button that goes down: one held as the wait began does not count until let go.
+    const press = wait.before && buttons.some((_, i) => now[i] && !wait.before[i]);
+    wait.before = now;
+    if (press) {
+      const pressed = wait.pressed;
+      wait.pressed = null;
+      pressed();
+      return;
+    }
+    watchSoon();
+  }
+
+  return {
+    // Calls `pressed` at the next press of a pad's button, as long as `stillWaiting()`.
+    untilPressed(pressed, stillWaiting) {
+      Object.assign(wait, { pressed, stillWaiting, before: null });
+      watchSoon();
+    },
+    // Every pad with the standard layout at once, into `out` (the buttons 1 when pressed,
+    // then the stick's x and y, -32768 to 32767): a button held on any pad is held, and the
+    // stick pushed furthest leads. False when there is none.
+    read,
+  };
+})();

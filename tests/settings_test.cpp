@@ -1,0 +1,129 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The settings kept between runs: their text read back as written, a line that cannot be
+// taken left out with its number while the rest is read, and the file written whole.
+#include "host/present/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "host/files/settings_file.h"
+#include "tests/run_caza.h"
+
+namespace {
+
+using host::Settings;
+
+host::Settings unusual() {
+  Settings s;
+  s.scale = 3;
+  s.fullscreen = true;
+  s.volume = 40;
+  s.mute = true;
+  s.focusPause = false;
+  s.look = host::Look::Crt;
+  s.scaling = host::Scaling::Fill;
+  s.vsync = false;
+  s.save = true;
+  s.windowX = -200;
+  s.windowY = 35;
+  s.windowWidth = 960;
+  s.windowHeight = 720;
+  return s;
+}
+
+TEST(SettingsText, ReadsBackWhatItWrote) {
+  const std::string text = host::settingsText(unusual());
+  Settings read;
+  EXPECT_TRUE(host::readSettingsText(text, read).empty()) << text;
+  EXPECT_EQ(host::settingsText(read), text);
+  EXPECT_NE(text, host::settingsText(Settings{})) << "every setting differs from its default";
+}
+
+// Each line below the first is bad in its own way: it is left out with its number, and the
+// good line after it is still read.
+TEST(SettingsText, ABadLineIsLeftOutAndTheRestRead) {
+  struct Case {
+    const char* line;
+    const char* said;  // part of the reason
+  } cases[] = {
+      {"volume=101", "volume"},     {"volume=-1", "volume"},
+      {"volume=50%", "volume"},     {"volume=", "volume"},
+      {"scale=13", "scale"},        {"mute=maybe", "mute"},
+      {"look=sepia", "plain, crt"}, {"scaling=blurry", "sharp, exact, fill"},
+      {"colour=green", "colour"},   {"fullscreen", "name=value"},
+      {"[window]", "name=value"},   {"window-width=-5", "window-width"},
+      {"\xff\xfe=1", "no setting"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    Settings s;
+    const std::string text = std::string("# kept\n") + c.line + "\nvolume=30\n";
+    const auto faults = host::readSettingsText(text, s);
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_EQ(faults[0].line, 2);
+    EXPECT_NE(faults[0].reason.find(c.said), std::string::npos) << faults[0].reason;
+    EXPECT_EQ(s.volume, 30) << "the line after it";
+  }
+}
+
+// What other writers of the format write reads too: blanks, quotes, underscores, other
+// words for yes and no, Windows' line ends; a setting named twice takes the last.
+TEST(SettingsText, TakesTheFormatsOtherWritersUse) {
+  Settings s;
+  const auto faults = host::readSettingsText(
+      "; a comment\r\n  look = \"crt\"  \r\nfocus_pause=off\r\nFULLSCREEN=Yes\nvolume=10\n"
+      "volume=20\n\n",
+      s);
+  EXPECT_TRUE(faults.empty());
+  EXPECT_EQ(s.look, host::Look::Crt);
+  EXPECT_FALSE(s.focusPause);
+  EXPECT_TRUE(s.fullscreen);
+  EXPECT_EQ(s.volume, 20);
+}
+
+// Only what the player changed goes into what was kept: a setting of the command line stays
+// out.
+TEST(SettingsText, OnlyTheChangedSettingsAreTaken) {
+  Settings kept;
+  const Settings now = unusual();
+  host::SettingSet changed;
+  changed.set(static_cast<size_t>(host::Setting::volume));
+  changed.set(static_cast<size_t>(host::Setting::look));
+  host::takeSettings(kept, now, changed);
+  Settings expected;
+  expected.volume = now.volume;
+  expected.look = now.look;
+  EXPECT_EQ(host::settingsText(kept), host::settingsText(expected));
+}
+
+TEST(SettingsFile, WrittenWholeAndReadWithItsBadLinesNamed) {
+  const auto dir = testing_support::scratchDir("settings");
+  const auto file = dir / "caza" / host::settingsFileName;
+  Settings none;
+  EXPECT_TRUE(host::loadSettingsFile(file, none).empty()) << "no file is no problem";
+  host::saveSettingsFile(file, unusual());  // its folder made
+  Settings read;
+  EXPECT_TRUE(host::loadSettingsFile(file, read).empty());
+  EXPECT_EQ(host::settingsText(read), host::settingsText(unusual()));
+  for (const auto& entry : std::filesystem::directory_iterator(file.parent_path())) {
+    EXPECT_EQ(entry.path().filename(), host::settingsFileName) << "no temporary file left";
+  }
+  std::ofstream(file) << "volume=7\nvolume=loud\nmute=true\nmute=\n";
+  Settings s;
+  const auto said = host::loadSettingsFile(file, s);
+  ASSERT_EQ(said.size(), 2u);
+  EXPECT_EQ(said[0].rfind(file.string() + ":2: ", 0), 0u) << said[0];
+  EXPECT_EQ(said[1].rfind(file.string() + ":4: ", 0), 0u) << said[1];
+  EXPECT_EQ(s.volume, 7);
+  EXPECT_TRUE(s.mute);
+  // A folder in the file's place is no settings file: one line, the defaults.
+  std::filesystem::remove(file);
+  std::filesystem::create_directory(file);
+  Settings d;
+  EXPECT_EQ(host::loadSettingsFile(file, d).size(), 1u);
+  EXPECT_THROW(host::saveSettingsFile(file, d), std::runtime_error);
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The options in the real program's window under Xvfb: F10 draws them over the picture and
+// nowhere else, Esc closes them without reaching the game (in the menu it would end the
+// program), and closing keeps the player's changes in settings.ini, never what the command
+// line said for the run; a bad line of the file is said once, with its number.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "tests/run_caza.h"
+#include "tests/window_driver.h"
+
+using testing_support::buildDir;
+using testing_support::installed;
+using testing_support::WindowSession;
+
+namespace {
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<uint32_t> rgb;  // 0xRRGGBB
+  uint32_t at(int x, int y) const { return rgb[static_cast<size_t>(y) * width + x]; }
+};
+
+Picture readPicture(const std::filesystem::path& file) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  Picture p;
+  if (!png_image_begin_read_from_file(&image, file.c_str())) {
+    ADD_FAILURE() << file << ": " << image.message;
+    return p;
+  }
+  image.format = PNG_FORMAT_RGB;
+  std::vector<uint8_t> bytes(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) {
+    ADD_FAILURE() << file << ": " << image.message;
+    return p;
+  }
+  p.width = static_cast<int>(image.width);
+  p.height = static_cast<int>(image.height);
+  for (size_t i = 0; i + 2 < bytes.size(); i += 3) {
+    p.rgb.push_back(uint32_t(bytes[i]) << 16 | uint32_t(bytes[i + 1]) << 8 | bytes[i + 2]);
+  }
+  return p;
+}
+
+std::string slurp(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(WindowOptions, F10DrawsThemOverThePictureAndClosingKeepsThePlayersChanges) {
+  for (const char* tool : {"Xvfb", "xdotool", "import"}) {
+    if (!installed(tool)) GTEST_SKIP() << "needs " << tool;
+  }
+  const WindowSession session("--screen 1024x768");
+  ASSERT_FALSE(session.name().empty()) << "Xvfb did not start";
+  const auto settings = session.folder() / "config" / "caza" / "settings.ini";
+  std::filesystem::create_directories(settings.parent_path());
+  std::ofstream(settings) << "volume=60\nvolume=loud\nlook=crt\n";
+  ASSERT_TRUE(session.drive("launch", "'" + (buildDir() / "caza").string() + "' --mute --scale 2"));
+  std::this_thread::sleep_for(std::chrono::seconds(2));  // to the menu
+  const auto before = session.folder() / "before.png", open = session.folder() / "options.png";
+  ASSERT_TRUE(session.drive("shot", "'" + before.string() + "'"));
+  ASSERT_TRUE(session.drive("key", "F10"));
+  ASSERT_TRUE(session.drive("shot", "'" + open.string() + "'"));
+  const Picture a = readPicture(before), b = readPicture(open);
+  ASSERT_EQ(a.width, 640);
+  ASSERT_EQ(b.width, a.width);
+  ASSERT_EQ(b.height, a.height);
+  // The panel, 38 of the 40 columns and 15 of the 25 rows in the middle, framed in the game's
+  // light cyan; the picture around it as it was.
+  int changedInside = 0, changedOutside = 0;
+  for (int y = 0; y < a.height; ++y) {
+    for (int x = 0; x < a.width; ++x) {
+      const bool inside = x >= 16 && x < 624 && y >= 96 && y < 384;
+      if (a.at(x, y) != b.at(x, y)) ++(inside ? changedInside : changedOutside);
+    }
+  }
+  EXPECT_GT(changedInside, 5000);
+  EXPECT_EQ(changedOutside, 0);
+  // Its top line, at row 42 of 200: rows 100 to 102 of 480, one of them blended with the next.
+  bool frame = false;
+  for (int y = 99; y <= 103; ++y) frame = frame || b.at(320, y) == 0x55FFFFu;
+  EXPECT_TRUE(frame) << "the frame's top";
+  // Down to the look, switched to plain; Esc closes.
+  ASSERT_TRUE(session.drive("key", "Down Down Down Down Return Escape"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_TRUE(session.drive("alive")) << "Esc reached the game's menu";
+  const auto after = session.folder() / "after.png";
+  ASSERT_TRUE(session.drive("shot", "'" + after.string() + "'"));
+  const Picture c = readPicture(after);
+  EXPECT_EQ(c.rgb, a.rgb) << "the options are gone";
+  const std::string kept = slurp(settings);
+  for (const char* line : {"\nvolume=60\n", "\nlook=plain\n", "\nscale=0\n", "\nmute=false\n",
+                           "\nwindow-width=640\n", "\nwindow-height=480\n"}) {
+    EXPECT_NE(kept.find(line), std::string::npos) << line << " in\n" << kept;
+  }
+  session.drive("stop");
+  const std::string errors = slurp(session.folder() / "stderr.txt");
+  const std::string said = settings.string() + ":2: ";
+  EXPECT_NE(errors.find(said), std::string::npos) << errors;
+  EXPECT_EQ(errors.find(said), errors.rfind(said)) << "said once";
+}
+
+}  // namespace
