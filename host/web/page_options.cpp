@@ -1,42 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "host/web/page_options.h"
 
-#include <emscripten.h>
-
 #include <array>
 #include <cstdlib>
 #include <string>
 #include <utility>
 
+#include "host/web/page_bridge.h"
+
 namespace host {
 namespace {
-
-constexpr const char* storageKey = "caza.settings";
-
-EM_JS(char*, pageLoadSettings, (const char* key), {
-  let text = "";
-  try {
-    text = localStorage.getItem(UTF8ToString(key)) || "";
-  } catch (e) {
-  }
-  const size = lengthBytesUTF8(text) + 1;
-  const copy = _malloc(size);
-  stringToUTF8(text, copy, size);
-  return copy;
-});
-EM_JS(void, pageStoreSettings, (const char* key, const char* text), {
-  try {
-    localStorage.setItem(UTF8ToString(key), UTF8ToString(text));
-  } catch (e) {
-  }
-});
-EM_JS(void, pageFullscreen, (int on), {
-  const inFull = document.fullscreenElement ? 1 : 0;
-  if (on && !inFull) document.getElementById("screen").requestFullscreen().catch(function(e){});
-  if (!on && inFull) document.exitFullscreen().catch(function(e){});
-});
-
-EM_JS(void, pageSoundLevel, (int percent), { cazaSound.setLevel(percent / 100); });
 
 // The keys that move in the options, by USB usage.
 constexpr std::array<std::pair<uint8_t, MenuInput>, 8> inputs{{
@@ -53,7 +26,7 @@ constexpr std::array<std::pair<uint8_t, MenuInput>, 8> inputs{{
 }  // namespace
 
 PageOptions::PageOptions() {
-  char* text = pageLoadSettings(storageKey);
+  char* text = caza_page_load_settings();
   readSettingsText(text ? text : "", settings_);  // what it cannot take it leaves out
   std::free(text);
   settings_.fullscreen = false;  // a page opens as a page
@@ -63,7 +36,7 @@ PageOptions::PageOptions() {
 void PageOptions::toggle() {
   if (overlay_.menu.isOpen()) {
     overlay_.menu.close();
-    pageStoreSettings(storageKey, settingsText(settings_).c_str());
+    caza_page_store_settings(settingsText(settings_).c_str());
   } else {
     overlay_.menu.open();
   }
@@ -81,16 +54,16 @@ bool PageOptions::takesKey(uint8_t usage, bool pressed) {
   for (const auto& [key, input] : inputs) {
     if (key != usage) continue;
     const OptionsMenu::Outcome outcome = overlay_.menu.press(input, settings_);
-    if (outcome.changed == Setting::fullscreen) pageFullscreen(settings_.fullscreen ? 1 : 0);
+    if (outcome.changed == Setting::fullscreen) caza_page_fullscreen(settings_.fullscreen ? 1 : 0);
     if (outcome.changed == Setting::volume || outcome.changed == Setting::mute) applyVolume();
-    if (outcome.closed) pageStoreSettings(storageKey, settingsText(settings_).c_str());
+    if (outcome.closed) caza_page_store_settings(settingsText(settings_).c_str());
   }
   redraw_ = true;
   return true;
 }
 
 void PageOptions::applyVolume() const {
-  pageSoundLevel(settings_.mute ? 0 : settings_.volume);
+  caza_page_sound_level(settings_.mute ? 0 : settings_.volume);
 }
 
 }  // namespace host

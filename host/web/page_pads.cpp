@@ -1,18 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "host/web/page_pads.h"
 
-#include <emscripten.h>
-
 #include <cstdlib>
+
+#include "host/web/page_bridge.h"
 
 namespace host {
 namespace {
-
-// The pads the page has, together, into `reading` (page/gamepad.js): 0 if there is none.
-EM_JS(int, pagePadsRead, (int32_t * reading, int size), {
-  if (typeof cazaGamepads != 'object') return 0;
-  return cazaGamepads.read(HEAP32.subarray(reading >> 2, (reading >> 2) + size)) ? 1 : 0;
-});
 
 // A stick counts as back in the middle under a quarter of its travel, as the mapping lets go.
 constexpr int32_t stickAtRest = 8192;
@@ -20,12 +14,14 @@ constexpr int32_t stickAtRest = 8192;
 }  // namespace
 
 PagePads::PagePads() {
-  if (pagePadsRead(heldOver_.data(), static_cast<int>(heldOver_.size())) == 0) heldOver_ = {};
+  if (caza_page_pads_read(heldOver_.data(), static_cast<int>(heldOver_.size())) == 0) {
+    heldOver_ = {};
+  }
 }
 
 void PagePads::poll(Keyboard& keyboard) {
   Reading now{};
-  if (pagePadsRead(now.data(), static_cast<int>(now.size())) == 0) {
+  if (caza_page_pads_read(now.data(), static_cast<int>(now.size())) == 0) {
     // The last pad went away: whatever it held is let go.
     if (present_) mapping_.releaseAll(keyboard);
     present_ = false;

@@ -26,6 +26,8 @@ class PagePads {
   // Reads the pads as they are now, and presses and lets go of what changed since the last
   // reading. Between two of the game's steps, so that each change is seen by one.
   void poll(Keyboard& keyboard);
+  // Whether a pad was there at the last reading.
+  bool present() const { return present_; }
 
  private:
   // The ten buttons in PadButton's order, then the stick's x and y (-32768 to 32767).

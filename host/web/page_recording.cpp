@@ -3,6 +3,8 @@
 
 #include <emscripten.h>
 
+#include "host/web/page_bridge.h"
+
 namespace host {
 namespace {
 
@@ -55,8 +57,7 @@ std::string pageRecording() {
 
 extern "C" {
 
-// The recording the page saves as a file: the game being played or the last one ("" if none).
-EMSCRIPTEN_KEEPALIVE const char* caza_web_recording() {
+const char* caza_web_recording() {
   host::handedOut = host::pageRecording();
   return host::handedOut.c_str();
 }

@@ -1,19 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "host/web/touch_view.h"
 
-#include <emscripten.h>
-
 #include <string>
 
 #include "host/machine/memory_map.h"
 #include "host/web/key_codes.h"
+#include "host/web/page_bridge.h"
 
 namespace host {
 namespace {
-
-EM_JS(void, pageTouchView, (const char* view), {
-  if (Module.cazaPage.touchView) Module.cazaPage.touchView(JSON.parse(UTF8ToString(view)));
-});
 
 // The page's name of a key that gives scan code `scanCode` through teclaint.bin's table; ""
 // for a key no page key gives.
@@ -64,7 +59,7 @@ void tellTouchView(const Machine& m, const TouchView& view) {
   text += "]}";
   if (text == lastView) return;
   lastView = std::move(text);
-  pageTouchView(lastView.c_str());
+  caza_page_touch_view(lastView.c_str());
 }
 
 }  // namespace host

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The page backend: canvas, keys, the speaker's changes for the audio worklet, and the pace
-// of real time, with every wait handed back to the browser.
+// The page backend: canvas, keys, sound samples for the audio worklet, and the pace of real
+// time, with every wait handed back to the browser.
 #include "host/web/web_backend.h"
 
 #include <emscripten.h>
@@ -11,7 +11,9 @@
 #include "host/machine/cp437.h"
 #include "host/present/host_keys.h"
 #include "host/present/picture.h"
+#include "host/present/scaled_place.h"
 #include "host/web/key_codes.h"
+#include "host/web/page_bridge.h"
 
 namespace host {
 namespace {
@@ -19,35 +21,13 @@ namespace {
 // A game that is behind real time still hands the page its thread this often, so that the
 // picture, the sound and the key events keep flowing.
 constexpr double longestBusyMilliseconds = 16;
-// While the tab is hidden the clock stands still and the game looks again this often.
-constexpr int hiddenPollMilliseconds = 100;
-// While the options are open, the picture follows their keys this soon.
-constexpr int optionsPollMilliseconds = 20;
+// Ahead of real time with nothing new to show, the game runs on up to a display frame ahead
+// before it sleeps: the page wakes about once a frame, and a key waits at most that long.
+constexpr double runAheadSeconds = 1.0 / 60;
+// Until the page calls: the clock stands still, and no timer wakes the page.
+constexpr double untilThePageCalls = -1;
 
 WebBackend* currentBackend = nullptr;
-
-// The page's side, in caza.js: Module.cazaPage.
-EM_JS(void, pagePresent, (const uint8_t* rgba, int width, int height), {
-  Module.cazaPage.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
-});
-// The speaker changed at `unit` to `divisor`, `lead` seconds ahead of real time; `start`: its
-// first change for the page's audio, the units from an origin of their own.
-EM_JS(void, pageSpeaker, (int start, double unit, int divisor, double lead),
-      { Module.cazaPage.speaker(start != 0, unit, divisor, lead); });
-EM_JS(int, pageSoundRate, (), { return Module.cazaPage.soundRate(); });
-EM_JS(int, pageHidden, (), { return Module.cazaPage.hidden() ? 1 : 0; });
-// The page's ?holdAt=UNIT: the clock stops at that unit (for tests), -1 for never.
-EM_JS(double, pageHoldAtUnit, (), { return Module.cazaPage.holdAtUnit(); });
-EM_JS(char*, pageLoadSaved, (), {
-  const text = Module.cazaPage.loadSaved();
-  const size = lengthBytesUTF8(text) + 1;
-  const copy = _malloc(size);
-  stringToUTF8(text, copy, size);
-  return copy;
-});
-EM_JS(int, pageStoreSaved, (const char* text),
-      { return Module.cazaPage.storeSaved(UTF8ToString(text)) ? 1 : 0; });
-EM_JS(void, pagePaused, (int paused), { Module.cazaPage.paused(paused != 0); });
 
 }  // namespace
 
@@ -55,10 +35,12 @@ WebBackend::WebBackend() {
   currentBackend = this;
   schedule_.setOverlay(&options_.overlay());
   // A key pressed while the program was still loading has started the sound already.
-  soundStarted(pageSoundRate());
+  soundStarted(caza_page_sound_rate());
   // A game that starts afresh (after a replay) in a hidden tab waits until it is shown.
-  hidden_ = pageHidden() != 0;
-  if (const double hold = pageHoldAtUnit(); hold >= 0) holdAtUnit_ = static_cast<uint64_t>(hold);
+  hidden_ = caza_page_hidden() != 0;
+  if (const double hold = caza_page_hold_at_unit(); hold >= 0) {
+    holdAtUnit_ = static_cast<uint64_t>(hold);
+  }
 }
 
 WebBackend::~WebBackend() {
@@ -74,46 +56,65 @@ WebBackend* WebBackend::current() {
 
 void WebBackend::idle(Machine& m) {
   unit_ = m.unit();
-  if (clockStopped()) {
-    // The clock stands still, the picture of this moment shown: the game cannot tell the tab
-    // was away.
-    refresh(m);
-    while (clockStopped() && !m.quitRequested()) {
-      emscripten_sleep(options_.isOpen() ? optionsPollMilliseconds : hiddenPollMilliseconds);
-      refresh(m);
-    }
-    pacer_.forget();
-  }
+  if (clockStopped() || pausedQuietly(m)) standStill(m);
   const double now = emscripten_get_now();
   const Pace pace = pacer_.step(unit_, now / 1000.0);
   applyKeys(m);
-  if (pace.sleep) {
+  // Ahead of real time, the game sleeps once it is a frame ahead, or sooner to show a changed
+  // picture at its time.
+  if (pace.sleep && (pace.ahead >= runAheadSeconds || schedule_.due(unit_, m.display, true))) {
     yieldToPage(m, pace.ahead * 1000.0);
   } else if (now - lastYield_ > longestBusyMilliseconds) {
     yieldToPage(m, 0);
   }
 }
 
-// The picture goes to the page, which then has the thread until the sleep ends; the keys
-// pressed meanwhile apply at this unit.
-void WebBackend::yieldToPage(Machine& m, double milliseconds) {
-  refresh(m);
-  if (pausedProbe_) tellPaused(pausedProbe_());
-  emscripten_sleep(static_cast<unsigned>(std::max(0.0, milliseconds)));
+// The player's game in its own pause with nothing sounding or blinking and no pad to read:
+// only a key changes anything (a replay's keys come at their units, so its clock goes on).
+bool WebBackend::pausedQuietly(const Machine& m) const {
+  return !replay_ && keys_.empty() && !pads_.present() && pausedProbe_ && pausedProbe_() &&
+         !m.tones.playing() && m.tones.queuedTones() == 0 && !m.display.anyBlinking();
+}
+
+// The clock stands still, the picture of this moment shown (and again after each of the
+// page's calls, for the options' keys), until the page calls: the game cannot tell the tab
+// was away, or how long its pause lasted.
+void WebBackend::standStill(Machine& m) {
+  handOver(m);
+  while ((clockStopped() || pausedQuietly(m)) && !m.quitRequested()) {
+    caza_page_sleep(untilThePageCalls);
+    if (pausedQuietly(m)) pads_.poll(m.keyboard);  // a pad has come, perhaps
+    refresh(m);
+  }
+  pacer_.forget();
   lastYield_ = emscripten_get_now();
+}
+
+// The page has the thread until the sleep ends; the picture of this unit is shown then, at
+// its time, and the keys pressed meanwhile apply.
+void WebBackend::yieldToPage(Machine& m, double milliseconds) {
+  caza_page_sleep(std::max(0.0, milliseconds));
+  lastYield_ = emscripten_get_now();
+  handOver(m);
   pads_.poll(m.keyboard);
   applyKeys(m);
+}
+
+// What the page shows of this moment: the picture, and whether the game's pause holds.
+void WebBackend::handOver(Machine& m) {
+  refresh(m);
+  if (pausedProbe_) tellPaused(pausedProbe_());
 }
 
 void WebBackend::tellPaused(bool paused) {
   if (paused == paused_) return;
   paused_ = paused;
-  pagePaused(paused ? 1 : 0);
+  caza_page_paused(paused ? 1 : 0);
 }
 
 void FullSpeedBackend::idle(Machine& m) {
   if (const double now = emscripten_get_now(); now - lastYield_ > longestBusyMilliseconds) {
-    emscripten_sleep(0);
+    caza_page_sleep(0);
     lastYield_ = emscripten_get_now();
   }
   m.display.clearChanged();
@@ -167,15 +168,15 @@ void WebBackend::refresh(Machine& m) {
 
 void WebBackend::present(const Machine& m) {
   composePicture(m.display, m.unit(), options_.overlay(), image_);
-  rgba_.resize(image_.pixels.size() * 4);
-  for (size_t i = 0; i < image_.pixels.size(); ++i) {
-    const uint32_t p = image_.pixels[i];
-    rgba_[i * 4 + 0] = static_cast<uint8_t>(p >> 16);
-    rgba_[i * 4 + 1] = static_cast<uint8_t>(p >> 8);
-    rgba_[i * 4 + 2] = static_cast<uint8_t>(p);
-    rgba_[i * 4 + 3] = 0xFF;
+  const RowBand band = canvas_.update(image_, rgba_);
+  if (band.rows > 0) {
+    caza_page_present(rgba_.data(), image_.width, image_.height, band.first, band.rows);
   }
-  pagePresent(rgba_.data(), image_.width, image_.height);
+}
+
+void WebBackend::redraw() {
+  canvas_.forget();
+  schedule_.redraw();
 }
 
 void WebBackend::presentNow(Machine& m) {
@@ -203,31 +204,29 @@ void WebBackend::soundStarted(int sampleRate) {
 void WebBackend::tellSpeaker(bool start, uint64_t unit) {
   const double now = emscripten_get_now() / 1000.0;
   const double lead = pacer_.anchored() ? pacer_.timeOf(unit) - now : 0.0;
-  pageSpeaker(start ? 1 : 0, static_cast<double>(unit), divisor_, lead);
+  caza_page_speaker(start ? 1 : 0, static_cast<double>(unit), divisor_, lead);
 }
 
 // ---- local storage ----------------------------------------------------------------------
 
 std::string loadSavedText() {
-  char* text = pageLoadSaved();
+  char* text = caza_page_load_saved();
   std::string copy = text ? text : "";
   std::free(text);
   return copy;
 }
 
 bool storeSavedText(const std::string& text) {
-  return pageStoreSaved(text.c_str()) != 0;
+  return caza_page_store_saved(text.c_str()) != 0;
 }
 
 }  // namespace host
 
-// ---- the functions the page calls -------------------------------------------------------
+// ---- the functions the page calls (page_bridge.h) ----------------------------------------
 
 extern "C" {
 
-// `milliseconds`: when the key event happened, on performance.now()'s clock.
-EMSCRIPTEN_KEEPALIVE void caza_web_key(const char* code, int pressed, int repeat, int typed,
-                                       double milliseconds) {
+void caza_web_key(const char* code, int pressed, int repeat, int typed, double milliseconds) {
   if (auto* backend = host::WebBackend::current()) {
     backend->keyEvent(
         {host::usageForKeyCode(code), pressed != 0, repeat != 0, static_cast<char32_t>(typed)},
@@ -235,16 +234,28 @@ EMSCRIPTEN_KEEPALIVE void caza_web_key(const char* code, int pressed, int repeat
   }
 }
 
-EMSCRIPTEN_KEEPALIVE void caza_web_sound_started(int sampleRate) {
+void caza_web_sound_started(int sampleRate) {
   if (auto* backend = host::WebBackend::current()) backend->soundStarted(sampleRate);
 }
 
-EMSCRIPTEN_KEEPALIVE void caza_web_options() {
+void caza_web_options() {
   if (auto* backend = host::WebBackend::current()) backend->toggleOptions();
 }
 
-EMSCRIPTEN_KEEPALIVE void caza_web_set_hidden(int hidden) {
+void caza_web_set_hidden(int hidden) {
   if (auto* backend = host::WebBackend::current()) backend->setHidden(hidden != 0);
+}
+
+void caza_web_redraw() {
+  if (auto* backend = host::WebBackend::current()) backend->redraw();
+}
+
+void caza_web_place_picture(int pictureW, int pictureH, int outputW, int outputH, int* place) {
+  const host::ViewRect r = host::scaledPlace(pictureW, pictureH, outputW, outputH);
+  place[0] = r.x;
+  place[1] = r.y;
+  place[2] = r.w;
+  place[3] = r.h;
 }
 
 }  // extern "C"

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The page backend: the machine's screen drawn into a <canvas> at its native size (the page
-// scales it to 4:3 with sharp pixels), the browser's key events turned into key-down events
-// through teclaint.bin's table, the speaker's changes for the page's audio worklet, and the
-// pace of real time. The game's waits become sleeps that hand the thread back to the browser
-// (ASYNCIFY), so its screens stay the blocking functions they are on the desktop.
+// The page backend: the machine's screen drawn into a <canvas> at its native size, only the
+// rows that changed (the browser enlarges it to 4:3, pixel for pixel), the browser's key
+// events turned into key-down events through teclaint.bin's table, the speaker as samples for
+// the page's audio worklet, and the pace of real time. The game's waits become sleeps that
+// hand the thread back to the browser (ASYNCIFY), so its screens stay the blocking functions
+// they are on the desktop; with nothing due (paused, hidden) the page sleeps until it calls.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,7 @@
 #include "host/present/overlay.h"
 #include "host/present/pacer.h"
 #include "host/present/present_schedule.h"
+#include "host/web/canvas_picture.h"
 #include "host/web/page_options.h"
 #include "host/web/page_pads.h"
 
@@ -53,7 +55,7 @@ class WebBackend : public Backend {
   void keyEvent(const PageKey& key, double milliseconds);
   // F10 or the page's button: the options open, or close.
   void toggleOptions() { options_.toggle(); }
-  // The page's audio runs at `sampleRate`: the speaker's changes go to it from now on.
+  // The page's audio runs at `sampleRate`: sound is made from now on.
   void soundStarted(int sampleRate);
   // The tab was hidden or shown again: while hidden, the virtual clock stands still.
   void setHidden(bool hidden) { hidden_ = hidden; }
@@ -64,6 +66,8 @@ class WebBackend : public Backend {
   }
   // The keys the pads press from now on.
   void setPadKeys(const PadKeys& keys) { pads_.setKeys(keys); }
+  // The canvas lost its picture: all of it is sent again.
+  void redraw();
   // Whether the game's own pause holds; the page is told whenever that changes.
   void setPausedProbe(std::function<bool()> probe) { pausedProbe_ = std::move(probe); }
 
@@ -71,9 +75,12 @@ class WebBackend : public Backend {
   void applyKeys(Machine& m);
   void refresh(Machine& m);
   void present(const Machine& m);
-  void yieldToPage(Machine& m, double seconds);
-  void tellPaused(bool paused);
+  void yieldToPage(Machine& m, double milliseconds);
+  bool pausedQuietly(const Machine& m) const;
+  void standStill(Machine& m);
+  void handOver(Machine& m);
   void tellSpeaker(bool start, uint64_t unit);
+  void tellPaused(bool paused);
   bool clockStopped() const {
     return (hidden_ && options_.settings().focusPause) || unit_ >= holdAtUnit_ || options_.isOpen();
   }
@@ -93,6 +100,7 @@ class WebBackend : public Backend {
 
   // Pictures.
   Image image_;
+  CanvasPicture canvas_;  // what the page's canvas shows
   std::vector<uint8_t> rgba_;
   PresentSchedule schedule_;
   PageOptions options_;  // drawn over the picture

@@ -3,8 +3,6 @@
 // fetched, runs the game's screens on the page backend, keeps the record table and the
 // control keys in the browser's local storage, plays the recordings the page opens, and
 // answers the page's test hooks.
-#include <emscripten.h>
-
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -23,6 +21,7 @@
 #include "host/run/recording_check.h"
 #include "host/run/replay.h"
 #include "host/web/paced_text_stream.h"
+#include "host/web/page_bridge.h"
 #include "host/web/page_recording.h"
 #include "host/web/touch_view.h"
 #include "host/web/web_backend.h"
@@ -45,17 +44,8 @@ struct ReplayRequest {
 std::optional<ReplayRequest> pendingReplay;
 // After the game has ended, the page asks for another.
 bool playAgainRequested = false;
-// While the game has ended, the page is asked this often whether to start again.
-constexpr unsigned endedPollMilliseconds = 50;
-
-EM_JS(void, pageFailed, (const char* message), { Module.cazaPage.failed(UTF8ToString(message)); });
-EM_JS(void, pageEnded, (), { Module.cazaPage.ended(); });
-// The kept text is damaged: `fault` says where.
-EM_JS(void, pageSavedDamaged, (const char* fault),
-      { Module.cazaPage.savedDamaged(UTF8ToString(fault)); });
-EM_JS(void, pageReplayStarted, (int fullSpeed), { Module.cazaPage.replayStarted(fullSpeed); });
-EM_JS(void, pageReplayEnded, (const char* result),
-      { Module.cazaPage.replayEnded(JSON.parse(UTF8ToString(result))); });
+// While the game has ended, the program sleeps until the page calls.
+constexpr double untilThePageCalls = -1;
 
 // What the browser kept, through the same text as the desktop's save file; a damaged text
 // is set aside by the page and the game starts with its defaults.
@@ -64,7 +54,7 @@ std::optional<host::SavedGame> keptInBrowser() {
   if (text.empty()) return std::nullopt;
   std::string error;
   auto saved = host::fromText(text, error);
-  if (!saved) pageSavedDamaged(error.c_str());
+  if (!saved) caza_page_saved_damaged(error.c_str());
   return saved;
 }
 
@@ -117,7 +107,7 @@ void replay(host::Machine& machine, game::Game& game, const ReplayRequest& reque
       run::checkScript(std::make_unique<host::PacedTextStream>(request.text), machine);
   if (std::string fault = recordingFault(check); !fault.empty()) {
     result["error"] = fault;
-    pageReplayEnded(result.dump().c_str());
+    caza_page_replay_ended(result.dump().c_str());
     return;
   }
   run::takeRecordedSettings(*check.recording, game.settings);
@@ -132,7 +122,7 @@ void replay(host::Machine& machine, game::Game& game, const ReplayRequest& reque
       request.fullSpeed ? static_cast<host::Backend&>(fast) : static_cast<host::Backend&>(page));
   host::ScriptPlayer& player = replaying.player();
   machine.setBackend(&replaying.backend());
-  pageReplayStarted(request.fullSpeed);
+  caza_page_replay_started(request.fullSpeed ? 1 : 0);
   game::ScreenHooks hooks;
   run::startAsRecorded(*check.recording, hooks);
   try {
@@ -151,7 +141,7 @@ void replay(host::Machine& machine, game::Game& game, const ReplayRequest& reque
   result["checksHeld"] = player.checksHeld();
   result["unit"] = machine.unit();
   result["seconds"] = static_cast<double>(machine.unit()) * host::unitSeconds;  // of game time
-  pageReplayEnded(result.dump().c_str());
+  caza_page_replay_ended(result.dump().c_str());
 }
 
 enum class Session { failed, played, replayed };
@@ -161,7 +151,7 @@ Session runSession() {
   host::Machine machine;
   machine.setDataDirectory(dataDirectory);
   if (auto error = game::loadDataFiles(machine)) {
-    pageFailed(error->c_str());
+    caza_page_failed(error->c_str());
     return Session::failed;
   }
   game::Game game(machine);
@@ -207,19 +197,18 @@ int main() {
     const Session session = runSession();
     if (session == Session::failed) return 1;
     if (session == Session::played && !pendingReplay) {
-      pageEnded();
-      while (!playAgainRequested && !pendingReplay) emscripten_sleep(endedPollMilliseconds);
+      caza_page_ended();
+      while (!playAgainRequested && !pendingReplay) caza_page_sleep(untilThePageCalls);
       playAgainRequested = false;
     }
   }
 }
 
-// ---- the page's test hooks ---------------------------------------------------------------
+// ---- the page's calls (page_bridge.h) ----------------------------------------------------
 
 extern "C" {
 
-// The game's state as the headless snapshots write it (NAME.json), "" before the game runs.
-EMSCRIPTEN_KEEPALIVE const char* caza_web_state() {
+const char* caza_web_state() {
   if (!activeGame) return "";
   nlohmann::json state;
   host::JsonFields fields(state);
@@ -228,23 +217,16 @@ EMSCRIPTEN_KEEPALIVE const char* caza_web_state() {
   return lastText.c_str();
 }
 
-// Plays the recording `text` of `size` bytes (a --record file as it is) from the start of a fresh
-// game, in real time with picture and sound, or with `fullSpeed` as fast as it goes; the game in
-// progress ends. The page hears of its end through Module.cazaPage.replayEnded.
-EMSCRIPTEN_KEEPALIVE void caza_web_replay(const char* text, int size, int fullSpeed) {
+void caza_web_replay(const char* text, int size, int fullSpeed) {
   pendingReplay = ReplayRequest{std::string(text, static_cast<size_t>(size)), fullSpeed != 0};
   if (activeMachine) activeMachine->requestQuit();
 }
 
-// After the game has ended: a new one starts, with the records and keys kept in the browser.
-EMSCRIPTEN_KEEPALIVE void caza_web_play_again() {
+void caza_web_play_again() {
   playAgainRequested = true;
 }
 
-// The tab is closed or left for another page while the game runs: what the screen running
-// has settled (a record whose name was taken, keys all chosen) is kept now, as when the
-// program ends.
-EMSCRIPTEN_KEEPALIVE void caza_web_leaving() {
+void caza_web_leaving() {
   if (activeKeeper && activeGame) activeKeeper->programEnds(*activeGame);
 }
 

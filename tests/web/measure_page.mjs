@@ -1,18 +1,45 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Measures the built page in headless Chromium (not a test): time from load to the menu, the
-// CPU of Chromium's processes in the menu and in a round, the round's pace and frame
-// intervals, how the sound fares, and a second visit to the menu with no server. Run it on
-// one core to compare with the window:
-//   taskset -c 3 node tests/web/measure_page.mjs build-web/site [screenshot.png] [?look=crt]
-// (an empty screenshot's name for none).
-// CAZA_HEADFUL=1 runs a browser window instead, on the X server DISPLAY names (xvfb-run);
-// CAZA_THREADS=1 adds the busiest threads of each measure.
+// Measures the built page (not a test): time from load to the menu, the CPU of Chromium's
+// processes in the menu (its tune playing) and in a round with the fire key held, the
+// round's pace and pictures, the page's wake-ups, how the sound fares, and a second visit to
+// the menu with no server.
+//
+//   node tests/web/measure_page.mjs [--window CAZA] [--headless] [--no-sound] [--runs N]
+//                                   [--seconds S] SITE_FOLDER [screenshot.png]
+//
+// By default Chromium opens a real window on a virtual X server of its own (Xvfb), as a
+// player's browser would; --headless measures headless Chromium instead. With --window,
+// each run also measures the native program CAZA in its window (scripts/window_cpu.sh:
+// Xvfb, LP_NUM_THREADS=1, the menu and then the last round with fire held), the page and
+// the window taking turns so that the rest of the machine weighs on both alike, and prints
+// the page's share against the window's. --no-sound leaves the page without an audio device,
+// to tell the sound's share from the picture's and the timers'.
 import { execFileSync } from 'node:child_process';
 import { readFileSync, readdirSync } from 'node:fs';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { serveFolder } from './serve_folder.mjs';
+import { startXServer } from './x_server.mjs';
 
-const [siteFolder, screenshot, query = ''] = process.argv.slice(2);
+const options = { window: null, headless: false, sound: true, runs: 3, seconds: 10 };
+const positional = [];
+for (const argv = process.argv.slice(2); argv.length;) {
+  const word = argv.shift();
+  if (word === '--window') options.window = argv.shift();
+  else if (word === '--headless') options.headless = true;
+  else if (word === '--no-sound') options.sound = false;
+  else if (word === '--runs') options.runs = Number(argv.shift());
+  else if (word === '--seconds') options.seconds = Number(argv.shift());
+  else positional.push(word);
+}
+const [siteFolder, screenshot] = positional;
+if (!siteFolder) {
+  console.error('usage: measure_page.mjs [--window CAZA] [--headless] [--no-sound] [--runs N] ' +
+    '[--seconds S] SITE_FOLDER [screenshot.png]');
+  process.exit(2);
+}
+const windowCpu = join(dirname(fileURLToPath(import.meta.url)), '../../scripts/window_cpu.sh');
 const clockTicks = 100; // of /proc/PID/stat
 
 // CPU seconds of this process's Chromium descendants so far.
@@ -29,100 +56,140 @@ function chromiumCpuSeconds() {
     } catch { /* gone meanwhile */ }
   }
   let total = 0;
-  chromiumCpuSeconds.pids = [];
   for (const stack = [String(process.pid)]; stack.length;) {
     const pid = stack.pop();
     total += cpu[pid] || 0;
-    if (cpu[pid]) chromiumCpuSeconds.pids.push(pid);
     stack.push(...(children[pid] || []));
   }
   return total / clockTicks;
 }
 
-// CAZA_THREADS=1: each thread's clock ticks so far, by process type and thread name (the
-// renderer's main thread, its audio worklet's...), for the threads of `pids`.
-function threadTicks(pids) {
-  const ticks = {};
-  for (const pid of pids) {
-    try {
-      const type = (readFileSync(`/proc/${pid}/cmdline`, 'utf8').match(/--type=([a-z-]+)/) || [])[1];
-      for (const tid of readdirSync(`/proc/${pid}/task`)) {
-        const stat = readFileSync(`/proc/${pid}/task/${tid}/stat`, 'utf8');
-        const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-        const name = tid === pid ? 'main' : stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')'));
-        ticks[tid] = { thread: `${type || 'browser'} ${name}`, ticks: Number(fields[11]) + Number(fields[12]) };
-      }
-    } catch { /* gone meanwhile */ }
-  }
-  return ticks;
-}
-
+// The share of one core (percent) Chromium uses over the next `seconds`.
 async function cpuShare(page, seconds) {
   const cpu = chromiumCpuSeconds();
-  const threads = process.env.CAZA_THREADS === '1' && threadTicks(chromiumCpuSeconds.pids);
   const start = Date.now();
   await page.waitForTimeout(seconds * 1000);
-  const elapsed = (Date.now() - start) / 1000;
-  const share = (chromiumCpuSeconds() - cpu) / elapsed;
-  if (threads) {
-    const shares = {};
-    for (const [tid, now] of Object.entries(threadTicks(chromiumCpuSeconds.pids))) {
-      shares[now.thread] = (shares[now.thread] || 0) + now.ticks - (threads[tid]?.ticks || 0);
-    }
-    const top = Object.entries(shares).sort((a, b) => b[1] - a[1]).filter(([, t]) => t > 0).slice(0, 8);
-    console.log('  threads, % of a core: ' +
-      top.map(([t, n]) => `${t} ${(100 * n / clockTicks / elapsed).toFixed(1)}`).join(', '));
-  }
-  return share;
+  return (100 * (chromiumCpuSeconds() - cpu)) / ((Date.now() - start) / 1000);
 }
 
-const site = await serveFolder(siteFolder);
-const headful = process.env.CAZA_HEADFUL === '1';
-const args = [...(headful ? [] : ['--headless']), '--disable-gpu', '--disable-quic', '--no-first-run',
-  '--disable-background-networking', '--disable-component-update', '--disable-sync',
-  '--autoplay-policy=no-user-gesture-required'];
-if (process.getuid() === 0) args.push('--no-sandbox');
-const executablePath = execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
-const browser = await chromium.launch({ executablePath, args, headless: !headful });
-const page = await (await browser.newContext({ viewport: { width: 1280, height: 800 } })).newPage();
-page.on('console', (m) => { if (m.type() === 'error') console.log('console error:', m.text()); });
-
-const loadStart = Date.now();
-await page.goto(site.url + query);
-await page.waitForFunction(() => window.caza?.state()?.screen === 'mainMenu' && window.caza.frames() > 0,
-  null, { polling: 5 });
-console.log(`load to menu: ${Date.now() - loadStart} ms`);
-
-await page.keyboard.press('Shift', { delay: 50 }); // sound on, the menu untouched
-await page.waitForTimeout(2000);
-console.log(`menu: ${(await cpuShare(page, 10)).toFixed(3)} CPU seconds a second`);
-
-await page.keyboard.press('1', { delay: 120 });
-await page.waitForFunction(() => window.caza.state().screen === 'roundLoop');
-await page.evaluate(() => {
+// Counts the page's timers that fire and its pictures, from now on.
+const countWakeUps = () => {
+  const counts = { timers: 0, frames: 0, pictures: 0 };
+  const setTimer = window.setTimeout;
+  window.setTimeout = (f, ...rest) => setTimer((...a) => { counts.timers++; f(...a); }, ...rest);
+  const frame = window.requestAnimationFrame;
+  window.requestAnimationFrame = (f) => frame((t) => { counts.frames++; f(t); });
   const proto = CanvasRenderingContext2D.prototype;
   const put = proto.putImageData;
   window.presents = [];
-  proto.putImageData = function (...a) { window.presents.push(performance.now()); return put.apply(this, a); };
+  proto.putImageData = function (...a) {
+    counts.pictures++;
+    window.presents.push(performance.now());
+    return put.apply(this, a);
+  };
+  window.wakeUps = counts;
+};
+const takeWakeUps = (page) => page.evaluate(() => {
+  const c = { ...window.wakeUps };
+  Object.assign(window.wakeUps, { timers: 0, frames: 0, pictures: 0 });
+  window.presents = [];
+  return c;
 });
-await page.keyboard.down('Space'); // firing all the while: flashes and tones
-const unitsBefore = (await page.evaluate(() => window.caza.state().unit));
-const roundStart = Date.now();
-const roundCpu = await cpuShare(page, 10);
-const unitsPerSecond = ((await page.evaluate(() => window.caza.state().unit)) - unitsBefore) /
-  ((Date.now() - roundStart) / 1000);
-await page.keyboard.up('Space');
-console.log(`round: ${roundCpu.toFixed(3)} CPU seconds a second; ${unitsPerSecond.toFixed(1)} units a second (582.6 is real time)`);
+const perSecond = (c, s) => `${(c.timers / s).toFixed(0)} timers, ${(c.frames / s).toFixed(0)} ` +
+  `animation frames, ${(c.pictures / s).toFixed(0)} pictures a second`;
 
-const times = await page.evaluate(() => window.presents);
-const gaps = times.slice(1).map((t, i) => t - times[i]).sort((a, b) => a - b);
-const at = (q) => gaps[Math.floor(q * (gaps.length - 1))].toFixed(1);
-console.log(`round frames: ${times.length}, ms between them p5 ${at(0.05)} p50 ${at(0.5)} p95 ${at(0.95)} max ${at(1)}`);
-const sound = await page.evaluate(() => window.caza.soundStats());
-console.log(`sound: ${sound.changes} changes, ${sound.late} late, ${sound.corrections} ` +
-  `corrections in silences (${sound.heldFrames} frames held, ${sound.skippedFrames} skipped), ` +
-  `${sound.forced} while sounding, card latency ${(sound.latency * 1000).toFixed(0)} ms, ${sound.rate} Hz`);
-if (screenshot) await page.screenshot({ path: screenshot });
+// One turn of the page: the menu with its tune, then a round with fire held.
+async function measurePage(browser, site, last) {
+  const page = await (await browser.newContext({ viewport: { width: 1280, height: 800 } })).newPage();
+  page.on('console', (m) => { if (m.type() === 'error') console.log('console error:', m.text()); });
+  page.on('pageerror', (e) => console.log('page error:', e.message));
+  await page.addInitScript(countWakeUps);
+  if (!options.sound) await page.addInitScript(() => { window.AudioContext = undefined; });
+  const loadStart = Date.now();
+  await page.goto(site.url);
+  await page.waitForFunction(() => window.caza?.state()?.screen === 'mainMenu' && window.caza.frames() > 0,
+    null, { polling: 5 });
+  const loaded = Date.now() - loadStart;
+
+  await page.keyboard.press('Shift', { delay: 50 }); // sound on, the menu untouched
+  await page.waitForTimeout(2000);
+  await takeWakeUps(page);
+  const menu = await cpuShare(page, options.seconds);
+  const menuWakes = await takeWakeUps(page);
+
+  await page.keyboard.press('1', { delay: 120 });
+  await page.waitForFunction(() => window.caza.state().screen === 'roundLoop');
+  await page.keyboard.down('Space'); // firing all the while: flashes and tones
+  await page.waitForTimeout(1000);
+  await takeWakeUps(page);
+  const unitsBefore = (await page.evaluate(() => window.caza.state().unit));
+  const roundStart = Date.now();
+  const round = await cpuShare(page, options.seconds);
+  const unitsPerSecond = ((await page.evaluate(() => window.caza.state().unit)) - unitsBefore) /
+    ((Date.now() - roundStart) / 1000);
+  const times = await page.evaluate(() => window.presents);
+  const roundWakes = await takeWakeUps(page);
+  await page.keyboard.up('Space');
+  if (last) {
+    console.log(`load to menu: ${loaded} ms`);
+    console.log(`menu: ${perSecond(menuWakes, options.seconds)}`);
+    console.log(`round: ${perSecond(roundWakes, options.seconds)}; ${unitsPerSecond.toFixed(1)} ` +
+      'units a second (582.6 is real time)');
+    const gaps = times.slice(1).map((t, i) => t - times[i]).sort((a, b) => a - b);
+    const at = (q) => gaps[Math.floor(q * (gaps.length - 1))]?.toFixed(1);
+    console.log(`round pictures: ${times.length}, ms between them p5 ${at(0.05)} p50 ${at(0.5)} ` +
+      `p95 ${at(0.95)} max ${at(1)}`);
+    const sound = await page.evaluate(() => window.caza.soundStats());
+    if (sound) {
+      console.log(`sound: ${sound.underruns} underruns, ${(sound.queued / sound.rate * 1000).toFixed(0)} ` +
+        `ms queued, card latency ${(sound.latency * 1000).toFixed(0)} ms, ${sound.rate} Hz`);
+    }
+    if (screenshot) await page.screenshot({ path: screenshot });
+  }
+  return { page, menu, round };
+}
+
+// One turn of the window: "menu% round%" from scripts/window_cpu.sh.
+function measureWindow() {
+  const out = execFileSync(windowCpu, ['-n', '1', '-s', String(options.seconds), options.window],
+    { encoding: 'utf8' });
+  const [menu, round] = out.trim().split('\n').pop().trim().split(/\s+/).slice(-2).map(Number);
+  return { menu, round };
+}
+
+const x = options.headless ? null : await startXServer('1280x1024x24');
+const site = await serveFolder(siteFolder);
+const args = ['--disable-gpu', '--disable-quic', '--no-first-run',
+  '--disable-background-networking', '--disable-component-update', '--disable-sync',
+  '--autoplay-policy=no-user-gesture-required'];
+if (options.headless) args.push('--headless');
+if (process.getuid() === 0) args.push('--no-sandbox');
+const executablePath = execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
+const browser = await chromium.launch({ executablePath, args, headless: options.headless,
+  env: x ? { ...process.env, DISPLAY: x.display } : process.env });
+
+const results = [];
+let page;
+for (let run = 1; run <= options.runs; run++) {
+  const last = run === options.runs;
+  const shown = await measurePage(browser, site, last);
+  if (!last) await shown.page.context().close();
+  page = shown.page;
+  const result = { page: shown, window: options.window ? measureWindow() : null };
+  results.push(result);
+}
+const figure = (v) => v.toFixed(1).padStart(7);
+console.log(`${options.headless ? 'headless' : 'windowed'} Chromium${options.sound ? '' : ', no sound'}, ` +
+  '% of one core:');
+console.log('            page menu  page round' + (options.window ? '  window menu  window round   ratio menu  ratio round' : ''));
+for (const r of results) {
+  let line = `       ${figure(r.page.menu)}      ${figure(r.page.round)}`;
+  if (r.window) {
+    line += `       ${figure(r.window.menu)}        ${figure(r.window.round)}      ` +
+      `${figure(r.page.menu / r.window.menu)}      ${figure(r.page.round / r.window.round)}`;
+  }
+  console.log(line);
+}
 
 // A second visit with the server gone: the game comes from what the service worker kept.
 await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
@@ -136,3 +203,4 @@ await again.waitForFunction(() => window.caza?.state()?.screen === 'mainMenu' &&
   null, { polling: 5 });
 console.log(`second visit, offline: load to menu ${Date.now() - offlineStart} ms`);
 await browser.close();
+x?.stop();

@@ -20,7 +20,7 @@
 //   CAZA         the native program, whose --print-hash gives a replay's final state hash
 //   RECORDINGS   the folder of recorded games (tests/recordings)
 import assert from 'node:assert/strict';
-import { execFileSync, spawn, spawnSync } from 'node:child_process';
+import { execFileSync, spawnSync } from 'node:child_process';
 import { get } from 'node:http';
 import { createServer } from 'node:net';
 import { brotliDecompressSync, gunzipSync } from 'node:zlib';
@@ -32,6 +32,7 @@ import { test, after, before } from 'node:test';
 import { chromium } from 'playwright-core';
 import { serveFolder } from './serve_folder.mjs';
 import { browserPath, chromiumArguments } from './chromium.mjs';
+import { startXServer } from './x_server.mjs';
 
 const [siteFolder, menuPng, menuUnit, nativeCaza, recordingsFolder] = process.argv.slice(2);
 assert.ok(siteFolder && menuPng && menuUnit && nativeCaza && recordingsFolder,
@@ -40,6 +41,7 @@ assert.ok(siteFolder && menuPng && menuUnit && nativeCaza && recordingsFolder,
 let site;
 let browser;
 const consoleErrors = [];
+const scratch = mkdtempSync(join(tmpdir(), 'caza-page-test-'));
 
 before(async () => {
   site = await serveFolder(siteFolder);
@@ -49,6 +51,7 @@ before(async () => {
 after(async () => {
   await browser?.close();
   site?.close();
+  rmSync(scratch, { recursive: true, force: true });
 });
 
 // A fresh page (its own local storage) that reports every console error and uncaught fault.
@@ -79,31 +82,58 @@ const untilNotice = (page, pattern) => page.waitForFunction(
 const shot = (page, name) => process.env.CAZA_PAGE_SHOTS &&
   page.screenshot({ path: join(process.env.CAZA_PAGE_SHOTS, name + '.png') });
 
-test('the canvas of the main menu equals the headless snapshot, pixel for pixel', async () => {
-  const page = await openPage(`?holdAt=${menuUnit}`);
-  await untilState(page, 's.unit == a', Number(menuUnit));
-  // The picture of the held moment is on the canvas once the game is waiting there.
-  await page.waitForTimeout(300);
-  const png = 'data:image/png;base64,' + readFileSync(menuPng).toString('base64');
-  const result = await page.evaluate(async (source) => {
-    const drawn = window.caza.picture();
-    const shown = drawn.data;
-    const picture = await createImageBitmap(await (await fetch(source)).blob(),
-      { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
-    const scratch = new OffscreenCanvas(picture.width, picture.height).getContext('2d');
-    scratch.drawImage(picture, 0, 0);
-    const wanted = scratch.getImageData(0, 0, picture.width, picture.height).data;
-    let differing = 0;
-    let first = -1;
-    for (let i = 0; i < wanted.length; i++) {
-      if (shown[i] !== wanted[i]) { differing++; if (first < 0) first = i >> 2; }
-    }
-    return { shown: [drawn.width, drawn.height], wanted: [picture.width, picture.height], differing, first };
-  }, png);
-  assert.deepEqual(result.shown, [320, 200]);
-  assert.deepEqual(result.wanted, result.shown);
-  assert.equal(result.differing, 0, `first differing pixel: ${result.first}`);
-  await page.context().close();
+// The canvas against a headless snapshot (PNG), pixel for pixel, in the page.
+const differingPixels = (page, pngFile) => page.evaluate(async (source) => {
+  const drawn = window.caza.picture();
+  const picture = await createImageBitmap(await (await fetch(source)).blob(),
+    { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
+  const scratch = new OffscreenCanvas(picture.width, picture.height).getContext('2d');
+  scratch.drawImage(picture, 0, 0);
+  const wanted = scratch.getImageData(0, 0, picture.width, picture.height).data;
+  let differing = 0;
+  let first = -1;
+  for (let i = 0; i < wanted.length; i++) {
+    if (drawn.data[i] !== wanted[i]) { differing++; if (first < 0) first = i >> 2; }
+  }
+  return { shown: [drawn.width, drawn.height], wanted: [picture.width, picture.height], differing, first };
+}, 'data:image/png;base64,' + readFileSync(pngFile).toString('base64'));
+
+// The headless snapshot of a recording played up to `unit` (what lies after cut off).
+function snapshotOfRecordingAt(recording, unit) {
+  const lines = readFileSync(join(recordingsFolder, recording), 'utf8').split('\n');
+  const upTo = lines.findIndex((l) => /^at \d+$/.test(l) && Number(l.slice(3)) > unit);
+  const folder = join(scratch, 'snapshot-' + unit);
+  mkdirSync(folder);
+  writeFileSync(join(folder, 'cut.caza'), [...lines.slice(0, upTo).filter((l) => !l.startsWith('#')),
+    `at ${unit}`, 'snap picture', ''].join('\n'));
+  execFileSync(nativeCaza, ['--headless', '--script', join(folder, 'cut.caza'), '--out', folder]);
+  return join(folder, 'picture.png');
+}
+
+test('the canvas equals the headless snapshot, pixel for pixel, however its rows came', async (t) => {
+  const cases = [
+    // The main menu's first picture, sent whole.
+    { name: 'the main menu', unit: Number(menuUnit), png: () => menuPng },
+    // A round replayed in real time: the sight moved, shots fired, the game's pause held
+    // and ended (the replay's clock going on through it), every picture after the first sent
+    // as the band of rows that changed.
+    { name: 'a round replayed in real time, through a pause', unit: 9300,
+      recording: 'pause_resume.caza', png: () => snapshotOfRecordingAt('pause_resume.caza', 9300) },
+  ];
+  for (const c of cases) {
+    await t.test(c.name, async () => {
+      const page = await openPage(`?holdAt=${c.unit}`);
+      if (c.recording) await page.setInputFiles('#recording', join(recordingsFolder, c.recording));
+      await untilState(page, 's.unit == a', c.unit);
+      // The picture of the held moment is on the canvas once the game is waiting there.
+      await page.waitForTimeout(300);
+      const result = await differingPixels(page, c.png());
+      assert.deepEqual(result.shown, [320, 200]);
+      assert.deepEqual(result.wanted, result.shown);
+      assert.equal(result.differing, 0, `first differing pixel: ${result.first}`);
+      await page.context().close();
+    });
+  }
 });
 
 // The CRT look (crt_look.js) is a layer over the picture: in it each picture row's last
@@ -261,7 +291,18 @@ test('a tap whose release comes before the game has run still reaches it', async
   await page.context().close();
 });
 
-test("the game's pause is shown on the page until a key ends it", async () => {
+// The timers the page has set since the last count (the first call starts counting).
+const countTimers = (page) => page.evaluate(() => {
+  if (window.timersSet === undefined) {
+    const set = window.setTimeout;
+    window.setTimeout = (...args) => { window.timersSet++; return set(...args); };
+  }
+  const count = window.timersSet || 0;
+  window.timersSet = 0;
+  return count;
+});
+
+test("the game's pause is shown on the page until a key ends it, and nothing wakes it meanwhile", async () => {
   const page = await openPage();
   await tap(page, '1');
   await untilState(page, "s.screen == 'roundLoop'");
@@ -270,8 +311,11 @@ test("the game's pause is shown on the page until a key ends it", async () => {
   await page.waitForSelector('#paused', { state: 'visible' });
   await shot(page, 'paused');
   const stopped = (await state(page)).clockSeconds;
-  await page.waitForTimeout(1200);
+  await page.waitForTimeout(300); // the pause key's release
+  await countTimers(page);
+  await page.waitForTimeout(900);
   assert.equal((await state(page)).clockSeconds, stopped, "the round's clock stands still");
+  assert.equal(await countTimers(page), 0, 'nothing wakes the page while the pause holds');
   await tap(page, 'KeyQ');
   await page.waitForSelector('#paused', { state: 'hidden' });
   await untilState(page, 's.clockSeconds != a', stopped);
@@ -430,7 +474,7 @@ test('keys chosen just before the tab is left are kept', async () => {
   await context.close();
 });
 
-test('the clock stands still while the tab is hidden', async () => {
+test('the clock stands still while the tab is hidden, and nothing wakes the page', async () => {
   const page = await openPage();
   const setHidden = (hidden) => page.evaluate((h) => {
     Object.defineProperty(document, 'hidden', { value: h, configurable: true });
@@ -439,8 +483,10 @@ test('the clock stands still while the tab is hidden', async () => {
   await setHidden(true);
   await page.waitForTimeout(200);
   const stopped = (await state(page)).unit;
+  await countTimers(page);
   await page.waitForTimeout(500);
   assert.equal((await state(page)).unit, stopped);
+  assert.equal(await countTimers(page), 0, 'nothing wakes the page while it is hidden');
   await setHidden(false);
   await untilState(page, 's.unit > a + 100', stopped);
   await page.context().close();
@@ -894,16 +940,6 @@ test('a busy port: one line when it was asked for, the next free one when not', 
 // device, and the browser itself leaving full screen on Esc.
 const onPath = (tool) => spawnSync('sh', ['-c', `command -v ${tool}`]).status === 0;
 const missingForWindow = ['Xvfb', 'xdotool'].filter((tool) => !onPath(tool));
-
-async function startXServer() {
-  const server = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1024x768x24', '-nolisten',
-    'tcp'], { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
-  const display = await new Promise((resolve, reject) => {
-    server.stdio[3].once('data', (data) => resolve(':' + String(data).trim()));
-    server.once('exit', () => reject(new Error('Xvfb did not start')));
-  });
-  return { display, stop: () => server.kill() };
-}
 
 test('in a browser window, real key taps: the first reaches the menu, keys held during a ' +
   'stall keep their length, Esc in full screen only leaves it', { skip: missingForWindow.length > 0 &&

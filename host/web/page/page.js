@@ -5,7 +5,9 @@
 'use strict';
 (() => {
   const canvas = document.getElementById('canvas');
-  const context = canvas.getContext('2d', { alpha: false });
+  // Desynchronized: each picture goes to the display compositor on its own, without the
+  // page's compositor redrawing the page around it (a third of the picture's cost).
+  const context = canvas.getContext('2d', { alpha: false, desynchronized: true });
   const screen = document.getElementById('screen');
   const notice = document.getElementById('notice');
   const storageNotice = document.getElementById('storage-notice');
@@ -21,10 +23,6 @@
   const recordingChunk = 1024 * 1024;
   const dataFiles = ['DEDO.BIN', 'teclaint.bin'];
 
-  let image = null;
-  // The game's picture at its native size; the canvas shows it enlarged (fitShown).
-  const native = document.createElement('canvas');
-  const nativeContext = native.getContext('2d', { alpha: false });
   let frames = 0;
   let ended = false;
   let running = false;
@@ -36,30 +34,62 @@
   // ---- sound: the speaker's changes, played by an audio worklet (sound.js) ----------------
   const startSoundSoon = () => cazaSound.startSoon((rate) => {
     if (notice.textContent === soundNotice) notice.textContent = '';
-    if (running) Module._caza_web_sound_started(rate);
+    if (running) toProgram(Module._caza_web_sound_started, rate);
   });
 
   // ---- the picture ----------------------------------------------------------------------------
-  // Sharp pixels at any size without the uneven widths of plain nearest-neighbour scaling: the
-  // canvas holds the picture enlarged by whole factors, pixel for pixel, to at least the size
-  // it is shown at, and the browser shrinks that the rest of the way with its smooth scaling,
-  // which only softens the edges between pixels.
-  function fitShown() {
-    const shown = canvas.getBoundingClientRect();
+  // The canvas holds the game's picture at its native size, and the browser enlarges it pixel
+  // for pixel (page.css: image-rendering: pixelated) to the place the program lays out for it,
+  // as the window lays out its own: the largest 4:3 rectangle, or whole factors where they
+  // fill nearly as much. Each picture brings only the rows that changed.
+  function placePicture() {
+    if (!running) return;
     const ratio = window.devicePixelRatio || 1;
-    const fx = Math.max(1, Math.ceil((shown.width * ratio) / native.width));
-    const fy = Math.max(1, Math.ceil((shown.height * ratio) / native.height));
-    if (canvas.width !== native.width * fx || canvas.height !== native.height * fy) {
-      canvas.width = native.width * fx;
-      canvas.height = native.height * fy;
-    }
-    context.imageSmoothingEnabled = false;
-    context.drawImage(native, 0, 0, canvas.width, canvas.height);
+    const output = screen.getBoundingClientRect();
+    const place = Module._malloc(16);
+    Module._caza_web_place_picture(canvas.width, canvas.height, Math.round(output.width * ratio),
+      Math.round(output.height * ratio), place);
+    const [x, y, w, h] = Module.HEAP32.subarray(place >> 2, (place >> 2) + 4);
+    Module._free(place);
+    Object.assign(canvas.style, { left: `${x / ratio}px`, top: `${y / ratio}px`,
+      width: `${w / ratio}px`, height: `${h / ratio}px` });
   }
-  new ResizeObserver(fitShown).observe(canvas);
+  new ResizeObserver(placePicture).observe(screen);
+  // A canvas whose picture the browser dropped (its graphics memory lost) gets all of it again.
+  canvas.addEventListener('contextrestored', () => {
+    if (running) toProgram(Module._caza_web_redraw);
+  });
+
+  // ---- the program's sleeps -----------------------------------------------------------------
+  // The program sleeps until its next step is due, or, with nothing due (the game paused, the
+  // tab hidden, the game ended), until the page calls it: each call wakes it.
+  const sleeper = { wakeUp: null, timer: null };
+
+  function sleep(milliseconds, wakeUp) {
+    sleeper.wakeUp = wakeUp;
+    if (milliseconds >= 0) sleeper.timer = setTimeout(wake, milliseconds);
+  }
+
+  function wake() {
+    const wakeUp = sleeper.wakeUp;
+    if (!wakeUp) return;
+    clearTimeout(sleeper.timer);
+    sleeper.wakeUp = null;
+    sleeper.timer = null;
+    wakeUp();
+  }
+
+  // Calls the program's `exported` function; it runs on once the page's event is done.
+  function toProgram(exported, ...args) {
+    const result = exported(...args);
+    if (sleeper.wakeUp) queueMicrotask(wake);
+    return result;
+  }
   // The CRT look (crt_look.js), a layer over the picture: ?look=crt turns it on.
   const look = cazaCrtLook(canvas);
   look.set(new URLSearchParams(location.search).get('look') === 'crt' ? 'crt' : 'plain');
+  // A pad that comes is read at the program's next step.
+  window.addEventListener('gamepadconnected', wake);
 
   // ---- keys ---------------------------------------------------------------------------------
   // The host's keys, the window's own table (host_keys.js, written by the build): never the
@@ -83,7 +113,7 @@
     const size = Module.lengthBytesUTF8(code) + 1;
     const text = Module._malloc(size);
     Module.stringToUTF8(code, text, size);
-    Module._caza_web_key(text, pressed ? 1 : 0, repeat ? 1 : 0, typed, time);
+    toProgram(Module._caza_web_key, text, pressed ? 1 : 0, repeat ? 1 : 0, typed, time);
     Module._free(text);
   }
 
@@ -103,7 +133,7 @@
     }
     const host = hostKeys.get(e.code);
     if (host === 'options') {
-      if (pressed && !e.repeat && running) Module._caza_web_options();
+      if (pressed && !e.repeat && running) toProgram(Module._caza_web_options);
       return true;
     }
     if (host === 'fullscreen') {
@@ -146,7 +176,7 @@
     ended = false;
     playAgainButton.hidden = true;
     notice.textContent = '';
-    Module._caza_web_play_again();
+    toProgram(Module._caza_web_play_again);
   }
 
   window.addEventListener('keydown', (e) => onKey(e, true));
@@ -180,14 +210,14 @@
 
   // The tab hidden: the game's clock stands still and the sound stops with it.
   document.addEventListener('visibilitychange', () => {
-    if (running) Module._caza_web_set_hidden(document.hidden ? 1 : 0);
+    if (running) toProgram(Module._caza_web_set_hidden, document.hidden ? 1 : 0);
     cazaSound.setHidden(document.hidden);
   });
 
   document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
   // The options over the picture (F10), where the keys move.
   document.getElementById('options').addEventListener('click', () => {
-    if (running) Module._caza_web_options();
+    if (running) toProgram(Module._caza_web_options);
     canvas.focus();
   });
   document.getElementById('instructions').addEventListener('click', () => {
@@ -207,7 +237,7 @@
       replaysWaiting.push(resolve);
       const copy = Module._malloc(bytes.length + 1);
       Module.HEAPU8.set(bytes, copy);
-      Module._caza_web_replay(copy, bytes.length, fullSpeed ? 1 : 0);
+      toProgram(Module._caza_web_replay, copy, bytes.length, fullSpeed ? 1 : 0);
       Module._free(copy);
     });
   }
@@ -328,19 +358,19 @@
 
   // ---- what the program calls ---------------------------------------------------------------
   const page = {
-    present(rgba, width, height) {
-      if (native.width !== width || native.height !== height) {
-        native.width = width;
-        native.height = height;
-        image = null;
+    // Rows firstRow.. of the picture, `rgba` a view of the program's memory; a picture of
+    // another size comes whole.
+    present(rgba, width, height, firstRow, rows) {
+      if (canvas.width !== width || canvas.height !== height) {
+        canvas.width = width;
+        canvas.height = height;
+        placePicture();
       }
-      if (!image) image = nativeContext.createImageData(width, height);
-      image.data.set(rgba);
-      nativeContext.putImageData(image, 0, 0);
-      fitShown();
-      look.draw(native);
+      context.putImageData(new ImageData(rgba, width, rows), 0, firstRow);
+      look.draw(canvas);
       frames++;
     },
+    sleep,
     // ?holdAt=UNIT stops the game's clock at that unit, for a test to look at: -1 for none.
     holdAtUnit() {
       const unit = new URLSearchParams(location.search).get('holdAt');
@@ -353,9 +383,34 @@
     // The sample rate of sound started before the program was, 0 if none.
     soundRate: cazaSound.rate,
     speaker: cazaSound.change,
+    // The pads, as page/gamepad.js reads them, into `reading`; false if there is none.
+    padsRead(reading) {
+      return typeof cazaGamepads === 'object' && cazaGamepads.read(reading);
+    },
     loadSaved: storage.load,
     storeSaved: storage.store,
     savedDamaged: storage.setAside,
+    // The options' settings, kept as caza.settings.
+    loadSettings() {
+      try {
+        return localStorage.getItem('caza.settings') || '';
+      } catch {
+        return '';
+      }
+    },
+    storeSettings(text) {
+      try {
+        localStorage.setItem('caza.settings', text);
+      } catch { /* the browser keeps nothing: the settings hold for this visit */ }
+    },
+    // The options' full screen, asked for inside the key's event that chose it.
+    fullscreen(on) {
+      if (on && !document.fullscreenElement) screen.requestFullscreen().catch(() => {});
+      if (!on && document.fullscreenElement) document.exitFullscreen().catch(() => {});
+    },
+    soundLevel: (percent) => cazaSound.setLevel(percent / 100),
+    // What the touch controls need of the game at this step (touch.js takes it over).
+    touchView() {},
     // The game's own pause began (true) or ended.
     paused(on) {
       pausedSign.hidden = !on;
@@ -409,6 +464,7 @@
     preRun: [loadDataFiles],
     onRuntimeInitialized() {
       running = true;
+      placePicture();
     },
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),
@@ -428,7 +484,7 @@
     state: () => (running ? JSON.parse(Module.UTF8ToString(Module._caza_web_state()) || 'null') : null),
     frames: () => frames,
     // The picture as the game drew it, at its native size.
-    picture: () => nativeContext.getImageData(0, 0, native.width, native.height),
+    picture: () => context.getImageData(0, 0, canvas.width, canvas.height),
     soundRate: cazaSound.rate,
     // The speaker's changes: how many went to the sound, those kept from keepSpeaker() on, and
     // how the player fares (late changes, corrections of its place on the card's clock).

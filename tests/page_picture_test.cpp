@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The page's picture: the canvas is sent only the band of rows that changed (nothing when
+// none did, all of a picture of another size), and the browser's enlargement is placed at
+// 4:3, on whole factors where they fill nearly as much.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "host/present/scaled_place.h"
+#include "host/web/canvas_picture.h"
+
+namespace {
+
+host::Image picture(int width, int height, uint32_t colour) {
+  return {width, height, std::vector<uint32_t>(size_t(width) * size_t(height), colour)};
+}
+
+TEST(CanvasPicture, SendsTheBandOfChangedRowsAsRgbaAndNothingWhenNoneChanged) {
+  host::CanvasPicture canvas;
+  std::vector<uint8_t> rgba;
+  host::Image image = picture(4, 6, 0x112233);
+  EXPECT_EQ(canvas.update(image, rgba), (host::RowBand{0, 6})) << "the first picture whole";
+  ASSERT_EQ(rgba.size(), 4u * 6 * 4);
+  EXPECT_EQ((std::vector<uint8_t>(rgba.begin(), rgba.begin() + 4)),
+            (std::vector<uint8_t>{0x11, 0x22, 0x33, 0xFF}));
+
+  EXPECT_EQ(canvas.update(image, rgba).rows, 0) << "the same picture again";
+
+  image.pixels[1 * 4 + 3] = 0xFF0000;  // rows 1 and 4 change: 1 to 4 are sent
+  image.pixels[4 * 4 + 0] = 0x00FF00;
+  EXPECT_EQ(canvas.update(image, rgba), (host::RowBand{1, 4}));
+  ASSERT_EQ(rgba.size(), 4u * 4 * 4);
+  EXPECT_EQ(rgba[3 * 4 + 0], 0xFF) << "row 1's last pixel, red";
+  EXPECT_EQ(rgba[(3 * 4 + 0) * 4 + 1], 0xFF) << "row 4's first pixel, green";
+
+  image.pixels[5 * 4 + 2] = 0;  // the last row alone
+  EXPECT_EQ(canvas.update(image, rgba), (host::RowBand{5, 1}));
+
+  EXPECT_EQ(canvas.update(picture(8, 6, 0), rgba), (host::RowBand{0, 6})) << "another size";
+  canvas.forget();
+  EXPECT_EQ(canvas.update(picture(8, 6, 0), rgba), (host::RowBand{0, 6})) << "after a loss";
+}
+
+TEST(ScaledPlace, TheLargest4By3OrWholeFactorsWhereTheyFillNearlyAsMuch) {
+  struct Case {
+    int pictureW, pictureH, outputW, outputH;
+    host::ViewRect place;
+  };
+  const Case cases[] = {
+      // 320x200 takes 5x6 to be 4:3 (1600x1200): below that, the 4:3 rectangle.
+      {320, 200, 1280, 702, {172, 0, 936, 702}},
+      {320, 200, 1024, 768, {0, 0, 1024, 768}},
+      // 1600x1200 within 1680x1260 loses a twenty-first: whole factors, centred.
+      {320, 200, 1680, 1260, {40, 30, 1600, 1200}},
+      // Within 1920x1440 it would lose a sixth: the rectangle.
+      {320, 200, 1920, 1440, {0, 0, 1920, 1440}},
+      // Twice the factors in a 4K screen's 2880x2160: 3200 does not fit, 1600 loses too much.
+      {320, 200, 3840, 2160, {480, 0, 2880, 2160}},
+      {320, 200, 3300, 2475, {50, 37, 3200, 2400}},
+      // 640x200 (80 columns) needs 5x12: 3200x2400.
+      {640, 200, 1600, 1200, {0, 0, 1600, 1200}},
+      // A tall output: letterboxed above and below.
+      {320, 200, 800, 1000, {0, 200, 800, 600}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(host::scaledPlace(c.pictureW, c.pictureH, c.outputW, c.outputH), c.place)
+        << c.pictureW << "x" << c.pictureH << " in " << c.outputW << "x" << c.outputH;
+  }
+}
+
+}  // namespace
