@@ -69,4 +69,28 @@ TEST(ScaledPlace, TheLargest4By3OrWholeFactorsWhereTheyFillNearlyAsMuch) {
   }
 }
 
+// The other scalings place the canvas as the window shows them: exact on whole factors
+// alone, whatever they leave black around; fill over the whole 4:3 rectangle.
+TEST(ScaledPlace, ExactTakesWholeFactorsAloneAndFillTheWholeRectangle) {
+  struct Case {
+    host::Scaling scaling;
+    int outputW, outputH;
+    host::ViewRect place;
+  };
+  const Case cases[] = {
+      {host::Scaling::Sharp, 1920, 1440, {0, 0, 1920, 1440}},
+      // 6x7 is within a tenth of 4:3 and the tallest: 1920x1400, not sharp's 1920x1440.
+      {host::Scaling::Exact, 1920, 1440, {0, 20, 1920, 1400}},
+      {host::Scaling::Exact, 1280, 720, {160, 60, 960, 600}},
+      // Smaller than the picture: the 4:3 rectangle after all.
+      {host::Scaling::Exact, 200, 100, {33, 0, 133, 100}},
+      {host::Scaling::Fill, 1680, 1260, {0, 0, 1680, 1260}},
+      {host::Scaling::Fill, 1280, 702, {172, 0, 936, 702}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(host::scaledPlace(c.scaling, 320, 200, c.outputW, c.outputH), c.place)
+        << static_cast<int>(c.scaling) << " in " << c.outputW << "x" << c.outputH;
+  }
+}
+
 }  // namespace

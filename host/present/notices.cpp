@@ -3,6 +3,8 @@
 
 #include <utility>
 
+#include "host/machine/messages.h"
+
 namespace host {
 namespace {
 
@@ -21,6 +23,11 @@ void Notices::post(std::string text, uint64_t unit) {
 const std::string& Notices::at(uint64_t unit) const {
   static const std::string none;
   return unit < until_ ? text_ : none;
+}
+
+std::string volumeNotice(bool mute, int volume) {
+  return mute ? std::string(tr("sound muted"))
+              : std::string(tr("volume")) + " " + std::to_string(volume);
 }
 
 void setNoticeListener(std::function<void(const std::string&)> l) {

@@ -27,6 +27,9 @@ class Notices {
   uint64_t until_ = 0;
 };
 
+// The notice of a new volume: its level, or that the sound is muted.
+std::string volumeNotice(bool mute, int volume);
+
 // Any part of the program may tell the player a line; the backend showing the picture, when
 // there is one, listens (only one at a time; nullptr: none).
 void setNoticeListener(std::function<void(const std::string&)> listener);

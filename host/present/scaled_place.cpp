@@ -27,4 +27,9 @@ ViewRect scaledPlace(int pictureW, int pictureH, int outputW, int outputH) {
   return {box.x + (box.w - w) / 2, box.y + (box.h - h) / 2, w, h};
 }
 
+ViewRect scaledPlace(Scaling scaling, int pictureW, int pictureH, int outputW, int outputH) {
+  if (scaling == Scaling::Sharp) return scaledPlace(pictureW, pictureH, outputW, outputH);
+  return shownRect(scaling, pictureW, pictureH, outputW, outputH);
+}
+
 }  // namespace host

@@ -525,9 +525,7 @@ void SdlBackend::Impl::changeVolume(Machine& m, int by) {
   changed.set(static_cast<size_t>(Setting::volume));
   changed.set(static_cast<size_t>(Setting::mute));
   applyVolume();
-  const std::string said = options.mute
-                               ? std::string(tr("sound muted"))
-                               : std::string(tr("volume")) + " " + std::to_string(options.volume);
+  const std::string said = volumeNotice(options.mute, options.volume);
   std::cerr << "caza: " << said << "\n";
   overlay.notices.post(said, m.unit());
   schedule.redraw();

@@ -46,8 +46,11 @@ void caza_page_saved_damaged(const char* fault);
 int caza_page_pads_read(int32_t* reading, int size);
 // The options' settings the browser keeps ("" for none), in a buffer the caller frees.
 char* caza_page_load_settings();
-// Keeps the options' settings `text` (quietly not, where the browser will not).
-void caza_page_store_settings(const char* text);
+// Keeps the options' settings `text`; 0 if the browser did not.
+int caza_page_store_settings(const char* text);
+// The picture shown with the scaling (sharp, exact, fill) and the look (plain, crt) named,
+// as the settings name them: from the start, and again whenever the options change either.
+void caza_page_show_as(const char* scaling, const char* look);
 // The options ask for full screen (1) or to leave it (0).
 void caza_page_fullscreen(int on);
 // The options' sound level, 0 (muted) to 100 (the speaker's full level).
@@ -82,10 +85,11 @@ CAZA_PAGE_EXPORT void caza_web_sound_started(int sampleRate);
 CAZA_PAGE_EXPORT void caza_web_set_hidden(int hidden);
 // The canvas lost its picture: all of it is drawn again.
 CAZA_PAGE_EXPORT void caza_web_redraw();
-// The largest 4:3 place for the picture, `pictureW` x `pictureH` pixels, in an output of
-// `outputW` x `outputH` device pixels: x, y, w, h into `place`.
-CAZA_PAGE_EXPORT void caza_web_place_picture(int pictureW, int pictureH, int outputW, int outputH,
-                                             int* place);
+// The place for the picture, `pictureW` x `pictureH` pixels, in an output of `outputW` x
+// `outputH` device pixels with the scaling named (caza_page_show_as's): x, y, w, h into
+// `place`.
+CAZA_PAGE_EXPORT void caza_web_place_picture(const char* scaling, int pictureW, int pictureH,
+                                             int outputW, int outputH, int* place);
 // The game's state as the headless snapshots write it (NAME.json), "" before the game runs.
 CAZA_PAGE_EXPORT const char* caza_web_state();
 // Plays the recording `text` of `size` bytes (a --record file as it is) from the start of a

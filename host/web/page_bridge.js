@@ -45,7 +45,10 @@ mergeInto(LibraryManager.library, {
     return copy;
   },
   caza_page_store_settings: function (text) {
-    Module.cazaPage.storeSettings(UTF8ToString(text));
+    return Module.cazaPage.storeSettings(UTF8ToString(text)) ? 1 : 0;
+  },
+  caza_page_show_as: function (scaling, look) {
+    Module.cazaPage.showAs(UTF8ToString(scaling), UTF8ToString(look));
   },
   caza_page_fullscreen: function (on) {
     Module.cazaPage.fullscreen(on !== 0);

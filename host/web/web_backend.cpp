@@ -9,9 +9,10 @@
 #include <cstdlib>
 
 #include "host/machine/cp437.h"
+#include "host/machine/messages.h"
 #include "host/present/host_keys.h"
+#include "host/present/notices.h"
 #include "host/present/picture.h"
-#include "host/present/scaled_place.h"
 #include "host/web/key_codes.h"
 #include "host/web/page_bridge.h"
 
@@ -34,6 +35,10 @@ WebBackend* currentBackend = nullptr;
 WebBackend::WebBackend() {
   currentBackend = this;
   schedule_.setOverlay(&options_.overlay());
+  // What any part of the program tells the player goes over the picture, as in the window.
+  setNoticeListener([](const std::string& text) {
+    if (auto* backend = current()) backend->options_.notice(text, backend->unit_);
+  });
   // A key pressed while the program was still loading has started the sound already.
   soundStarted(caza_page_sound_rate());
   // A game that starts afresh (after a replay) in a hidden tab waits until it is shown.
@@ -123,7 +128,7 @@ void FullSpeedBackend::idle(Machine& m) {
 // ---- keys -------------------------------------------------------------------------------
 
 void WebBackend::keyEvent(const PageKey& key, double milliseconds) {
-  if (options_.takesKey(key.usage, key.pressed)) return;
+  if (options_.takesKey(key.usage, key.pressed, unit_)) return;
   keys_.push_back(key);
   // A time from the future would hold the keys back for as long: none is later than now.
   timeline_.push({key.usage, key.pressed, std::min(milliseconds, emscripten_get_now()) / 1000.0});
@@ -216,8 +221,16 @@ std::string loadSavedText() {
   return copy;
 }
 
+// A refusal is said on the picture once, until a store succeeds again.
 bool storeSavedText(const std::string& text) {
-  return caza_page_store_saved(text.c_str()) != 0;
+  static bool refused = false;
+  const bool kept = caza_page_store_saved(text.c_str()) != 0;
+  if (!kept && !refused) {
+    postNotice(
+        formatMessage(tr("%s: the records and keys are not saved"), storageRefused().c_str()));
+  }
+  refused = !kept;
+  return kept;
 }
 
 }  // namespace host
@@ -248,14 +261,6 @@ void caza_web_set_hidden(int hidden) {
 
 void caza_web_redraw() {
   if (auto* backend = host::WebBackend::current()) backend->redraw();
-}
-
-void caza_web_place_picture(int pictureW, int pictureH, int outputW, int outputH, int* place) {
-  const host::ViewRect r = host::scaledPlace(pictureW, pictureH, outputW, outputH);
-  place[0] = r.x;
-  place[1] = r.y;
-  place[2] = r.w;
-  place[3] = r.h;
 }
 
 }  // extern "C"

@@ -54,7 +54,7 @@ class WebBackend : public Backend {
   // take it while they are open.
   void keyEvent(const PageKey& key, double milliseconds);
   // F10 or the page's button: the options open, or close.
-  void toggleOptions() { options_.toggle(); }
+  void toggleOptions() { options_.toggle(unit_); }
   // The page's audio runs at `sampleRate`: sound is made from now on.
   void soundStarted(int sampleRate);
   // The tab was hidden or shown again: while hidden, the virtual clock stands still.

@@ -40,15 +40,19 @@
   // ---- the picture ----------------------------------------------------------------------------
   // The canvas holds the game's picture at its native size, and the browser enlarges it pixel
   // for pixel (page.css: image-rendering: pixelated) to the place the program lays out for it,
-  // as the window lays out its own: the largest 4:3 rectangle, or whole factors where they
-  // fill nearly as much. Each picture brings only the rows that changed.
+  // as the window lays out its own for the scaling chosen (sharp: the largest 4:3 rectangle,
+  // or whole factors where they fill nearly as much; exact: whole factors alone, on black;
+  // fill: the 4:3 rectangle). Each picture brings only the rows that changed.
+  const shownAs = { scaling: 'sharp', look: 'plain' }; // the options' choice
   function placePicture() {
     if (!running) return;
     const ratio = window.devicePixelRatio || 1;
     const output = screen.getBoundingClientRect();
-    const place = Module._malloc(16);
-    Module._caza_web_place_picture(canvas.width, canvas.height, Math.round(output.width * ratio),
-      Math.round(output.height * ratio), place);
+    const size = Module.lengthBytesUTF8(shownAs.scaling) + 1;
+    const place = Module._malloc(16 + size);
+    Module.stringToUTF8(shownAs.scaling, place + 16, size);
+    Module._caza_web_place_picture(place + 16, canvas.width, canvas.height,
+      Math.round(output.width * ratio), Math.round(output.height * ratio), place);
     const [x, y, w, h] = Module.HEAP32.subarray(place >> 2, (place >> 2) + 4);
     Module._free(place);
     Object.assign(canvas.style, { left: `${x / ratio}px`, top: `${y / ratio}px`,
@@ -85,9 +89,12 @@
     if (sleeper.wakeUp) queueMicrotask(wake);
     return result;
   }
-  // The CRT look (crt_look.js), a layer over the picture: ?look=crt turns it on.
+  // The CRT look (crt_look.js), a layer over the picture, as the options choose it; ?look=crt
+  // or ?look=plain holds it whatever they choose (for tests).
   const look = cazaCrtLook(canvas);
-  look.set(new URLSearchParams(location.search).get('look') === 'crt' ? 'crt' : 'plain');
+  const lookAsked = new URLSearchParams(location.search).get('look');
+  const lookHeld = ['crt', 'plain'].includes(lookAsked) ? lookAsked : null;
+  look.set(lookHeld || 'plain');
   // A pad that comes is read at the program's next step.
   window.addEventListener('gamepadconnected', wake);
 
@@ -401,7 +408,16 @@
     storeSettings(text) {
       try {
         localStorage.setItem('caza.settings', text);
-      } catch { /* the browser keeps nothing: the settings hold for this visit */ }
+        return true;
+      } catch {
+        return false; // the settings hold for this visit
+      }
+    },
+    // The options' scaling and look, from the start and whenever they change.
+    showAs(scaling, lookName) {
+      Object.assign(shownAs, { scaling, look: lookName });
+      placePicture();
+      look.set(lookHeld || lookName);
     },
     // The options' full screen, asked for inside the key's event that chose it.
     fullscreen(on) {
@@ -477,6 +493,7 @@
   // ---- for tests --------------------------------------------------------------------------
   window.caza = {
     look, // the CRT look: look.set('crt' | 'plain'), look.mode()
+    shownAs: () => ({ ...shownAs }), // the options' scaling and look
     // Plays a recording (the text of a --record file) as fast as it goes, from a fresh game;
     // a Promise of how it ended: { hash, checksHeld, ended, unit }, with `diverged` where a
     // check did not hold, or `error` for a recording that cannot be played.
