@@ -1131,3 +1131,118 @@ test('a new version is fetched beside the old, said in one line, and plays at th
 test('no error in the console', () => {
   assert.deepEqual(consoleErrors, []);
 });
+
+// Where the canvas and the CRT layer lie in the picture's space (#screen), in CSS pixels.
+const placement = (page) => page.evaluate(() => {
+  const screen = document.getElementById('screen').getBoundingClientRect();
+  const at = (element) => {
+    const r = element.getBoundingClientRect();
+    return [r.left - screen.left, r.top - screen.top, r.width, r.height].map(Math.round);
+  };
+  return { canvas: at(document.getElementById('canvas')), screen: [screen.width, screen.height],
+    layer: window.caza.look.layer.hidden ? null : at(window.caza.look.layer),
+    look: window.caza.look.mode() };
+});
+const samePicture = (a, b) => a.length === b.length && a.every((v, i) => v === b[i]);
+const pictureData = (page) => page.evaluate(() => Array.from(window.caza.picture().data));
+
+// The options' scaling and look apply at once and from the next visit on; whatever they
+// choose, the game's own picture (the canvas at its native size) stays what the plain page
+// shows. The options' rows: volume, mute, full screen, scaling, look.
+test('the scaling and the look chosen in the options move the picture and light the CRT layer, and last', async () => {
+  // #screen 1700x1275: sharp takes whole factors (1600x1200), fill the whole rectangle.
+  const context = await browser.newContext({ viewport: { width: 1700, height: 1275 + 98 } });
+  const page = await openPage(`?holdAt=${menuUnit}`, context);
+  await untilState(page, 's.unit == a', Number(menuUnit));
+  await page.waitForTimeout(300);
+  const plain = await pictureData(page);
+  const sharp = await placement(page);
+  assert.deepEqual(sharp.screen, [1700, 1275]);
+  assert.deepEqual(sharp.canvas, [50, 37, 1600, 1200]);
+  assert.equal(sharp.look, 'off');
+
+  await tap(page, 'F10');
+  for (let i = 0; i < 3; i++) await tap(page, 'ArrowDown');
+  // exact and fill, each at once; at this size exact's whole factors are sharp's.
+  await tap(page, 'ArrowRight');
+  await page.waitForFunction(() => window.caza.shownAs().scaling === 'exact');
+  assert.deepEqual((await placement(page)).canvas, [50, 37, 1600, 1200]);
+  await tap(page, 'ArrowRight');
+  await page.waitForFunction(() => window.caza.shownAs().scaling === 'fill');
+  assert.deepEqual((await placement(page)).canvas, [0, 0, 1700, 1275]);
+  // A smaller page: exact keeps whole factors on black where sharp and fill take the 4:3
+  // rectangle (1280x622: 829x622).
+  await page.setViewportSize({ width: 1280, height: 720 });
+  await page.waitForTimeout(200);
+  assert.deepEqual((await placement(page)).canvas, [225, 0, 829, 622]);
+  await tap(page, 'ArrowLeft');
+  await page.waitForFunction(() => window.caza.shownAs().scaling === 'exact');
+  const exact = (await placement(page)).canvas;
+  assert.ok(exact[2] % 320 === 0 && exact[3] % 200 === 0 && exact[3] < 622, `exact at ${exact}`);
+  assert.deepEqual([exact[0] * 2 + exact[2], exact[1] * 2 + exact[3]], [1280, 622], 'centred');
+  // The CRT look: its layer over the picture's place, the canvas below unchanged.
+  await tap(page, 'ArrowDown');
+  await tap(page, 'ArrowRight');
+  await page.waitForFunction(() => window.caza.look.mode() !== 'off');
+  await tap(page, 'Escape');
+  await page.waitForTimeout(300);
+  await shot(page, 'exact-crt');
+  const crt = await placement(page);
+  assert.deepEqual(crt.layer, exact, 'the layer covers the picture');
+  assert.deepEqual(crt.canvas, exact);
+  assert.ok(samePicture(await pictureData(page), plain), "the game's picture changed");
+  const kept = await page.evaluate(() => localStorage.getItem('caza.settings'));
+  assert.match(kept, /\nlook=crt\n/);
+  assert.match(kept, /\nscaling=exact\n/);
+
+  // The next visit starts with them.
+  await page.reload();
+  await page.waitForFunction(() => window.caza?.state()?.screen === 'mainMenu');
+  await untilState(page, 's.unit == a', Number(menuUnit));
+  await page.waitForTimeout(300);
+  const again = await placement(page);
+  assert.deepEqual(again.canvas, exact);
+  assert.notEqual(again.look, 'off');
+  assert.ok(samePicture(await pictureData(page), plain), "the game's picture changed");
+  // ?look=plain holds the look whatever the options say.
+  await page.goto(site.url + `?holdAt=${menuUnit}&look=plain`);
+  await page.waitForFunction(() => window.caza?.state()?.screen === 'mainMenu');
+  await page.waitForTimeout(300);
+  assert.equal((await placement(page)).look, 'off');
+  await context.close();
+});
+
+// The picture's top band: a notice lies there, in the game's white on black.
+const topBand = (page) => page.evaluate(() => {
+  const p = window.caza.picture();
+  return Array.from(p.data.subarray(0, p.width * 8 * 4));
+});
+
+test('the options\' volume, and settings the browser would not keep, are said on the picture', async () => {
+  const context = await browser.newContext();
+  await context.addInitScript(() => {
+    const set = Storage.prototype.setItem;
+    Storage.prototype.setItem = function (key, value) {
+      if (key === 'caza.settings' && window.refuseSettings) throw new Error('full');
+      return set.call(this, key, value);
+    };
+  });
+  const page = await openPage(`?holdAt=${menuUnit}`, context);
+  await untilState(page, 's.unit == a', Number(menuUnit));
+  await page.waitForTimeout(300);
+  const bare = await topBand(page);
+  await tap(page, 'F10');
+  await tap(page, 'ArrowLeft'); // volume 90
+  await page.waitForTimeout(300);
+  await shot(page, 'volume-notice');
+  const said = await topBand(page);
+  assert.ok(!samePicture(said, bare), 'the volume is said along the top');
+  // The clock held, the notice holds too; a refused store says so in its place.
+  await page.evaluate(() => { window.refuseSettings = true; });
+  await tap(page, 'Escape');
+  await page.waitForTimeout(300);
+  await shot(page, 'settings-refused');
+  const refused = await topBand(page);
+  assert.ok(!samePicture(refused, bare) && !samePicture(refused, said), 'the refusal is said');
+  await context.close();
+});
