@@ -78,6 +78,12 @@ const tap = (page, key) => page.keyboard.press(key, { delay: 120 });
 const notice = (page) => page.textContent('#notice');
 const untilNotice = (page, pattern) => page.waitForFunction(
   (source) => new RegExp(source).test(document.getElementById('notice').textContent), pattern.source);
+const samePicture = (a, b) => a.length === b.length && a.every((v, i) => v === b[i]);
+// The picture's top band: a notice lies there, in the game's white on black.
+const topBand = (page) => page.evaluate(() => {
+  const p = window.caza.picture();
+  return Array.from(p.data.subarray(0, p.width * 8 * 4));
+});
 // Screenshots of the page's notices, to look at, where CAZA_PAGE_SHOTS names a folder.
 const shot = (page, name) => process.env.CAZA_PAGE_SHOTS &&
   page.screenshot({ path: join(process.env.CAZA_PAGE_SHOTS, name + '.png') });
@@ -538,9 +544,19 @@ test('with the local storage full, the page says the keys are not kept', async (
   await fillStorage(context);
   const page = await openPage('', context);
   assert.equal(await storageNotice(page), '');
+  const menuTop = await topBand(page);
   await redefineKeys(page);
   assert.match(await storageNotice(page), /storage is full or closed to the page: .* not kept/);
   await shot(page, 'storage-full');
+  // On the picture too, along the top of the menu, for its two seconds.
+  const topIs = (same) => page.waitForFunction(([wanted, equal]) => {
+    const p = window.caza.picture().data;
+    return wanted.every((v, i) => v === p[i]) === equal;
+  }, [menuTop, same]);
+  await topIs(false);
+  await page.waitForTimeout(500); // not a frame of the screen before: the notice stays
+  assert.ok(!samePicture(await topBand(page), menuTop), 'a notice along the top');
+  await topIs(true);
   await context.close();
 });
 
@@ -1143,7 +1159,6 @@ const placement = (page) => page.evaluate(() => {
     layer: window.caza.look.layer.hidden ? null : at(window.caza.look.layer),
     look: window.caza.look.mode() };
 });
-const samePicture = (a, b) => a.length === b.length && a.every((v, i) => v === b[i]);
 const pictureData = (page) => page.evaluate(() => Array.from(window.caza.picture().data));
 
 // The options' scaling and look apply at once and from the next visit on; whatever they
@@ -1212,11 +1227,6 @@ test('the scaling and the look chosen in the options move the picture and light 
   await context.close();
 });
 
-// The picture's top band: a notice lies there, in the game's white on black.
-const topBand = (page) => page.evaluate(() => {
-  const p = window.caza.picture();
-  return Array.from(p.data.subarray(0, p.width * 8 * 4));
-});
 
 test('the options\' volume, and settings the browser would not keep, are said on the picture', async () => {
   const context = await browser.newContext();
