@@ -5,7 +5,7 @@
 // the menu with no server.
 //
 //   node tests/web/measure_page.mjs [--window CAZA] [--headless] [--no-sound] [--runs N]
-//                                   [--seconds S] SITE_FOLDER [screenshot.png]
+//                                   [--seconds S] [--settings TEXT] SITE_FOLDER [screenshot.png]
 //
 // By default Chromium opens a real window on a virtual X server of its own (Xvfb), as a
 // player's browser would; --headless measures headless Chromium instead. With --window,
@@ -13,7 +13,8 @@
 // Xvfb, LP_NUM_THREADS=1, the menu and then the last round with fire held), the page and
 // the window taking turns so that the rest of the machine weighs on both alike, and prints
 // the page's share against the window's. --no-sound leaves the page without an audio device,
-// to tell the sound's share from the picture's and the timers'.
+// to tell the sound's share from the picture's and the timers'. --settings puts TEXT (the
+// options' settings, \n between lines: 'look=crt\nscaling=exact') in the page's local storage.
 import { execFileSync } from 'node:child_process';
 import { readFileSync, readdirSync } from 'node:fs';
 import { dirname, join } from 'node:path';
@@ -22,7 +23,7 @@ import { chromium } from 'playwright-core';
 import { serveFolder } from './serve_folder.mjs';
 import { startXServer } from './x_server.mjs';
 
-const options = { window: null, headless: false, sound: true, runs: 3, seconds: 10 };
+const options = { window: null, headless: false, sound: true, runs: 3, seconds: 10, settings: null };
 const positional = [];
 for (const argv = process.argv.slice(2); argv.length;) {
   const word = argv.shift();
@@ -31,12 +32,13 @@ for (const argv = process.argv.slice(2); argv.length;) {
   else if (word === '--no-sound') options.sound = false;
   else if (word === '--runs') options.runs = Number(argv.shift());
   else if (word === '--seconds') options.seconds = Number(argv.shift());
+  else if (word === '--settings') options.settings = argv.shift().replaceAll('\\n', '\n');
   else positional.push(word);
 }
 const [siteFolder, screenshot] = positional;
 if (!siteFolder) {
   console.error('usage: measure_page.mjs [--window CAZA] [--headless] [--no-sound] [--runs N] ' +
-    '[--seconds S] SITE_FOLDER [screenshot.png]');
+    '[--seconds S] [--settings TEXT] SITE_FOLDER [screenshot.png]');
   process.exit(2);
 }
 const windowCpu = join(dirname(fileURLToPath(import.meta.url)), '../../scripts/window_cpu.sh');
@@ -105,6 +107,9 @@ async function measurePage(browser, site, last) {
   page.on('pageerror', (e) => console.log('page error:', e.message));
   await page.addInitScript(countWakeUps);
   if (!options.sound) await page.addInitScript(() => { window.AudioContext = undefined; });
+  if (options.settings) {
+    await page.addInitScript((text) => localStorage.setItem('caza.settings', text), options.settings);
+  }
   const loadStart = Date.now();
   await page.goto(site.url);
   await page.waitForFunction(() => window.caza?.state()?.screen === 'mainMenu' && window.caza.frames() > 0,
