@@ -446,9 +446,12 @@ test('with the CPU slowed four times, a round started by touch keeps its pace an
   await page.waitForTimeout(3000);
   const after = await measure();
   const perSecond = (after.unit - before.unit) / ((after.at - before.at) / 1000);
-  const underruns = after.sound.underruns - before.sound.underruns;
+  // The worklet makes the sound itself: what a slow page can spoil is a change that came
+  // after its sample was made, or a place set right while a note sounded.
+  const spoiled = (s) => s ? s.late + s.forced : 0;
   t.diagnostic(`slowed four times: ${perSecond.toFixed(1)} units a second (582.6 is real ` +
-    `time), the sound ran dry ${underruns} times`);
+    `time), ${spoiled(after.sound) - spoiled(before.sound)} changes of the sound late or ` +
+    'set right while sounding');
   assert.ok(perSecond > 540 && perSecond < 625, `${perSecond} units a second`);
   const error = { x: sight.col * 4 + 8 - point.x, y: sight.row + 8 - point.y };
   assert.ok(Math.abs(error.x) <= 8 && Math.abs(error.y) <= 8, JSON.stringify(error));

@@ -44,21 +44,31 @@
   // or whole factors where they fill nearly as much; exact: whole factors alone, on black;
   // fill: the 4:3 rectangle). Each picture brings only the rows that changed.
   const shownAs = { scaling: 'sharp', look: 'plain' }; // the options' choice
+  // The room the picture is placed in: the whole screen, or the part of it the page's layout
+  // leaves free (the touch controls take the rest, touch.css).
+  const room = document.createElement('div');
+  room.id = 'picture-room';
+  screen.prepend(room);
   function placePicture() {
     if (!running) return;
     const ratio = window.devicePixelRatio || 1;
     const output = screen.getBoundingClientRect();
+    const free = room.getBoundingClientRect();
+    const left = Math.round((free.left - output.left) * ratio);
+    const top = Math.round((free.top - output.top) * ratio);
     const size = Module.lengthBytesUTF8(shownAs.scaling) + 1;
     const place = Module._malloc(16 + size);
     Module.stringToUTF8(shownAs.scaling, place + 16, size);
     Module._caza_web_place_picture(place + 16, canvas.width, canvas.height,
-      Math.round(output.width * ratio), Math.round(output.height * ratio), place);
+      Math.round(free.width * ratio), Math.round(free.height * ratio), place);
     const [x, y, w, h] = Module.HEAP32.subarray(place >> 2, (place >> 2) + 4);
     Module._free(place);
-    Object.assign(canvas.style, { left: `${x / ratio}px`, top: `${y / ratio}px`,
-      width: `${w / ratio}px`, height: `${h / ratio}px` });
+    Object.assign(canvas.style, { left: `${(left + x) / ratio}px`,
+      top: `${(top + y) / ratio}px`, width: `${w / ratio}px`, height: `${h / ratio}px` });
   }
-  new ResizeObserver(placePicture).observe(screen);
+  const placing = new ResizeObserver(placePicture);
+  placing.observe(screen);
+  placing.observe(room);
   // A canvas whose picture the browser dropped (its graphics memory lost) gets all of it again.
   canvas.addEventListener('contextrestored', () => {
     if (running) toProgram(Module._caza_web_redraw);
