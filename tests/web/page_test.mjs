@@ -161,7 +161,8 @@ test('the CRT look lies over the picture and leaves the game its pixels, with We
         };
       });
     }
-    const page = await openPage(`?holdAt=${menuUnit}&look=crt`, context);
+    // The shader is tested on the processor's WebGL too, which the page leaves for the 2D layer.
+    const page = await openPage(`?holdAt=${menuUnit}&look=crt${webgl ? '&crt=webgl' : ''}`, context);
     await untilState(page, 's.unit == a', Number(menuUnit));
     await page.waitForTimeout(300);
     await shot(page, webgl ? 'crt-look' : 'crt-look-2d');

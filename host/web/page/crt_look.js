@@ -12,6 +12,16 @@
 //   look.set('crt' | 'plain');   look.draw(nativeCanvas) after each picture;   look.mode()
 'use strict';
 // eslint-disable-next-line no-unused-vars
+// A WebGL drawn by the processor (SwiftShader, llvmpipe: a browser without a graphics card)
+// costs a round several times the page's whole picture: the 2D layer is cheaper there, as
+// the window takes a software renderer for no graphics card. ?crt=webgl keeps it (tests).
+function graphicsCard(gl) {
+  if (!gl || new URLSearchParams(location.search).get('crt') === 'webgl') return gl;
+  const info = gl.getExtension('WEBGL_debug_renderer_info');
+  const renderer = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) : '';
+  return /swiftshader|llvmpipe|softpipe|software/i.test(renderer) ? null : gl;
+}
+
 function cazaCrtLook(picture) {
   // The same shares of light as the window's (host/present/crt_look.cpp).
   const darkLine = 0.4;
@@ -34,9 +44,10 @@ function cazaCrtLook(picture) {
 
   // ---- WebGL ----------------------------------------------------------------------------------
   // Its drawing is kept, so that a screenshot or a test reads what is shown.
-  const gl = layer.getContext('webgl', {
+  const context3d = layer.getContext('webgl', {
     alpha: false, antialias: false, depth: false, preserveDrawingBuffer: true,
   }) || null;
+  const gl = graphicsCard(context3d);
   let program = null;
   let where = {};
   if (gl) {
@@ -110,8 +121,9 @@ function cazaCrtLook(picture) {
     }
   }
   const webgl = program !== null;
-  // The 2D fallback's layer: a canvas of its own where WebGL was had but would not draw.
-  if (!webgl && gl) {
+  // The 2D fallback's layer: a canvas of its own where WebGL was had but would not draw, or
+  // was left for it.
+  if (!webgl && context3d) {
     layer.remove();
     layer = makeLayer();
   }
