@@ -22,9 +22,6 @@ namespace {
 // A game that is behind real time still hands the page its thread this often, so that the
 // picture, the sound and the key events keep flowing.
 constexpr double longestBusyMilliseconds = 16;
-// Ahead of real time with nothing new to show, the game runs on up to a display frame ahead
-// before it sleeps: the page wakes about once a frame, and a key waits at most that long.
-constexpr double runAheadSeconds = 1.0 / 60;
 // Until the page calls: the clock stands still, and no timer wakes the page.
 constexpr double untilThePageCalls = -1;
 
@@ -65,9 +62,11 @@ void WebBackend::idle(Machine& m) {
   const double now = emscripten_get_now();
   const Pace pace = pacer_.step(unit_, now / 1000.0);
   applyKeys(m);
-  // Ahead of real time, the game sleeps once it is a frame ahead, or sooner to show a changed
-  // picture at its time.
-  if (pace.sleep && (pace.ahead >= runAheadSeconds || schedule_.due(unit_, m.display, true))) {
+  // Ahead of real time, the game sleeps at the last unit before each system tick, or sooner to
+  // show a changed picture at its time: the page wakes about once a tick, and the keys that
+  // came meanwhile reach the game before the tick that reads them.
+  const bool tickEnds = (unit_ + 1) % unitsPerTick == 0;
+  if (pace.sleep && (tickEnds || schedule_.due(unit_, m.display, true))) {
     yieldToPage(m, pace.ahead * 1000.0);
   } else if (now - lastYield_ > longestBusyMilliseconds) {
     yieldToPage(m, 0);

@@ -4,8 +4,9 @@
 // round's pace and pictures, the page's wake-ups, how the sound fares, and a second visit to
 // the menu with no server.
 //
-//   node tests/web/measure_page.mjs [--window CAZA] [--headless] [--no-sound] [--runs N]
-//                                   [--seconds S] [--settings TEXT] SITE_FOLDER [screenshot.png]
+//   node tests/web/measure_page.mjs [--window CAZA] [--headless] [--no-sound] [--threads]
+//                                   [--runs N] [--seconds S] [--settings TEXT] SITE_FOLDER
+//                                   [screenshot.png]
 //
 // By default Chromium opens a real window on a virtual X server of its own (Xvfb), as a
 // player's browser would; --headless measures headless Chromium instead. With --window,
@@ -13,8 +14,10 @@
 // Xvfb, LP_NUM_THREADS=1, the menu and then the last round with fire held), the page and
 // the window taking turns so that the rest of the machine weighs on both alike, and prints
 // the page's share against the window's. --no-sound leaves the page without an audio device,
-// to tell the sound's share from the picture's and the timers'. --settings puts TEXT (the
-// options' settings, \n between lines: 'look=crt\nscaling=exact') in the page's local storage.
+// to tell the sound's share from the picture's and the timers'. --threads prints, after each
+// measure, the share of every busy thread of Chromium's (half a percent of a core or more).
+// --settings puts TEXT (the options' settings, \n between lines: 'look=crt\nscaling=exact')
+// in the page's local storage.
 import { execFileSync } from 'node:child_process';
 import { readFileSync, readdirSync } from 'node:fs';
 import { dirname, join } from 'node:path';
@@ -23,13 +26,15 @@ import { chromium } from 'playwright-core';
 import { serveFolder } from './serve_folder.mjs';
 import { startXServer } from './x_server.mjs';
 
-const options = { window: null, headless: false, sound: true, runs: 3, seconds: 10, settings: null };
+const options = { window: null, headless: false, sound: true, threads: false, runs: 3, seconds: 10,
+  settings: null };
 const positional = [];
 for (const argv = process.argv.slice(2); argv.length;) {
   const word = argv.shift();
   if (word === '--window') options.window = argv.shift();
   else if (word === '--headless') options.headless = true;
   else if (word === '--no-sound') options.sound = false;
+  else if (word === '--threads') options.threads = true;
   else if (word === '--runs') options.runs = Number(argv.shift());
   else if (word === '--seconds') options.seconds = Number(argv.shift());
   else if (word === '--settings') options.settings = argv.shift().replaceAll('\\n', '\n');
@@ -37,8 +42,8 @@ for (const argv = process.argv.slice(2); argv.length;) {
 }
 const [siteFolder, screenshot] = positional;
 if (!siteFolder) {
-  console.error('usage: measure_page.mjs [--window CAZA] [--headless] [--no-sound] [--runs N] ' +
-    '[--seconds S] [--settings TEXT] SITE_FOLDER [screenshot.png]');
+  console.error('usage: measure_page.mjs [--window CAZA] [--headless] [--no-sound] [--threads] ' +
+    '[--runs N] [--seconds S] [--settings TEXT] SITE_FOLDER [screenshot.png]');
   process.exit(2);
 }
 const windowCpu = join(dirname(fileURLToPath(import.meta.url)), '../../scripts/window_cpu.sh');
@@ -67,10 +72,49 @@ function chromiumCpuSeconds() {
 }
 
 // The share of one core (percent) Chromium uses over the next `seconds`.
+// With --threads: CPU ticks of each thread of this process's Chromium descendants, by the
+// process's type and the thread's name, to tell where the share goes.
+function chromiumThreadTicks() {
+  const children = {};
+  for (const pid of readdirSync('/proc').filter((d) => /^\d+$/.test(d))) {
+    try {
+      const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
+      (children[stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]] ||= []).push(pid);
+    } catch { /* gone meanwhile */ }
+  }
+  const ticks = {};
+  for (const stack = [...(children[String(process.pid)] || [])]; stack.length;) {
+    const pid = stack.pop();
+    stack.push(...(children[pid] || []));
+    try {
+      const command = readFileSync(`/proc/${pid}/cmdline`, 'utf8');
+      if (!/chrom/i.test(command.split('\0')[0])) continue;
+      const type = [command.match(/--type=([a-z-]+)/)?.[1] || 'browser',
+        command.match(/--utility-sub-type=([a-z.]+)/)?.[1]].filter(Boolean).join(' ');
+      for (const tid of readdirSync(`/proc/${pid}/task`)) {
+        const stat = readFileSync(`/proc/${pid}/task/${tid}/stat`, 'utf8');
+        const name = stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')'));
+        const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+        const key = `${type} ${pid}: ${name}`;
+        ticks[key] = (ticks[key] || 0) + Number(fields[11]) + Number(fields[12]);
+      }
+    } catch { /* gone meanwhile */ }
+  }
+  return ticks;
+}
+
+function printThreads(before, after, seconds) {
+  const rows = Object.keys(after).map((k) => [k, (after[k] - (before[k] || 0)) / seconds])
+    .filter(([, share]) => share >= 0.5).sort((a, b) => b[1] - a[1]);
+  for (const [key, share] of rows) console.log(`  ${share.toFixed(1).padStart(5)}  ${key}`);
+}
+
 async function cpuShare(page, seconds) {
   const cpu = chromiumCpuSeconds();
   const start = Date.now();
+  const threads = options.threads ? chromiumThreadTicks() : null;
   await page.waitForTimeout(seconds * 1000);
+  if (threads) printThreads(threads, chromiumThreadTicks(), seconds);
   return (100 * (chromiumCpuSeconds() - cpu)) / ((Date.now() - start) / 1000);
 }
 
