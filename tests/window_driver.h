@@ -3,9 +3,11 @@
 // a virtual X server of the session's own, a window manager if asked, programs on it.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -16,6 +18,15 @@ bool installed(const std::string& tool);
 // held: the environment (VAR=value) that leaves those out of the leak check, not the
 // program's.
 std::string leakCheckEnvironment();
+
+// A screenshot read back: its pixels as 0xRRGGBB, row by row (none, with a failure added,
+// when the file cannot be read as a PNG).
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<uint32_t> rgb;
+  uint32_t at(int x, int y) const { return rgb[static_cast<size_t>(y) * width + x]; }
+};
+Picture readPicture(const std::filesystem::path& file);
 
 class WindowSession {
  public:

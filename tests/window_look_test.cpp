@@ -8,7 +8,6 @@
 
 #include <array>
 #include <chrono>
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -19,6 +18,8 @@
 using testing_support::buildDir;
 using testing_support::installed;
 using testing_support::leakCheckEnvironment;
+using testing_support::Picture;
+using testing_support::readPicture;
 using testing_support::scratchDir;
 using testing_support::WindowSession;
 
@@ -45,18 +46,11 @@ Shot menuShot(const std::string& options) {
   std::this_thread::sleep_for(std::chrono::milliseconds(2500));
   const auto png = scratchDir("look") / "shot.png";
   if (!session.drive("shot", "'" + png.string() + "'")) return {};
-  const auto rgb = png.parent_path() / "shot.rgb";
-  Shot shot;
-  const std::string size = "identify -format '%w %h' '" + png.string() + "'";
-  FILE* pipe = ::popen(size.c_str(), "r");
-  if (!pipe || std::fscanf(pipe, "%d %d", &shot.w, &shot.h) != 2) shot.w = shot.h = 0;
-  if (pipe) ::pclose(pipe);
-  if (std::system(("convert '" + png.string() + "' -depth 8 'rgb:" + rgb.string() + "'").c_str()))
-    return {};
-  std::ifstream in(rgb, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  shot.rgb = bytes.str();
+  const Picture picture = readPicture(png);
+  Shot shot{picture.width, picture.height, {}};
+  for (const uint32_t p : picture.rgb) {
+    shot.rgb += {static_cast<char>(p >> 16), static_cast<char>(p >> 8), static_cast<char>(p)};
+  }
   return shot;
 }
 
@@ -65,7 +59,7 @@ int sum(const std::array<int, 3>& p) {
 }
 
 TEST(WindowLook, TheCrtLookDarkensEachRowsLastLineAndTintsTheColumnsOnly) {
-  for (const char* tool : {"Xvfb", "xdotool", "import", "convert", "identify"}) {
+  for (const char* tool : {"Xvfb", "xdotool", "import"}) {
     if (!installed(tool)) GTEST_SKIP() << "needs " << tool;
   }
   // 960x720 exact: the 320x200 picture three screen pixels to one, on black bands of 60 rows.

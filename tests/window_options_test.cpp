@@ -4,7 +4,6 @@
 // program), and closing keeps the player's changes in settings.ini, never what the command
 // line said for the run; a bad line of the file is said once, with its number.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <chrono>
 #include <fstream>
@@ -16,37 +15,11 @@
 
 using testing_support::buildDir;
 using testing_support::installed;
+using testing_support::Picture;
+using testing_support::readPicture;
 using testing_support::WindowSession;
 
 namespace {
-
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<uint32_t> rgb;  // 0xRRGGBB
-  uint32_t at(int x, int y) const { return rgb[static_cast<size_t>(y) * width + x]; }
-};
-
-Picture readPicture(const std::filesystem::path& file) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  Picture p;
-  if (!png_image_begin_read_from_file(&image, file.c_str())) {
-    ADD_FAILURE() << file << ": " << image.message;
-    return p;
-  }
-  image.format = PNG_FORMAT_RGB;
-  std::vector<uint8_t> bytes(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) {
-    ADD_FAILURE() << file << ": " << image.message;
-    return p;
-  }
-  p.width = static_cast<int>(image.width);
-  p.height = static_cast<int>(image.height);
-  for (size_t i = 0; i + 2 < bytes.size(); i += 3) {
-    p.rgb.push_back(uint32_t(bytes[i]) << 16 | uint32_t(bytes[i + 1]) << 8 | bytes[i + 2]);
-  }
-  return p;
-}
 
 std::string slurp(const std::filesystem::path& file) {
   std::ifstream in(file);

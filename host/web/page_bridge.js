@@ -19,13 +19,17 @@ mergeInto(LibraryManager.library, {
   caza_page_hold_at_unit: function () {
     return Module.cazaPage.holdAtUnit();
   },
-  caza_page_load_saved__deps: ['malloc'],
-  caza_page_load_saved: function () {
-    const text = Module.cazaPage.loadSaved();
+  // A text of the page's as a C string the program frees.
+  $cazaTextCopy__deps: ['malloc'],
+  $cazaTextCopy: function (text) {
     const size = lengthBytesUTF8(text) + 1;
     const copy = _malloc(size);
     stringToUTF8(text, copy, size);
     return copy;
+  },
+  caza_page_load_saved__deps: ['$cazaTextCopy'],
+  caza_page_load_saved: function () {
+    return cazaTextCopy(Module.cazaPage.loadSaved());
   },
   caza_page_store_saved: function (text) {
     return Module.cazaPage.storeSaved(UTF8ToString(text)) ? 1 : 0;
@@ -36,13 +40,9 @@ mergeInto(LibraryManager.library, {
   caza_page_pads_read: function (reading, size) {
     return Module.cazaPage.padsRead(HEAP32.subarray(reading >> 2, (reading >> 2) + size)) ? 1 : 0;
   },
-  caza_page_load_settings__deps: ['malloc'],
+  caza_page_load_settings__deps: ['$cazaTextCopy'],
   caza_page_load_settings: function () {
-    const text = Module.cazaPage.loadSettings();
-    const size = lengthBytesUTF8(text) + 1;
-    const copy = _malloc(size);
-    stringToUTF8(text, copy, size);
-    return copy;
+    return cazaTextCopy(Module.cazaPage.loadSettings());
   },
   caza_page_store_settings: function (text) {
     return Module.cazaPage.storeSettings(UTF8ToString(text)) ? 1 : 0;

@@ -32,12 +32,13 @@ function declared() {
   return found;
 }
 
-// The library's functions, as emscripten's mergeInto receives them.
+// The library's functions, as emscripten's mergeInto receives them (its own helpers, named
+// with a $, left out).
 function libraryFunctions() {
   let merged = null;
   new Function('mergeInto', 'LibraryManager', library)((_, entries) => { merged = entries; }, {});
   return Object.fromEntries(Object.entries(merged).filter(([k, v]) =>
-    typeof v === 'function' && !k.includes('__')));
+    typeof v === 'function' && !k.includes('__') && !k.startsWith('$')));
 }
 
 // The methods of the object page.js hands the program as Module.cazaPage.
