@@ -27,7 +27,7 @@ import { serveFolder } from './serve_folder.mjs';
 import { startXServer } from './x_server.mjs';
 
 const options = { window: null, headless: false, sound: true, threads: false, runs: 3, seconds: 10,
-  settings: null };
+  settings: null, settle: 2 };
 const positional = [];
 for (const argv = process.argv.slice(2); argv.length;) {
   const word = argv.shift();
@@ -37,6 +37,7 @@ for (const argv = process.argv.slice(2); argv.length;) {
   else if (word === '--threads') options.threads = true;
   else if (word === '--runs') options.runs = Number(argv.shift());
   else if (word === '--seconds') options.seconds = Number(argv.shift());
+  else if (word === '--settle') options.settle = Number(argv.shift());
   else if (word === '--settings') options.settings = argv.shift().replaceAll('\\n', '\n');
   else positional.push(word);
 }
@@ -161,7 +162,7 @@ async function measurePage(browser, site, last) {
   const loaded = Date.now() - loadStart;
 
   await page.keyboard.press('Shift', { delay: 50 }); // sound on, the menu untouched
-  await page.waitForTimeout(2000);
+  await page.waitForTimeout(options.settle * 1000);
   await takeWakeUps(page);
   const menu = await cpuShare(page, options.seconds);
   const menuWakes = await takeWakeUps(page);
@@ -190,8 +191,9 @@ async function measurePage(browser, site, last) {
       `p95 ${at(0.95)} max ${at(1)}`);
     const sound = await page.evaluate(() => window.caza.soundStats());
     if (sound) {
-      console.log(`sound: ${sound.underruns} underruns, ${(sound.queued / sound.rate * 1000).toFixed(0)} ` +
-        `ms queued, card latency ${(sound.latency * 1000).toFixed(0)} ms, ${sound.rate} Hz`);
+      console.log(`sound: ${sound.changes} changes, ${sound.late} late, ${sound.corrections} ` +
+        `corrections in silences, ${sound.forced} forced; card latency ` +
+        `${(sound.latency * 1000).toFixed(0)} ms, ${sound.rate} Hz`);
     }
     if (screenshot) await page.screenshot({ path: screenshot });
   }

@@ -793,6 +793,40 @@ test('a game pad plays as on the desktop, plays again after the end, and is read
   await context.close();
 });
 
+// The browser polls the pads for as long as a page listens for one to come, at a cost larger
+// than the game's: a player at the keyboard has none in hand.
+test('the page listens for a pad to come except while the keyboard is in use, and again ten seconds after it', async () => {
+  const context = await browser.newContext();
+  await context.addInitScript(() => {
+    const listeners = new Set();
+    const add = window.addEventListener;
+    const remove = window.removeEventListener;
+    const padEvent = (type) => type === 'gamepadconnected' || type === 'gamepaddisconnected';
+    window.addEventListener = function (type, f, ...rest) {
+      if (padEvent(type)) listeners.add(type + ' ' + String(f));
+      return add.call(this, type, f, ...rest);
+    };
+    window.removeEventListener = function (type, f, ...rest) {
+      if (padEvent(type)) listeners.delete(type + ' ' + String(f));
+      return remove.call(this, type, f, ...rest);
+    };
+    window.padListeners = () => listeners.size;
+  });
+  const page = await openPage('', context);
+  const listening = () => page.evaluate(() => window.padListeners() > 0);
+  assert.ok(await listening(), 'a pad is noticed before any key');
+  await page.keyboard.down('Shift');
+  assert.equal(await listening(), false, 'a key down');
+  await page.waitForTimeout(10500);
+  assert.equal(await listening(), false, 'a key held for ten seconds');
+  await page.keyboard.up('Shift');
+  await page.waitForTimeout(9000);
+  assert.equal(await listening(), false, 'nine seconds after the last key');
+  await page.waitForTimeout(1500);
+  assert.ok(await listening(), 'ten seconds after the last key');
+  await context.close();
+});
+
 test('a game pad does nothing to a recording that plays, nor what it held to the game after', async () => {
   const context = await browser.newContext();
   await stubPad(context);

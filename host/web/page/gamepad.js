@@ -3,14 +3,69 @@
 // game's own steps, and for the page after the game has ended (a press plays again). The
 // browser is asked for them only while one is connected: with none, a reading costs nothing
 // and no timer runs.
+//
+// For as long as a page listens for a pad to come, the browser polls every pad sixty times a
+// second, on a thread of its own, and that costs more than the whole game. A player at the
+// keyboard or the touch screen has no pad in hand: while a key is held, and for ten seconds
+// after the keyboard or the screen was last used, the page does not listen, unless a pad is
+// connected already. The pad's first press is noticed once the player has put the keyboard
+// down that long.
 'use strict';
 const cazaGamepads = (() => {
   const connected = new Set(); // the indices of the pads the browser has announced
-  window.addEventListener('gamepadconnected', (e) => {
+  const comers = []; // the page's own calls at a pad's coming
+  const quietMilliseconds = 10000;
+  const elsewhere = { until: 0, timer: 0, held: new Set() };
+  let listening = false;
+
+  function connect(e) {
     connected.add(e.gamepad.index);
+    for (const comer of comers) comer(e);
     watchSoon();
+  }
+  function disconnect(e) {
+    connected.delete(e.gamepad.index);
+    listenAsDue();
+  }
+
+  function listenAsDue() {
+    const wanted = connected.size > 0 ||
+      (elsewhere.held.size === 0 && performance.now() >= elsewhere.until);
+    if (wanted === listening) return;
+    listening = wanted;
+    const method = wanted ? 'addEventListener' : 'removeEventListener';
+    window[method]('gamepadconnected', connect);
+    window[method]('gamepaddisconnected', disconnect);
+  }
+
+  // One timer at most, however many keys come: it looks again when the quiet is due.
+  function quietLater() {
+    elsewhere.timer = 0;
+    const left = elsewhere.until - performance.now();
+    if (left > 0) elsewhere.timer = setTimeout(quietLater, left);
+    else listenAsDue();
+  }
+  function usedElsewhere() {
+    elsewhere.until = performance.now() + quietMilliseconds;
+    listenAsDue();
+    if (!elsewhere.timer) elsewhere.timer = setTimeout(quietLater, quietMilliseconds);
+  }
+  window.addEventListener('keydown', (e) => {
+    if (!e.isTrusted) return;
+    elsewhere.held.add(e.code);
+    usedElsewhere();
+  }, { capture: true });
+  window.addEventListener('keyup', (e) => {
+    if (!e.isTrusted) return;
+    elsewhere.held.delete(e.code);
+    usedElsewhere();
+  }, { capture: true });
+  window.addEventListener('blur', () => {
+    elsewhere.held.clear(); // their releases go elsewhere
+    listenAsDue();
   });
-  window.addEventListener('gamepaddisconnected', (e) => connected.delete(e.gamepad.index));
+  window.addEventListener('touchstart', usedElsewhere, { capture: true, passive: true });
+  listenAsDue();
 
   // The buttons of the browser's standard layout in the program's order: the d-pad's up,
   // down, left and right, the face buttons south, east, west and north, Start and Back.
@@ -71,6 +126,10 @@ const cazaGamepads = (() => {
   }
 
   return {
+    // Calls `comer(event)` when a pad comes (its first press the browser announces).
+    whenConnected(comer) {
+      comers.push(comer);
+    },
     // Calls `pressed` at the next press of a pad's button, as long as `stillWaiting()`.
     untilPressed(pressed, stillWaiting) {
       Object.assign(wait, { pressed, stillWaiting, before: null });

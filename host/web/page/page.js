@@ -106,7 +106,7 @@
   const lookHeld = ['crt', 'plain'].includes(lookAsked) ? lookAsked : null;
   look.set(lookHeld || 'plain');
   // A pad that comes is read at the program's next step.
-  window.addEventListener('gamepadconnected', wake);
+  cazaGamepads.whenConnected(wake);
 
   // ---- keys ---------------------------------------------------------------------------------
   // The host's keys, the window's own table (host_keys.js, written by the build): never the

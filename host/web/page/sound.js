@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page's side of the sound: the audio context, started at the first key, and the
 // speaker's changes passed on to the player on the audio thread (speaker.js). Nothing here
-// runs by a timer: a change is posted when the game makes it, and the audio thread makes
-// the samples itself.
+// runs by a timer: the changes the game makes in one wake are posted together as it sleeps
+// again, and the audio thread makes the samples itself.
 'use strict';
 globalThis.cazaSound = (() => {
   const sound = { context: null, node: null, send: null, stats: null, starting: null, changes: 0,
-    kept: null, gain: null, level: 1, waking: null };
+    kept: null, gain: null, level: 1, waking: null, batch: null };
 
   // Loads speaker.js on the page itself (for the ScriptProcessor fallback).
   function loadScript(source) {
@@ -20,7 +20,11 @@ globalThis.cazaSound = (() => {
   }
 
   async function setUp() {
-    const context = new AudioContext({ latencyHint: 'interactive' });
+    // Twenty milliseconds of samples to a wake of the card (twice the usual shortest the
+    // browser offers): its audio threads then wake fifty times a second, not a hundred,
+    // which halves their share, and the sound comes later by as much again or a little more
+    // (the browser's own queue to the card grows with it).
+    const context = new AudioContext({ latencyHint: 0.02 });
     sound.waking = context;  // until it runs (a touch may let it start only as it lifts)
     // The options' volume and mute, after the speaker: the samples stay the game's own.
     const gain = context.createGain();
@@ -34,7 +38,17 @@ globalThis.cazaSound = (() => {
       });
       node.connect(gain);
       sound.node = node;
-      sound.send = (change) => node.port.postMessage(change);
+      // A wake's changes go over in one message, when the program sleeps again.
+      sound.send = (change) => {
+        if (!sound.batch) {
+          sound.batch = [];
+          queueMicrotask(() => {
+            node.port.postMessage(sound.batch);
+            sound.batch = null;
+          });
+        }
+        sound.batch.push(change);
+      };
       sound.stats = () => new Promise((resolve) => {
         node.port.onmessage = (e) => resolve(e.data);
         node.port.postMessage('stats');

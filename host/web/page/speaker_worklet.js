@@ -13,7 +13,7 @@ if (globalThis.AudioWorkletProcessor) {
       for (const change of options.processorOptions?.changes || []) this.player.change(change);
       this.port.onmessage = (e) => {
         if (e.data === 'stats') this.port.postMessage(this.player.stats);
-        else this.player.change(e.data);
+        else for (const change of e.data) this.player.change(change);
       };
     }
 

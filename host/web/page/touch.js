@@ -406,7 +406,7 @@
   window.addEventListener('keydown', (e) => {
     if (e.isTrusted && e.keyCode !== 229 && e.target !== typing) hideControls();
   }, { capture: true });
-  window.addEventListener('gamepadconnected', hideControls);
+  cazaGamepads.whenConnected(hideControls);
   // No menu of the browser's on a long press while playing by touch.
   window.addEventListener('contextmenu', (e) => {
     if (root.classList.contains('touch')) e.preventDefault();
