@@ -6,24 +6,29 @@
 # processor time it used in each is printed as a percentage of one core. The programs take
 # turns, run after run, so that whatever else the machine does weighs on them all alike.
 #
-#   scripts/window_cpu.sh [-n RUNS] [-s SECONDS] [-S WxH] PROGRAM...
+#   scripts/window_cpu.sh [-n RUNS] [-s SECONDS] [-S WxH] [-a DRIVER] PROGRAM...
 #
 #   -n RUNS      turns of every program (default 3)
 #   -s SECONDS   length of each measurement (default 10; a round lasts 90 s)
 #   -S WxH       a virtual screen of that size, with a window manager (for --fullscreen)
+#   -a DRIVER    SDL's sound driver (default disk; pulseaudio sends it to the sound server
+#                that PULSE_SERVER names, as on a desktop)
 #
 # PROGRAM is a caza binary (e.g. build/caza), any extra options after commas:
-# "build/caza,--scale,2". The sound goes to SDL's disk driver, so it is still rendered.
+# "build/caza,--scale,2". The sound goes to SDL's disk driver unless -a says otherwise, so it
+# is still rendered.
 set -euo pipefail
 drive=$(cd "$(dirname "$0")/.." && pwd)/tests/window/drive.sh
 runs=3
 seconds=10
 screen=()
-while getopts n:s:S: opt; do
+audio=disk
+while getopts n:s:S:a: opt; do
   case $opt in
     n) runs=$OPTARG ;;
     s) seconds=$OPTARG ;;
     S) screen=(--screen "$OPTARG" --wm) ;;
+    a) audio=$OPTARG ;;
     *) exit 2 ;;
   esac
 done
@@ -34,7 +39,17 @@ if [ $# -eq 0 ]; then
 fi
 
 session=$(mktemp -d)
-trap '"$drive" stop "$session" >/dev/null 2>&1; rm -rf "$session"' EXIT
+# A program that fails to open its window says why before its session goes.
+finish() {
+  local status=$?
+  if [ "$status" -ne 0 ] && [ -s "$session/stderr.txt" ]; then
+    sed 's/^/program: /' "$session/stderr.txt" >&2
+  fi
+  "$drive" stop "$session" >/dev/null 2>&1
+  rm -rf "$session"
+  return "$status"
+}
+trap finish EXIT
 
 hz=$(getconf CLK_TCK)
 # utime + stime of every thread of the program, in clock ticks.
@@ -52,7 +67,7 @@ measure() {
 turn() {
   local args
   IFS=, read -r -a args <<<"$1"
-  LP_NUM_THREADS=1 "$drive" start "$session" "${screen[@]}" -- "${args[0]}" --round 5 "${args[@]:1}" >/dev/null
+  DRIVE_AUDIO_DRIVER=$audio LP_NUM_THREADS=1 "$drive" start "$session" "${screen[@]}" -- "${args[0]}" --round 5 "${args[@]:1}" >/dev/null
   sleep 2
   local menu round
   menu=$(measure)

@@ -5,15 +5,19 @@
 // the menu with no server.
 //
 //   node tests/web/measure_page.mjs [--window CAZA] [--headless] [--no-sound] [--threads]
-//                                   [--runs N] [--seconds S] [--settings TEXT] SITE_FOLDER
-//                                   [screenshot.png]
+//                                   [--runs N] [--seconds S] [--settle S] [--settings TEXT]
+//                                   [--no-sound-server] SITE_FOLDER [screenshot.png]
 //
 // By default Chromium opens a real window on a virtual X server of its own (Xvfb), as a
 // player's browser would; --headless measures headless Chromium instead. With --window,
 // each run also measures the native program CAZA in its window (scripts/window_cpu.sh:
 // Xvfb, LP_NUM_THREADS=1, the menu and then the last round with fire held), the page and
 // the window taking turns so that the rest of the machine weighs on both alike, and prints
-// the page's share against the window's. --no-sound leaves the page without an audio device,
+// the page's share against the window's. Where PulseAudio is installed, both send their sound
+// to a server of its own (tests/web/sound_server.mjs), as on a player's desktop;
+// --no-sound-server leaves them to their fakes (Chromium's fake device, SDL's disk driver).
+// --settle S waits S seconds on the menu before measuring it (default 2), past the browser's
+// compiling of the game's hot code in the background. --no-sound leaves the page without an audio device,
 // to tell the sound's share from the picture's and the timers'. --threads prints, after each
 // measure, the share of every busy thread of Chromium's (half a percent of a core or more).
 // --settings puts TEXT (the options' settings, \n between lines: 'look=crt\nscaling=exact')
@@ -24,10 +28,11 @@ import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { serveFolder } from './serve_folder.mjs';
+import { startSoundServer } from './sound_server.mjs';
 import { startXServer } from './x_server.mjs';
 
 const options = { window: null, headless: false, sound: true, threads: false, runs: 3, seconds: 10,
-  settings: null, settle: 2 };
+  settings: null, settle: 2, soundServer: true };
 const positional = [];
 for (const argv = process.argv.slice(2); argv.length;) {
   const word = argv.shift();
@@ -38,13 +43,15 @@ for (const argv = process.argv.slice(2); argv.length;) {
   else if (word === '--runs') options.runs = Number(argv.shift());
   else if (word === '--seconds') options.seconds = Number(argv.shift());
   else if (word === '--settle') options.settle = Number(argv.shift());
+  else if (word === '--no-sound-server') options.soundServer = false;
   else if (word === '--settings') options.settings = argv.shift().replaceAll('\\n', '\n');
   else positional.push(word);
 }
 const [siteFolder, screenshot] = positional;
 if (!siteFolder) {
   console.error('usage: measure_page.mjs [--window CAZA] [--headless] [--no-sound] [--threads] ' +
-    '[--runs N] [--seconds S] [--settings TEXT] SITE_FOLDER [screenshot.png]');
+    '[--runs N] [--seconds S] [--settle S] [--settings TEXT] [--no-sound-server] SITE_FOLDER ' +
+    '[screenshot.png]');
   process.exit(2);
 }
 const windowCpu = join(dirname(fileURLToPath(import.meta.url)), '../../scripts/window_cpu.sh');
@@ -202,13 +209,23 @@ async function measurePage(browser, site, last) {
 
 // One turn of the window: "menu% round%" from scripts/window_cpu.sh.
 function measureWindow() {
-  const out = execFileSync(windowCpu, ['-n', '1', '-s', String(options.seconds), options.window],
-    { encoding: 'utf8' });
+  const driver = sound ? ['-a', 'pulseaudio'] : [];
+  const out = execFileSync(windowCpu, ['-n', '1', '-s', String(options.seconds), ...driver,
+    options.window], { encoding: 'utf8', env: { ...process.env, ...sound?.env } });
   const [menu, round] = out.trim().split('\n').pop().trim().split(/\s+/).slice(-2).map(Number);
   return { menu, round };
 }
 
 const x = options.headless ? null : await startXServer('1280x1024x24');
+const sound = options.soundServer ? await startSoundServer() : null;
+let serversUp = true;
+const stopServers = () => {
+  if (!serversUp) return;
+  serversUp = false;
+  x?.stop();
+  sound?.stop();
+};
+process.on('exit', stopServers); // however the measure ends
 const site = await serveFolder(siteFolder);
 const args = ['--disable-gpu', '--disable-quic', '--no-first-run',
   '--disable-background-networking', '--disable-component-update', '--disable-sync',
@@ -217,7 +234,7 @@ if (options.headless) args.push('--headless');
 if (process.getuid() === 0) args.push('--no-sandbox');
 const executablePath = execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
 const browser = await chromium.launch({ executablePath, args, headless: options.headless,
-  env: x ? { ...process.env, DISPLAY: x.display } : process.env });
+  env: { ...process.env, ...(x ? { DISPLAY: x.display } : {}), ...sound?.env } });
 
 const results = [];
 let page;
@@ -231,6 +248,7 @@ for (let run = 1; run <= options.runs; run++) {
 }
 const figure = (v) => v.toFixed(1).padStart(7);
 console.log(`${options.headless ? 'headless' : 'windowed'} Chromium${options.sound ? '' : ', no sound'}, ` +
+  `sound ${sound ? 'to a PulseAudio server' : "to Chromium's fake device and SDL's disk driver"}, ` +
   '% of one core:');
 console.log('            page menu  page round' + (options.window ? '  window menu  window round   ratio menu  ratio round' : ''));
 for (const r of results) {
@@ -254,4 +272,4 @@ await again.waitForFunction(() => window.caza?.state()?.screen === 'mainMenu' &&
   null, { polling: 5 });
 console.log(`second visit, offline: load to menu ${Date.now() - offlineStart} ms`);
 await browser.close();
-x?.stop();
+stopServers();

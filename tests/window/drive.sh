@@ -22,7 +22,8 @@
 #   drive.sh stop S                            ends CMD (SIGTERM, then SIGKILL), then the server
 #
 # Files in S: display (its number), server.pid, wm.pid, program.pid, status, window,
-# stdout.txt, stderr.txt, sound.raw (SDL's sound, written by its disk driver), server.txt,
+# stdout.txt, stderr.txt, sound.raw (SDL's sound, written by its disk driver unless
+# DRIVE_AUDIO_DRIVER names another of SDL's), server.txt,
 # config/ (the program's XDG_CONFIG_HOME, unless DRIVE_CONFIG_HOME names another).
 # Without autorepeat: a key held is one press, as the recordings expect; DRIVE_REPEAT=1
 # keeps the X server's usual repeat.
@@ -128,7 +129,7 @@ launch() {
   rm -f "$session/status" "$session/window"
   # The status is kept for `status`; the program's own pid for `stop`.
   (
-    env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$session/sound.raw" \
+    env SDL_AUDIODRIVER="${DRIVE_AUDIO_DRIVER:-disk}" SDL_DISKAUDIOFILE="$session/sound.raw" \
       XDG_CONFIG_HOME="${DRIVE_CONFIG_HOME:-$session/config}" "$@" \
       >"$session/stdout.txt" 2>"$session/stderr.txt" &
     echo $! >"$session/program.pid"

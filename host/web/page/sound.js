@@ -20,11 +20,11 @@ globalThis.cazaSound = (() => {
   }
 
   async function setUp() {
-    // Twenty milliseconds of samples to a wake of the card (twice the usual shortest the
-    // browser offers): its audio threads then wake fifty times a second, not a hundred,
-    // which halves their share, and the sound comes later by as much again or a little more
-    // (the browser's own queue to the card grows with it).
-    const context = new AudioContext({ latencyHint: 0.02 });
+    // About fifteen milliseconds of samples to each wake of the card, not the shortest the
+    // browser offers (ten): its audio threads then wake under sixty times a second, not a
+    // hundred, which takes a third or more off their share. The sound comes about twenty
+    // milliseconds later for it (the browser's own queue to the card grows with the wake).
+    const context = new AudioContext({ latencyHint: 0.015 });
     sound.waking = context;  // until it runs (a touch may let it start only as it lifts)
     // The options' volume and mute, after the speaker: the samples stay the game's own.
     const gain = context.createGain();
