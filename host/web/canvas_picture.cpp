@@ -18,9 +18,14 @@ RowBand CanvasPicture::update(const Image& image, std::vector<uint8_t>& rgba) {
     while (first < end && sameRow(first)) ++first;
     while (end > first && sameRow(end - 1)) --end;
     band = {first, end - first};
+    // Only the band differs from what is shown.
+    const auto from = image.pixels.begin() + std::ptrdiff_t(first) * width;
+    std::copy(from, from + std::ptrdiff_t(band.rows) * width,
+              shown_.begin() + std::ptrdiff_t(first) * width);
+  } else {
+    shown_ = image.pixels;
   }
   width_ = width;
-  shown_ = image.pixels;
   rgba.resize(size_t(band.rows) * size_t(width) * 4);
   const uint32_t* from = image.pixels.data() + std::ptrdiff_t(band.first) * width;
   for (size_t i = 0; i < size_t(band.rows) * size_t(width); ++i) {
