@@ -56,16 +56,24 @@ Ending closeWindow(const std::string& display, const std::string& action,
     ::_exit(127);
   }
   const std::string xdotool = "DISPLAY=" + display + " xdotool ";
-  const std::string find = xdotool + "search --sync --limit 1 --name 'CAMPEONATO RURAL' > '" +
-                           (dir / "id").string() + "'";
+  // SDL opens the window anew as it starts drawing, and a search that meets a window as it
+  // goes ends in an X error: it is tried again until it finds one, and again once the game
+  // is on its menu, for the window that stayed.
+  const auto findWindow = [&](int seconds) {
+    const std::string find = "until " + xdotool + "search --limit 1 --name 'CAMPEONATO RURAL' > '" +
+                             (dir / "id").string() + "' 2>/dev/null; do sleep 0.1; done";
+    return std::system(
+               ("timeout " + std::to_string(seconds) + " sh -c \"" + find + "\"").c_str()) == 0;
+  };
   Ending ending;
-  if (std::system(("timeout 20 sh -c \"" + find + "\"").c_str()) != 0) {
+  if (!findWindow(20)) {
     ::kill(game, SIGKILL);
     ::waitpid(game, nullptr, 0);
     ending.errors = "the window never showed: " + slurp(errFile);
     return ending;
   }
   std::this_thread::sleep_for(std::chrono::seconds(2));  // to the menu
+  findWindow(5);
   std::string id = slurp(dir / "id");
   id.erase(id.find_last_not_of("\n") + 1);
   if (instead) {
