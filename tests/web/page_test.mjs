@@ -764,9 +764,9 @@ test('a game pad plays as on the desktop, plays again after the end, and is read
   await padPress(page, padButton.south, true);
   await untilState(page, 's.shotsFired > 0');
   await padPress(page, padButton.south, false);
-  // Start pauses, A goes on: held until the pause has gone. (A 120 ms tap of it, just after
-  // Start, was now and then not taken in the whole suite's run, never alone: not yet
-  // understood.)
+  // Start pauses, A goes on. The pause waits for every key to be let go, then for a key: an
+  // A pressed in the same reading of the pads as Start's release counts as held from before,
+  // as on the keyboard, so A comes a moment after, and is held until the pause has gone.
   await padTap(page, padButton.start);
   await page.waitForSelector('#paused', { state: 'visible' });
   await page.waitForTimeout(200);
