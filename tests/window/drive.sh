@@ -121,13 +121,10 @@ display() {
   return 0
 }
 
-launch() {
-  local title=""
-  [ "${1:-}" = --title ] && { title=$2; shift 2; }
-  [ $# -ge 1 ] || fail "launch needs a command"
-  attach
-  rm -f "$session/status" "$session/window"
-  # The status is kept for `status`; the program's own pid for `stop`.
+# program CMD...: starts CMD on the display, its status kept for `status`, its own pid for
+# `stop`.
+program() {
+  rm -f "$session/status" "$session/window" "$session/program.pid"
   (
     env SDL_AUDIODRIVER="${DRIVE_AUDIO_DRIVER:-disk}" SDL_DISKAUDIOFILE="$session/sound.raw" \
       XDG_CONFIG_HOME="${DRIVE_CONFIG_HOME:-$session/config}" "$@" \
@@ -137,10 +134,14 @@ launch() {
     echo $? >"$session/status"
   ) </dev/null >/dev/null 2>&1 &
   for _ in $(seq 500); do [ -s "$session/program.pid" ] && break; sleep 0.01; done
+}
+
+# shown_window [TITLE]: waits for the program's window; its id into $session/window.
+shown_window() {
   local pid
   pid=$(cat "$session/program.pid")
   local which=(--pid "$pid")
-  [ -n "$title" ] && which=(--name "$title")
+  [ -n "$1" ] && which=(--name "$1")
   # A program may open its window anew as it starts (SDL does, to draw with OpenGL), and a
   # search that meets a window as it goes finds nothing: the window is the one still there
   # a moment after it was found.
@@ -157,8 +158,26 @@ launch() {
       sleep 0.3
     fi
   done
-  if [ -z "$id" ] || [ "$again" != "$id" ]; then fail "no window showed (see $session/stderr.txt)"; fi
+  [ -n "$id" ] && [ "$again" = "$id" ] || return 1
   echo "$id" >"$session/window"
+}
+
+launch() {
+  local title=""
+  [ "${1:-}" = --title ] && { title=$2; shift 2; }
+  [ $# -ge 1 ] || fail "launch needs a command"
+  attach
+  program "$@"
+  # Now and then a server just started refuses the program's first connection, and it
+  # ends at once, saying there is no display: it is started once more.
+  if ! shown_window "$title" && ! pid_alive "$(cat "$session/program.pid")" &&
+    grep -qE "no display|no hay pantalla" "$session/stderr.txt" 2>/dev/null; then
+    for _ in $(seq 100); do [ -s "$session/status" ] && break; sleep 0.01; done
+    program "$@"
+    shown_window "$title" || fail "no window showed (see $session/stderr.txt)"
+  elif [ ! -s "$session/window" ]; then
+    fail "no window showed (see $session/stderr.txt)"
+  fi
   focus
 }
 
