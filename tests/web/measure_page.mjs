@@ -210,15 +210,8 @@ async function measurePage(browser, site, last) {
 // One turn of the window: "menu% round%" from scripts/window_cpu.sh.
 function measureWindow() {
   const driver = sound ? ['-a', 'pulseaudio'] : [];
-  const measure = () => execFileSync(windowCpu, ['-n', '1', '-s', String(options.seconds),
-    ...driver, options.window], { encoding: 'utf8', env: { ...process.env, ...sound?.env } });
-  let out;
-  try {
-    out = measure();
-  } catch (error) { // a window that did not open, once: its turn again
-    console.log(`the window's turn again: ${String(error.stderr).trim().split('\n').pop()}`);
-    out = measure();
-  }
+  const out = execFileSync(windowCpu, ['-n', '1', '-s', String(options.seconds), ...driver,
+    options.window], { encoding: 'utf8', env: { ...process.env, ...sound?.env } });
   const [menu, round] = out.trim().split('\n').pop().trim().split(/\s+/).slice(-2).map(Number);
   return { menu, round };
 }
