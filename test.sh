@@ -7,14 +7,19 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/dependencies.sh
-caza_install_dependencies --tests
+# Everything the run needs, in one step before anything is built: the packages of the build,
+# of the tests and of the browser version, and the page tests' driver.
+caza_install_dependencies --tests --web
+caza_install_web_test_driver
 jobs=$(nproc)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
+# The browser version, built with emscripten into build/web/site.
+cmake --build build -j"$jobs" --target web_site
 # The .deb test builds the game once more in a tree of its own: here it is asked for (a plain
 # ctest skips it while its sources have not passed it).
 (cd build && CAZA_PACKAGE_TEST=1 ctest --output-on-failure -j"$jobs" -LE browser)
-# The browser version, built and driven in headless Chromium (scripts/web_tests.sh).
+# The browser version's suites, driven in headless Chromium, one at a time (tests/web/).
 (cd build && ctest --output-on-failure -L browser)
 # The Windows version, cross-built with MinGW-w64 and tested under Wine; skipped, saying so,
 # where the cross compiler is missing (status 77).

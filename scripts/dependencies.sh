@@ -1,11 +1,13 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# What the build needs, and making sure it is there. Sourced by play.sh and test.sh.
+# What the build needs, and making sure it is there. Sourced by play.sh, web.sh and test.sh.
 #
-# caza_install_dependencies [--tests]
+# caza_install_dependencies [--tests] [--web]
 #   On Debian or Ubuntu (apt-get and dpkg), installs the packages that are missing, using
-#   sudo when not run as root. Elsewhere, checks that the tools and libraries are present
-#   and goes on if they are; if not, names what is missing and the packages that bring it
-#   on Debian, Fedora and Arch, and fails. --tests adds what the tests need besides.
+#   sudo when not run as root (without sudo, it says in one line what to install and
+#   fails). Elsewhere, checks that the tools and libraries are present and goes on if they
+#   are; if not, names what is missing and the packages that bring it on Debian, Fedora and
+#   Arch, and fails. --tests adds what the tests need besides, and --web what the browser
+#   version needs.
 
 # gettext compiles the messages' translations (msgfmt) and checks them (xgettext, msgcmp).
 caza_debian_packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev nlohmann-json3-dev
@@ -15,49 +17,78 @@ caza_fedora_packages=(gcc-c++ cmake make pkgconf-pkg-config SDL2-devel libpng-de
 caza_arch_packages=(gcc cmake make pkgconf sdl2 libpng nlohmann-json cli11 gtest gettext)
 # The tests check the desktop entry, the AppStream metadata and the manual page with these
 # tools, and on Debian make the .deb and run lintian on it, and build the Debian source
-# package (debhelper, build-essential); clang and its libFuzzer runtime build the fuzz
-# targets, and a virtual X server with xdotool runs the window tests, with openbox to
-# frame the window and the X tools xprop and xwininfo to measure it; the MinGW-w64 cross
-# compiler and Wine build and test the Windows version (ImageMagick compares its window
-# with the headless picture). Each is skipped, saying so, where it is missing.
+# package (debhelper, build-essential); clang and its libFuzzer runtime (libclang-rt-dev:
+# that of the release's own clang, whichever version it is) build the fuzz targets, and a
+# virtual X server with xdotool runs the window tests, with openbox to frame the window and
+# the X tools xprop and xwininfo to measure it; the MinGW-w64 cross compiler and Wine build
+# and test the Windows version (ImageMagick compares its window with the headless picture).
+# Each is skipped, saying so, where it is missing.
 caza_debian_test_packages=(appstream desktop-file-utils groff-base lintian dpkg-dev file
-                           debhelper build-essential clang libclang-rt-14-dev xvfb xdotool
+                           debhelper build-essential clang libclang-rt-dev xvfb xdotool
                            openbox x11-utils g++-mingw-w64-x86-64-posix wine64 imagemagick)
 caza_fedora_test_packages=(appstream desktop-file-utils groff-base clang compiler-rt
                            xorg-x11-server-Xvfb xdotool openbox xprop xwininfo)
 caza_arch_test_packages=(appstream desktop-file-utils groff clang compiler-rt xorg-server-xvfb
                          xdotool openbox xorg-xprop xorg-xwininfo)
 
-# caza_install_dependencies [--tests] [DEBIAN-PACKAGE...]: the extra packages are Debian's
-# names of what a caller needs besides (the browser version's tools, say).
+# caza_install_dependencies [--tests] [--web] [DEBIAN-PACKAGE...]: the extra packages are
+# Debian's names of what a caller needs besides.
 caza_install_dependencies() {
-  local tests=0
-  if [ "${1:-}" = --tests ]; then
-    tests=1
+  local tests=0 web=0
+  while [ $# -gt 0 ]; do
+    case $1 in
+      --tests) tests=1 ;;
+      --web) web=1 ;;
+      *) break ;;
+    esac
     shift
-  fi
+  done
+  local extra=("$@")
+  [ "$web" -eq 1 ] && extra+=("${caza_debian_web_packages[@]}")
   if command -v apt-get >/dev/null && command -v dpkg-query >/dev/null; then
-    caza_install_debian_packages "$tests" "$@"
+    caza_install_debian_packages "$tests" "${extra[@]}" || return 1
   else
-    caza_check_dependencies "$tests"
+    caza_check_dependencies "$tests" || return 1
   fi
+  [ "$web" -eq 0 ] || caza_check_web_dependencies
+}
+
+caza_debian_installed() {
+  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"
 }
 
 caza_install_debian_packages() {
   local tests=$1
   shift
-  local packages=("${caza_debian_packages[@]}" "$@")
-  [ "$tests" -eq 1 ] && packages+=("${caza_debian_test_packages[@]}")
-  local missing=()
-  for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  local required=("${caza_debian_packages[@]}" "$@") optional=()
+  [ "$tests" -eq 1 ] && optional=("${caza_debian_test_packages[@]}")
+  local missing=() p
+  for p in "${required[@]}" "${optional[@]}"; do
+    caza_debian_installed "$p" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
-  echo "Installing: ${missing[*]}"
   local sudo=()
-  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q &&
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+  if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null; then
+      echo "Missing packages; as root, run: apt-get install ${missing[*]}" >&2
+      return 1
+    fi
+    sudo=(sudo)
+  fi
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q || return 1
+  # A test tool that this release does not offer only skips its tests, saying so.
+  local offered=()
+  for p in "${missing[@]}"; do
+    if printf '%s\n' "${optional[@]}" | grep -qxF "$p" &&
+       ! apt-cache show --no-all-versions "$p" >/dev/null 2>&1; then
+      echo "Not offered by this system, its tests will be skipped: $p"
+    else
+      offered+=("$p")
+    fi
+  done
+  [ ${#offered[@]} -eq 0 ] && return 0
+  echo "Installing: ${offered[*]}"
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${offered[@]}"
 }
 
 # Looks for each tool and library itself, as the build will: commands on the PATH,
@@ -108,16 +139,24 @@ caza_check_dependencies() {
 # What the browser version needs besides: emscripten to build it, chromium to test it, and
 # npm for the test driver (a node that came with its own npm is kept as it is); brotli, where
 # there is one, for the site's precompressed copies (gzip's are made anyway).
-caza_install_web_dependencies() {
-  local extra=(emscripten chromium brotli)
-  command -v npm >/dev/null || extra+=(npm)
-  caza_install_dependencies "${extra[@]}" || return 1
-  # Off Debian nothing above installs them: say what is missing.
+caza_debian_web_packages=(emscripten chromium brotli)
+command -v npm >/dev/null || caza_debian_web_packages+=(npm)
+
+# The page tests' driver (playwright-core) in tests/web/node_modules, exactly as the lock file
+# pins it. Run from the top of the sources.
+caza_install_web_test_driver() {
+  if [ ! -d tests/web/node_modules ] || [ tests/web/package-lock.json -nt tests/web/node_modules ]; then
+    echo "Installing the page tests' driver (npm ci in tests/web)"
+    (cd tests/web && npm ci --no-audit --no-fund)
+  fi
+}
+
+# Off Debian nothing installs them: says what is missing.
+caza_check_web_dependencies() {
   local tool missing=()
-  for tool in emcc node npm; do
+  for tool in emcc node npm chromium; do
     command -v "$tool" >/dev/null || missing+=("$tool")
   done
-  command -v chromium >/dev/null || missing+=("chromium")
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "The browser version needs: ${missing[*]} (Debian: emscripten chromium nodejs npm;" \
        "Fedora: emscripten chromium nodejs npm; Arch: emscripten chromium nodejs npm)" >&2

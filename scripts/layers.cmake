@@ -6,15 +6,16 @@
 # from the source folder. scripts/check_layers.sh reads it: an #include of a header that
 # none of those libraries holds is a fault.
 
-# Every target of DIR and of the folders below it.
-function(caza_targets_below dir out)
-  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+# A folder property's values in DIR and in every folder below it: BUILDSYSTEM_TARGETS gives
+# every target, TESTS every test declared.
+function(caza_gather_below dir property out)
+  get_property(values DIRECTORY ${dir} PROPERTY ${property})
   get_property(folders DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
   foreach(folder IN LISTS folders)
-    caza_targets_below(${folder} more)
-    list(APPEND targets ${more})
+    caza_gather_below(${folder} ${property} more)
+    list(APPEND values ${more})
   endforeach()
-  set(${out} ${targets} PARENT_SCOPE)
+  set(${out} ${values} PARENT_SCOPE)
 endfunction()
 
 # What linking LIBRARIES shows: each of our libraries there (not one linked only for its
@@ -37,7 +38,7 @@ function(caza_seen_through libraries ours out)
 endfunction()
 
 function(caza_write_layers file)
-  caza_targets_below(${CMAKE_SOURCE_DIR} all)
+  caza_gather_below(${CMAKE_SOURCE_DIR} BUILDSYSTEM_TARGETS all)
   set(ours)
   foreach(target IN LISTS all)
     get_target_property(type ${target} TYPE)

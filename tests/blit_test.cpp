@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// ctest label: unit
 // The block routines and the sprite catalogue as built into DEDO.BIN.
 #include "video/blit.h"
 

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// ctest label: unit
 // The championship's subtle rules: the two roundings of the percentages, the verdict, the
 // record insertion and the name taken from a typed line.
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// ctest label: program
 // The championship's screens: the results and verdict, the end screen, the name entry
 // and the record table, through the real program; and the way through five rounds.
 #include "championship/championship.h"

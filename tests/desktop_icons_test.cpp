@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// ctest label: unit
 // The desktop icons as the build draws them: a see-through background, and at every size the
 // mallard in its own colours with the black outline that keeps it apart from any panel.
 #include <gtest/gtest.h>

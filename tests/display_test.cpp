@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// ctest label: unit
 // The text output rules of the display: cursor, wrapping, zones, tabs, numbers, colours.
 #include "host/machine/display.h"
 

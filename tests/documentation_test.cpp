@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// ctest label: program
 // The manual page and the script guide say what the program does: the options --help
 // lists, with their arguments, and the commands the script parser knows, in its order.
 // Their prose is written by hand; these checks catch a name added, dropped or renamed on

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// ctest label: unit
 // The pads: SDL's virtual pad plugged in, its buttons and stick turned into the keys the
 // program entry gave, and let go of when it is pulled out.
 #include "host/sdl/gamepads.h"

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// ctest label: unit
 // The host's overlay drawn over a picture: a notice along the top for two seconds of the
 // virtual clock, wrapped to the picture's columns, and nothing below its lines touched.
 #include "host/present/host_overlay.h"

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// ctest label: program
 // Files the program is pointed at that are not what they should be: data files that are
 // folders, FIFOs, devices or huge; scripts that are no plain files; snapshot names already taken by
 // symbolic links; script lines full of control bytes. Each is refused at once with one plain line,

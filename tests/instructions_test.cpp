@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// ctest label: program
 // The instructions screen through the real program: the centred text, its colours drawn
 // from the program's random source, and the key that leaves it.
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// ctest label: program
 // The key redefinition screen through the real program: prompts, the keys it refuses, the
 // names it shows, its tones, and the new keys at work in a round.
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// ctest label: unit
 // Key events applied at the unit they belong to on the game's clock: the host's hiccups
 // (a stall, a pause, a batch of events at once) neither lose a tap nor bunch the keys up.
 #include "host/present/key_timeline.h"

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// ctest label: unit
 // The keyboard service's operations on the key-down table, and the handler feeding it.
 #include "frame/keyboard_service.h"
 

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// ctest label: program
 // Remapping the keyboard without a rebuild: caza --keymap reads a keyboard map's text in
 // place of teclaint.bin, and caza-keymap compiles one.
 #include <gtest/gtest.h>

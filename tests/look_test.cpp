@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// ctest label: unit
 // How the picture is shown around the game's pixels: where each scaling puts it, and what
 // the CRT look does to the shown rows.
 #include "host/present/look.h"

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// ctest label: program
 // The main menu and the program's start and end, driven through the real program.
 #include <gtest/gtest.h>
 

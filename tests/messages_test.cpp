@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// ctest label: program
 // The program's own messages: English, or Spanish where the locale says Spanish, and a
 // --help whose columns hold in both.
 #include <gtest/gtest.h>

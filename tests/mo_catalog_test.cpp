@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// ctest label: unit
 // Our own reader of compiled catalogs (the Windows version's messages) against what msgfmt
 // writes, in both byte orders, and against files that are not catalogs.
 #include "host/machine/mo_catalog.h"

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// ctest label: unit
 // The tone queue, its player and the music strings.
 #include "frame/music.h"
 

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// ctest label: unit
 // The options over a round, in the window through SDL's own event queue on its dummy video
 // driver: the game stands still while they are open exactly as it does without focus, and
 // no key pressed in them reaches it (Esc, which ends the program in a round, among them).

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// ctest label: unit
 // The pad through the mapping every pad source feeds: the game run with a backend that
 // moves the pad's buttons at given units, the keys coming from the screen in progress.
 #include "host/present/pad_mapping.h"

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// ctest label: unit
 // The page's picture: the canvas is sent only the band of rows that changed (nothing when
 // none did, all of a picture of another size), and the browser's enlargement is placed at
 // 4:3, on whole factors where they fill nearly as much.

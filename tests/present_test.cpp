@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// ctest label: unit
 // What the window and the page share of showing the game: the pace of real time and when a
 // picture is shown and what is drawn over it, the keys that are the host's.
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// ctest label: program
 // Recordings: a session recorded as a script replays bit for bit, its checks catch a replay
 // that goes otherwise, and a bad recording is refused with the line at fault. Also the
 // names with Ñ that typed text brings into the record table.

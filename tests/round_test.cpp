@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// ctest label: program
 // The hunting round through the real program: the sight, the hunter, the shots, the pause,
 // the clock and the end of the round.
 #include <gtest/gtest.h>

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -48,15 +49,41 @@ std::string programCommand() {
   return (buildDir() / "caza").string();
 }
 
+namespace {
+
+// The folder of this test process's scratch folders, removed with everything in it when
+// the process ends, whether its tests passed or failed. A child forked by a test ends
+// with the parent's copy of it, which must not take the parent's folder along.
+class ScratchRoot {
+ public:
+  ScratchRoot()
+      : owner_(::getpid()),
+        path_(std::filesystem::temp_directory_path() / ("caza-tests-" + std::to_string(owner_))) {}
+  ScratchRoot(const ScratchRoot&) = delete;
+  ScratchRoot& operator=(const ScratchRoot&) = delete;
+  ~ScratchRoot() {
+    if (::getpid() != owner_) return;
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  pid_t owner_;
+  std::filesystem::path path_;
+};
+
+}  // namespace
+
 std::filesystem::path scratchDir(const std::string& name) {
+  static const ScratchRoot root;
   static std::atomic<int> counter{0};
   const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
   std::string base = test ? std::string(test->test_suite_name()) + "." + test->name() : "run";
   for (char& c : base) {
     if (c == '/') c = '_';
   }
-  auto dir = std::filesystem::temp_directory_path() / ("caza-tests-" + std::to_string(::getpid())) /
-             (base + "-" + name + "-" + std::to_string(counter++));
+  auto dir = root.path() / (base + "-" + name + "-" + std::to_string(counter++));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;

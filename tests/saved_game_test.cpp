@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// ctest label: program
 // --save: the text of the saved records and keys, and the program keeping them in a folder
 // between runs, setting a damaged file aside.
 #include "host/machine/saved_game.h"

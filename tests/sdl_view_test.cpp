@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// ctest label: unit
 // The window backend's arithmetic: where the picture goes in the window, and when the
 // speaker's changes are heard from the sound device.
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// ctest label: unit
 // The settings kept between runs: their text read back as written, a line that cannot be
 // taken left out with its number while the rest is read, and the file written whole.
 #include "host/present/settings.h"

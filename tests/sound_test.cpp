@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// ctest label: program
 // What the speaker plays in the main menu, heard through the headless WAV.
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// ctest label: program
 // Start-up's checks of the data files and of the command line, through the real program.
 #include <gtest/gtest.h>
 

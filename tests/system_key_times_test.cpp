@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// ctest label: unit
 // The X server's own times of key events, carried onto the steady clock: events fetched
 // together keep their distances, and a good offset, once seen, is kept.
 #include "host/sdl/system_key_times.h"

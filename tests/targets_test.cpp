@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// ctest label: unit
 // The targets' rules, on the game's own state: the hit test, the schedule's order, the
 // paths and pass counts of plates, ducks, rabbits and fragments, and the launch rule.
 #include "targets/targets.h"

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// ctest label: program
 // The WAV as it is streamed: its header's sizes at the end, and the cut at the format's limit
 // (a small limit stands in for the 4 GB one).
 #include "host/headless/wav_file.h"

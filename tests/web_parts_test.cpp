@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// ctest label: unit
 // The page's platform-free parts: the browser's key names reach the game's scan codes
 // through teclaint.bin, and typed text reaches the code page. (The page's sound is tested
 // against the headless WAV with the page itself, in tests/web/.)

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// ctest label: program
 // A whole championship, played well: five rounds, the congratulation, the end screen, a
 // name typed and the record table showing it. The bot plays it in-process; the real
 // program then plays its recorded keys again, headless, and must end the same way.

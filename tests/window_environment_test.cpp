@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// ctest label: window
 // The window in odd surroundings, through the real program: no display at all, the X
 // server taking the window away, no sound device. Each ends with a plain status and at
 // most the game's own one-line notices. The window cases need Xvfb and xdotool.

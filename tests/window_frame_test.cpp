@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// ctest label: window
 // The window under a window manager that frames it (openbox: a title bar above, borders
 // around), through the real program: at its opening size the whole window, frame and all,
 // lies within the screen's usable area, beside a panel too. Needs Xvfb, xdotool, openbox

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// ctest label: window
 // Real key presses in a real window (Xvfb, xdotool), as the game's recording of them shows:
 // a short tap in the menu is seen, and keys typed while the program could not fetch them
 // (stopped for half a second) reach the game as far apart as they were typed.

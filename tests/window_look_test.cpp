@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// ctest label: window
 // The look in the real window, under a virtual X server: the CRT look changes the picture
 // only as it says (each picture row's last shown row darker, the columns tinted red, green,
 // blue in turn, black left black, the borders untouched), and a recording replayed under

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// ctest label: window
 // The options in the real program's window under Xvfb: F10 draws them over the picture and
 // nowhere else, Esc closes them without reaching the game (in the menu it would end the
 // program), and closing keeps the player's changes in settings.ini, never what the command

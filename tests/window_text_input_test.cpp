@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// ctest label: unit
 // The window's typed text, through SDL's own event queue on its dummy video driver: the
 // text a key press brings is kept or dropped with that press alone.
 #include <SDL.h>

@@ -14,10 +14,10 @@
 // Every recording of the library replays in the page with each of its checks holding, and
 // ends in the state hash the native headless replay ends in.
 //
-// Usage: node page_test.mjs SITE_FOLDER MENU_PNG MENU_UNIT CAZA RECORDINGS
-//   SITE_FOLDER  the built page (build-web/site)
-//   MENU_PNG     the headless snapshot of the main menu taken at MENU_UNIT
-//   CAZA         the native program, whose --print-hash gives a replay's final state hash
+// Usage: node page_test.mjs SITE_FOLDER CAZA RECORDINGS
+//   SITE_FOLDER  the built page (build/web/site)
+//   CAZA         the native program: the headless snapshots the canvas is held against,
+//                and a replay's final state hash (--print-hash)
 //   RECORDINGS   the folder of recorded games (tests/recordings)
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
@@ -28,15 +28,19 @@ import { cpSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, syml
   writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { test, after, before } from 'node:test';
+import { after, before } from 'node:test';
+import { test } from './bounded_test.mjs';
 import { chromium } from 'playwright-core';
 import { serveFolder } from './serve_folder.mjs';
 import { browserPath, chromiumArguments } from './chromium.mjs';
 import { startXServer } from './x_server.mjs';
 
-const [siteFolder, menuPng, menuUnit, nativeCaza, recordingsFolder] = process.argv.slice(2);
-assert.ok(siteFolder && menuPng && menuUnit && nativeCaza && recordingsFolder,
-  'usage: page_test.mjs SITE_FOLDER MENU_PNG MENU_UNIT CAZA RECORDINGS');
+const [siteFolder, nativeCaza, recordingsFolder] = process.argv.slice(2);
+assert.ok(siteFolder && nativeCaza && recordingsFolder,
+  'usage: page_test.mjs SITE_FOLDER CAZA RECORDINGS');
+// The unit the page is held at on the main menu: sixty system ticks in.
+const menuTicks = 60;
+const menuUnit = menuTicks * 32;
 
 let site;
 let browser;
@@ -116,10 +120,19 @@ function snapshotOfRecordingAt(recording, unit) {
   return join(folder, 'picture.png');
 }
 
+// The headless snapshot of the main menu at menuUnit.
+function menuSnapshot() {
+  const folder = join(scratch, 'menu');
+  mkdirSync(folder);
+  writeFileSync(join(folder, 'menu.caza'), `wait ${menuTicks}\nsnap menu\n`);
+  execFileSync(nativeCaza, ['--headless', '--script', join(folder, 'menu.caza'), '--out', folder]);
+  return join(folder, 'menu.png');
+}
+
 test('the canvas equals the headless snapshot, pixel for pixel, however its rows came', async (t) => {
   const cases = [
     // The main menu's first picture, sent whole.
-    { name: 'the main menu', unit: Number(menuUnit), png: () => menuPng },
+    { name: 'the main menu', unit: menuUnit, png: menuSnapshot },
     // A round replayed in real time: the sight moved, shots fired, the game's pause held
     // and ended (the replay's clock going on through it), every picture after the first sent
     // as the band of rows that changed.
@@ -147,7 +160,7 @@ test('the canvas equals the headless snapshot, pixel for pixel, however its rows
 // what the plain page shows; through WebGL, and through the 2D fallback without it.
 test('the CRT look lies over the picture and leaves the game its pixels, with WebGL or without', async (t) => {
   const plain = await openPage(`?holdAt=${menuUnit}`);
-  await untilState(plain, 's.unit == a', Number(menuUnit));
+  await untilState(plain, 's.unit == a', menuUnit);
   await plain.waitForTimeout(300);
   const plainPicture = await plain.evaluate(() => Array.from(window.caza.picture().data));
   await plain.context().close();
@@ -163,7 +176,7 @@ test('the CRT look lies over the picture and leaves the game its pixels, with We
     }
     // The shader is tested on the processor's WebGL too, which the page leaves for the 2D layer.
     const page = await openPage(`?holdAt=${menuUnit}&look=crt${webgl ? '&crt=webgl' : ''}`, context);
-    await untilState(page, 's.unit == a', Number(menuUnit));
+    await untilState(page, 's.unit == a', menuUnit);
     await page.waitForTimeout(300);
     await shot(page, webgl ? 'crt-look' : 'crt-look-2d');
     const result = await page.evaluate(() => {
@@ -1207,7 +1220,7 @@ test('the scaling and the look chosen in the options move the picture and light 
   // #screen 1700x1275: sharp takes whole factors (1600x1200), fill the whole rectangle.
   const context = await browser.newContext({ viewport: { width: 1700, height: 1275 + 98 } });
   const page = await openPage(`?holdAt=${menuUnit}`, context);
-  await untilState(page, 's.unit == a', Number(menuUnit));
+  await untilState(page, 's.unit == a', menuUnit);
   await page.waitForTimeout(300);
   const plain = await pictureData(page);
   const sharp = await placement(page);
@@ -1252,7 +1265,7 @@ test('the scaling and the look chosen in the options move the picture and light 
   // The next visit starts with them.
   await page.reload();
   await page.waitForFunction(() => window.caza?.state()?.screen === 'mainMenu');
-  await untilState(page, 's.unit == a', Number(menuUnit));
+  await untilState(page, 's.unit == a', menuUnit);
   await page.waitForTimeout(300);
   const again = await placement(page);
   assert.deepEqual(again.canvas, exact);
@@ -1277,7 +1290,7 @@ test('the options\' volume, and settings the browser would not keep, are said on
     };
   });
   const page = await openPage(`?holdAt=${menuUnit}`, context);
-  await untilState(page, 's.unit == a', Number(menuUnit));
+  await untilState(page, 's.unit == a', menuUnit);
   await page.waitForTimeout(300);
   const bare = await topBand(page);
   await tap(page, 'F10');

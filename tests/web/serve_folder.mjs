@@ -34,10 +34,51 @@ async function chooseCopy(file, acceptEncoding) {
   return [file, null];
 }
 
+// Both loopback addresses answer, so that `localhost` reaches the site whichever of them a
+// client tries first (Debian's /etc/hosts names ::1 too, and node 18 takes it with no
+// fallback). A machine without IPv6 has only the first.
+const loopbacks = ['127.0.0.1', '::1'];
+
+const listen = (server, port, host) => new Promise((resolve, reject) => {
+  server.once('error', reject);
+  server.listen(port, host, () => {
+    server.off('error', reject);
+    resolve(server.address().port);
+  });
+});
+
+const closeServers = (servers) => {
+  for (const server of servers) {
+    server.close();
+    server.closeAllConnections();
+  }
+};
+
+// Listens on `port` on every loopback address there is (0: a port free on all of them);
+// null where another program holds it on one of them.
+async function listenOnLoopbacks(handler, port) {
+  const servers = [];
+  let chosen = port;
+  for (const host of loopbacks) {
+    const server = createServer(handler);
+    try {
+      chosen = await listen(server, chosen, host);
+      servers.push(server);
+    } catch (error) {
+      const noSuchAddress = error.code === 'EADDRNOTAVAIL' || error.code === 'EAFNOSUPPORT';
+      if (noSuchAddress && servers.length > 0) break;
+      closeServers(servers);
+      if (error.code === 'EADDRINUSE') return null;
+      throw error;
+    }
+  }
+  return { servers, port: chosen };
+}
+
 // Serves `folder` on `port` (0: any free one); with `orNext`, a busy port gives way to the next
 // free one after it.
 export async function serveFolder(folder, port = 0, { orNext = false } = {}) {
-  const server = createServer(async (request, response) => {
+  const handler = async (request, response) => {
     const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
     // A folder's address gives its index.html, so the site can live in a sub-folder.
     const file = join(folder, path.endsWith('/') ? path + 'index.html' : path);
@@ -53,27 +94,19 @@ export async function serveFolder(folder, port = 0, { orNext = false } = {}) {
       response.writeHead(404);
       response.end();
     }
-  });
-  for (let tried = port; ; tried++) {
-    try {
-      await new Promise((resolve, reject) => {
-        server.once('error', reject);
-        server.listen(tried, '127.0.0.1', () => {
-          server.off('error', reject);
-          resolve();
-        });
-      });
-      break;
-    } catch (error) {
-      if (error.code !== 'EADDRINUSE' || !orNext || tried === 0 || tried >= 65535) throw error;
-    }
+  };
+  let listening;
+  // A port taken on one address only (port 0 too) is tried again, up to a bound.
+  for (let tried = port, attempts = 0; ; attempts++) {
+    listening = await listenOnLoopbacks(handler, tried);
+    if (listening) break;
+    const retry = tried === 0 ? attempts < 20 : orNext && tried < 65535;
+    if (!retry) throw Object.assign(new Error(`port ${tried} is in use`), { code: 'EADDRINUSE' });
+    if (tried !== 0) tried++;
   }
   // Closing ends the connections a browser keeps open too: after it, nothing is served.
-  const close = () => {
-    server.close();
-    server.closeAllConnections();
-  };
-  return { url: `http://localhost:${server.address().port}/`, close };
+  return { url: `http://localhost:${listening.port}/`,
+    close: () => closeServers(listening.servers) };
 }
 
 // node serve_folder.mjs FOLDER [PORT]: serves FOLDER until stopped, and says where. Without a

@@ -8,7 +8,7 @@
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { test } from 'node:test';
+import { test } from './bounded_test.mjs';
 import vm from 'node:vm';
 
 const [siteFolder] = process.argv.slice(2);

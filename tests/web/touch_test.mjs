@@ -20,7 +20,8 @@ import { spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { test, after, before } from 'node:test';
+import { after, before } from 'node:test';
+import { test } from './bounded_test.mjs';
 import { chromium } from 'playwright-core';
 import { browserPath, chromiumArguments } from './chromium.mjs';
 import { serveFolder } from './serve_folder.mjs';
@@ -393,8 +394,9 @@ test("the keys redefined through the phone's keyboard, and the touch controls fo
     await context.close();
   });
 
+// A whole round in real time: a minute and a half of play.
 test("a round played by touch, then the record's name typed through the phone's keyboard",
-  async () => {
+  { timeout: 300_000 }, async () => {
     const { page, context, finger } = await openPhone('landscape');
     await finger.tap(await finger.picture(...menuLine(1)));
     await untilState(page, "s.screen == 'roundLoop'");
