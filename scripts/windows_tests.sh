@@ -109,14 +109,13 @@ else
 fi
 
 # ---- the program tests, against caza.exe ---------------------------------------------------
-# The suites that drive the program; those of the X window (the window's own test below
-# stands for them) and those that copy or start the native program itself are left out.
-suites='MainMenu|Championship|SavedGame|KeyRedefinition|WavFile|Recording|Keymap|TypedText'
-suites+='|Sight|Shots|Round|Messages|MenuSound|Instructions|CommandLine|WholeChampionship'
-suites+='|RoundStart|Pause|KeyNames|Hunter'
+# Every test labelled `program` (the X window's are `window`: the window's own test below
+# stands for them), but those that copy or start the native program itself, and the
+# recordings and golden runs that were replayed above.
+native_only='StartUp|HostileInput|Documentation|Recordings|Golden'
 echo "The program tests against caza.exe:"
 if ! (cd "$native" && CAZA_PROGRAM=$program ctest -j"$jobs" --output-on-failure \
-        -R "^($suites)\\." -E "^Recordings\\." >"$work/ctest.log" 2>&1); then
+        -L '^program$' -E "^($native_only)\\." >"$work/ctest.log" 2>&1); then
   cat "$work/ctest.log"
   fail "program tests under Wine"
 else
