@@ -1,6 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Debian's chromium as the page's tests start it.
 import { execFileSync } from 'node:child_process';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+
+// Without a runtime folder of the session's (a test machine has none), Chromium's sound
+// client makes one in /tmp and leaves it there: every browser the tests start shares one of
+// their own instead, removed as they end.
+if (!process.env.XDG_RUNTIME_DIR) {
+  const runtime = mkdtempSync(join(tmpdir(), 'caza-runtime-'));
+  process.env.XDG_RUNTIME_DIR = runtime;
+  process.on('exit', () => rmSync(runtime, { recursive: true, force: true }));
+}
 
 // As root it runs only without its sandbox.
 export function chromiumArguments() {
