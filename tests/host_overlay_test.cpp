@@ -151,4 +151,32 @@ TEST(HostOverlay, TheOptionsShowEveryRowOnlyWhileOpen) {
   EXPECT_EQ(rowsTouched(drawn(overlay)), 0);
 }
 
+// The volume, the row the options open on, moves by tens between none and full, and shows
+// where it is; Enter leaves it.
+TEST(HostOverlay, TheVolumeMovesByTensBetweenNoneAndFull) {
+  using host::MenuInput;
+  struct Case {
+    int from;
+    MenuInput input;
+    int to;
+  } cases[] = {
+      {50, MenuInput::right, 60},   {50, MenuInput::left, 40}, {95, MenuInput::right, 100},
+      {100, MenuInput::right, 100}, {5, MenuInput::left, 0},   {0, MenuInput::left, 0},
+      {50, MenuInput::choose, 50},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.from << " and " << int(c.input));
+    host::Settings settings;
+    settings.volume = c.from;
+    host::HostOverlay overlay(settings);
+    overlay.menu.open();
+    const auto outcome = overlay.menu.press(c.input, settings);
+    EXPECT_EQ(settings.volume, c.to);
+    EXPECT_EQ(outcome.changed.has_value(), c.input != MenuInput::choose);
+    const auto marked = markedRows(drawn(overlay));
+    ASSERT_EQ(marked.size(), 1u);
+    EXPECT_EQ(marked[0].value, std::to_string(c.to));
+  }
+}
+
 }  // namespace
