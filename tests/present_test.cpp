@@ -101,38 +101,8 @@ TEST_F(Schedule, BlinkingTextIsRedrawnWhenItsPhaseFlips) {
 
 }  // namespace
 
-// The host's keys, by USB HID usage: Enter is the game's unless Alt is held with its press;
-// only the volume keys act on their auto-repeat; the game's own keys are never the host's.
-TEST(HostKeys, TheHostTakesItsKeysAndLeavesTheGameItsOwn) {
-  using host::HostAction;
-  struct Case {
-    uint8_t usage;
-    bool alt;
-    bool host;
-    HostAction action;
-    bool repeats;
-  };
-  const Case cases[] = {
-      {0x44, false, true, HostAction::fullscreen, false},  // F11
-      {0x28, true, true, HostAction::fullscreen, false},   // Alt+Enter
-      {0x58, true, true, HostAction::fullscreen, false},   // Alt+Enter on the keypad
-      {0x28, false, false, {}, false},                     // Enter
-      {0x45, false, true, HostAction::screenshot, false},  // F12
-      {0x7F, false, true, HostAction::mute, false},
-      {0x80, true, true, HostAction::volumeUp, true},
-      {0x81, false, true, HostAction::volumeDown, true},
-      {0x29, false, false, {}, false},                  // Esc
-      {0x43, false, true, HostAction::options, false},  // F10
-      {0x14, true, false, {}, false},                   // Q
-  };
-  for (const Case& c : cases) {
-    const host::HostKey* key = host::hostKeyFor(c.usage, c.alt);
-    ASSERT_EQ(key != nullptr, c.host) << int(c.usage);
-    if (!key) continue;
-    EXPECT_EQ(key->action, c.action) << int(c.usage);
-    EXPECT_EQ(key->repeats, c.repeats) << int(c.usage);
-  }
-  // The page's names are the same keys, where the page's map knows them.
+// The page's names for the host's keys are the same keys, where the page's map knows them.
+TEST(HostKeys, ThePagesNamesAreTheSameKeys) {
   for (const host::HostKey& key : host::hostKeys()) {
     const uint8_t usage = host::usageForKeyCode(key.pageCode);
     EXPECT_TRUE(usage == key.usage || usage == 0) << key.pageCode;

@@ -84,6 +84,27 @@ TEST(SettingsText, TakesTheFormatsOtherWritersUse) {
   EXPECT_EQ(s.volume, 20);
 }
 
+// Every word the format has for yes and for no, in any case, quoted or not, sets a switch
+// that held the other value.
+TEST(SettingsText, TakesEveryWordForYesAndNo) {
+  struct Case {
+    const char* word;
+    bool yes;
+  } cases[] = {
+      {"true", true},   {"on", true},   {"yes", true}, {"1", true},  {"ON", true},
+      {"false", false}, {"off", false}, {"no", false}, {"0", false}, {"Off", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word);
+    Settings s;
+    s.fullscreen = s.mute = !c.yes;
+    const std::string text = std::string("fullscreen=") + c.word + "\nmute = \"" + c.word + "\"\n";
+    EXPECT_TRUE(host::readSettingsText(text, s).empty());
+    EXPECT_EQ(s.fullscreen, c.yes);
+    EXPECT_EQ(s.mute, c.yes) << "quoted";
+  }
+}
+
 // Only what the player changed goes into what was kept: a setting of the command line stays
 // out.
 TEST(SettingsText, OnlyTheChangedSettingsAreTaken) {

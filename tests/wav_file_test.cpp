@@ -62,14 +62,6 @@ TEST(WavFile, TheHeaderGivesTheSamplesWrittenAndTheLimitCutsTheRestCleanly) {
   }
 }
 
-// The 32-bit sizes hold the largest data the format allows, and no more.
-TEST(WavFile, TheFormatsLimitIsTheLargestWholeSampleCountTheSizesHold) {
-  constexpr uint64_t limit = host::WavWriter::formatDataLimit;
-  EXPECT_EQ(limit % 2, 0u);
-  EXPECT_LE(36 + limit, 0xFFFFFFFFu);
-  EXPECT_GT(36 + limit + 2, 0xFFFFFFFFu);
-}
-
 TEST(WavFile, AWavThatCannotBeCreatedEndsTheRunBeforeItStarts) {
   const auto run =
       testing_support::runCaza("wait 20\nsnap menu\n", "--wav /nonexistent-folder/sound.wav");

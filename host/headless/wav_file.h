@@ -15,6 +15,9 @@ class WavWriter {
   // The RIFF format keeps its sizes in 32 bits: the chunk's size (36 more than the samples'
   // bytes) must fit, in whole samples.
   static constexpr uint64_t formatDataLimit = (0xFFFFFFFFull - 36) & ~uint64_t{1};
+  static_assert(formatDataLimit % 2 == 0 && 36 + formatDataLimit <= 0xFFFFFFFFu &&
+                    36 + formatDataLimit + 2 > 0xFFFFFFFFu,
+                "the most whole samples whose chunk size fits in 32 bits");
 
   // Creates the file with its header; throws std::runtime_error naming it if it cannot.
   // `dataLimit` (bytes of samples) is the format's own but for tests.
