@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// ctest label: unit
 // The host's keys in the window, through SDL's own event queue on its dummy drivers: each
 // does what it is for and neither its press nor its release reaches the game; every other
 // key does.
