@@ -22,6 +22,11 @@
 if(NOT LINTIAN)
   message(FATAL_ERROR "lintian is not installed: it comes in the Debian package lintian")
 endif()
+# lintian leaves caches of its own in the temporary folder: they go to OUT.tmp, made anew
+# at each run.
+file(REMOVE_RECURSE ${OUT}.tmp)
+file(MAKE_DIRECTORY ${OUT}.tmp)
+set(ENV{TMPDIR} ${OUT}.tmp)
 
 # The sources as they are copied below, and the sources' time, as one hash.
 function(sources_hash out)

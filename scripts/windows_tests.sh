@@ -35,6 +35,11 @@ export HOME=$windows/wine-home
 mkdir -p "$HOME"
 wineserver=$(command -v wineserver || echo "$(dirname "$wine")/wineserver")
 work=$(mktemp -d)
+# Wine's server keeps its socket in a temporary folder that outlives it, and its sound
+# client makes a runtime folder in /tmp where the session has none: this test's own, both.
+export TMPDIR=$work/tmp XDG_RUNTIME_DIR=$work/runtime
+mkdir -p "$TMPDIR"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 xvfb_pid=
 finish() {
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null

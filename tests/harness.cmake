@@ -17,12 +17,21 @@ set(caza_window_timeout 120)
 set(caza_package_timeout 300)
 set(caza_browser_timeout 600)
 
+# Every test's session has a runtime folder of the build's (XDG_RUNTIME_DIR): where the
+# session has none (a test machine's), the sound clients of the window and of Chromium would
+# make one in /tmp at each start and leave it there. They find no sound server in it, as on
+# a machine without one.
+set(caza_test_runtime ${CMAKE_BINARY_DIR}/test-runtime)
+file(MAKE_DIRECTORY ${caza_test_runtime})
+file(CHMOD ${caza_test_runtime} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+
 # caza_kind_properties(KIND VARIABLE): the test properties of a kind.
 function(caza_kind_properties kind variable)
   if(NOT kind IN_LIST caza_test_kinds)
     message(FATAL_ERROR "No such kind of test: ${kind} (${caza_test_kinds})")
   endif()
-  set(properties LABELS ${kind} TIMEOUT ${caza_${kind}_timeout})
+  set(properties LABELS ${kind} TIMEOUT ${caza_${kind}_timeout}
+    ENVIRONMENT XDG_RUNTIME_DIR=${caza_test_runtime})
   if(kind STREQUAL window OR kind STREQUAL browser)
     list(APPEND properties RUN_SERIAL TRUE)
   endif()
