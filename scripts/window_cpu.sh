@@ -3,16 +3,18 @@
 # The window's share of the processor: each program given is opened in a window of its own
 # on a virtual display (tests/window/drive.sh: Xvfb, software rendering with one rasterizer
 # thread), first on the menu, then in the last round with the fire key held, and the
-# processor time it used in each is printed as a percentage of one core. The programs take
-# turns, run after run, so that whatever else the machine does weighs on them all alike.
+# processor time it and the X server used in each is printed as a percentage of one core.
+# The X server repeats a held key as a desktop's does. The programs take turns, run after
+# run, so that whatever else the machine does weighs on them all alike.
 #
-#   scripts/window_cpu.sh [-n RUNS] [-s SECONDS] [-S WxH] [-a DRIVER] PROGRAM...
+#   scripts/window_cpu.sh [-n RUNS] [-s SECONDS] [-S WxH] [-a DRIVER] [-R] PROGRAM...
 #
 #   -n RUNS      turns of every program (default 3)
 #   -s SECONDS   length of each measurement (default 10; a round lasts 90 s)
 #   -S WxH       a virtual screen of that size, with a window manager (for --fullscreen)
 #   -a DRIVER    SDL's sound driver (default disk; pulseaudio sends it to the sound server
 #                that PULSE_SERVER names, as on a desktop)
+#   -R           the X server without its key repeat: a held key is one press
 #
 # PROGRAM is a caza binary (e.g. build/caza), any extra options after commas:
 # "build/caza,--scale,2". The sound goes to SDL's disk driver unless -a says otherwise, so it
@@ -23,12 +25,14 @@ runs=3
 seconds=10
 screen=()
 audio=disk
-while getopts n:s:S:a: opt; do
+repeat=1
+while getopts n:s:S:a:R opt; do
   case $opt in
     n) runs=$OPTARG ;;
     s) seconds=$OPTARG ;;
     S) screen=(--screen "$OPTARG" --wm) ;;
     a) audio=$OPTARG ;;
+    R) repeat=0 ;;
     *) exit 2 ;;
   esac
 done
@@ -52,22 +56,24 @@ finish() {
 trap finish EXIT
 
 hz=$(getconf CLK_TCK)
-# utime + stime of every thread of the program, in clock ticks.
-ticks() { awk '{print $14 + $15}' "/proc/$(cat "$session/program.pid")/stat"; }
-# The share of one core the program uses over the next `seconds`.
+# utime + stime of every thread of the process in the session's PIDFILE, in clock ticks.
+ticks() { awk '{print $14 + $15}' "/proc/$(cat "$session/$1")/stat"; }
+# The shares of one core the program and the X server use over the next `seconds`.
 measure() {
-  local t0 t1
-  t0=$(ticks)
+  local p0 p1 x0 x1
+  p0=$(ticks program.pid) x0=$(ticks server.pid)
   sleep "$seconds"
-  t1=$(ticks)
-  awk -v t=$((t1 - t0)) -v hz="$hz" -v s="$seconds" 'BEGIN { printf "%.1f", 100 * t / hz / s }'
+  p1=$(ticks program.pid) x1=$(ticks server.pid)
+  awk -v p=$((p1 - p0)) -v x=$((x1 - x0)) -v hz="$hz" -v s="$seconds" \
+    'BEGIN { printf "%.1f %.1f", 100 * p / hz / s, 100 * x / hz / s }'
 }
 
-# One turn of one program: prints "menu% round%".
+# One turn of one program: prints "menu% X% round% X%".
 turn() {
   local args
   IFS=, read -r -a args <<<"$1"
-  DRIVE_AUDIO_DRIVER=$audio LP_NUM_THREADS=1 "$drive" start "$session" "${screen[@]}" -- "${args[0]}" --round 5 "${args[@]:1}" >/dev/null
+  DRIVE_REPEAT=$repeat DRIVE_AUDIO_DRIVER=$audio LP_NUM_THREADS=1 \
+    "$drive" start "$session" "${screen[@]}" -- "${args[0]}" --round 5 "${args[@]:1}" >/dev/null
   sleep 2
   local menu round
   menu=$(measure)
@@ -81,11 +87,11 @@ turn() {
   echo "$menu $round"
 }
 
-printf '%-30s %8s %8s\n' program menu% round%
+printf '%-30s %8s %8s %8s %8s\n' program menu% X% round% X%
 for ((run = 1; run <= runs; run++)); do
   for program in "$@"; do
     turn "$program" >"$session/result"
-    read -r menu round <"$session/result"
-    printf '%-30s %8s %8s\n' "$program" "$menu" "$round"
+    read -r menu menu_x round round_x <"$session/result"
+    printf '%-30s %8s %8s %8s %8s\n' "$program" "$menu" "$menu_x" "$round" "$round_x"
   done
 done

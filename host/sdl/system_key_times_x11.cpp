@@ -9,7 +9,25 @@
 
 namespace host {
 
+namespace {
+
+// Once the system's events are switched on, SDL queues every X event as one, and each event
+// queued wakes the thread that waits for events with an X message of its own, which is an
+// event again: while a key repeats, the two keep each other going thousands of times a
+// second, at the X server's cost too. Only the key events are wanted: the others are
+// dropped before they are queued.
+int keepOnlyKeyEvents(void*, SDL_Event* event) {
+  if (event->type != SDL_SYSWMEVENT) return 1;
+  const SDL_SysWMmsg* msg = event->syswm.msg;
+  if (!msg || msg->subsystem != SDL_SYSWM_X11) return 0;
+  const int type = msg->msg.x11.event.type;
+  return type == KeyPress || type == KeyRelease ? 1 : 0;
+}
+
+}  // namespace
+
 void SystemKeyTimes::watch() {
+  SDL_SetEventFilter(keepOnlyKeyEvents, nullptr);
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
 
