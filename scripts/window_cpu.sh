@@ -12,8 +12,9 @@
 #   -n RUNS      turns of every program (default 3)
 #   -s SECONDS   length of each measurement (default 10; a round lasts 90 s)
 #   -S WxH       a virtual screen of that size, with a window manager (for --fullscreen)
-#   -a DRIVER    SDL's sound driver (default disk; pulseaudio sends it to the sound server
-#                that PULSE_SERVER names, as on a desktop)
+#   -a DRIVER    SDL's sound driver (default disk; pulseaudio sends it, as on a desktop, to
+#                a PulseAudio server of the measure's own, with a null sink, whose share is
+#                printed too)
 #   -R           the X server without its key repeat: a held key is one press
 #
 # PROGRAM is a caza binary (e.g. build/caza), any extra options after commas:
@@ -43,6 +44,7 @@ if [ $# -eq 0 ]; then
 fi
 
 session=$(mktemp -d)
+sound=$(mktemp -d)
 # A program that fails to open its window says why before its session goes.
 finish() {
   local status=$?
@@ -50,25 +52,46 @@ finish() {
     sed 's/^/program: /' "$session/stderr.txt" >&2
   fi
   "$drive" stop "$session" >/dev/null 2>&1
-  rm -rf "$session"
+  [ -s "$sound/server.pid" ] && kill "$(cat "$sound/server.pid")" 2>/dev/null
+  rm -rf "$session" "$sound"
   return "$status"
 }
 trap finish EXIT
 
+# The processes measured, by their pid files: the program and the X server, and the sound
+# server where there is one.
+measured=("$session/program.pid" "$session/server.pid")
+columns=(menu% X%)
+if [ "$audio" = pulseaudio ]; then
+  command -v pulseaudio >/dev/null || { echo "-a pulseaudio needs PulseAudio installed" >&2; exit 1; }
+  chmod 700 "$sound"
+  XDG_RUNTIME_DIR=$sound HOME=$sound pulseaudio -n --daemonize=no --exit-idle-time=-1 \
+    --disallow-exit --load="module-null-sink sink_name=speakers" \
+    --load="module-native-protocol-unix socket=$sound/native" </dev/null >"$sound/log" 2>&1 &
+  echo $! >"$sound/server.pid"
+  for _ in $(seq 200); do [ -S "$sound/native" ] && break; sleep 0.05; done
+  [ -S "$sound/native" ] || { cat "$sound/log" >&2; exit 1; }
+  export PULSE_SERVER=unix:$sound/native
+  measured+=("$sound/server.pid")
+  columns+=(sound%)
+fi
+
 hz=$(getconf CLK_TCK)
-# utime + stime of every thread of the process in the session's PIDFILE, in clock ticks.
-ticks() { awk '{print $14 + $15}' "/proc/$(cat "$session/$1")/stat"; }
-# The shares of one core the program and the X server use over the next `seconds`.
+# utime + stime of every thread of the process in PIDFILE, in clock ticks.
+ticks() { awk '{print $14 + $15}' "/proc/$(cat "$1")/stat"; }
+# The share of one core each measured process uses over the next `seconds`.
 measure() {
-  local p0 p1 x0 x1
-  p0=$(ticks program.pid) x0=$(ticks server.pid)
+  local before=() after=() file i
+  for file in "${measured[@]}"; do before+=("$(ticks "$file")"); done
   sleep "$seconds"
-  p1=$(ticks program.pid) x1=$(ticks server.pid)
-  awk -v p=$((p1 - p0)) -v x=$((x1 - x0)) -v hz="$hz" -v s="$seconds" \
-    'BEGIN { printf "%.1f %.1f", 100 * p / hz / s, 100 * x / hz / s }'
+  for file in "${measured[@]}"; do after+=("$(ticks "$file")"); done
+  for i in "${!measured[@]}"; do
+    awk -v t=$((after[i] - before[i])) -v hz="$hz" -v s="$seconds" \
+      'BEGIN { printf "%.1f ", 100 * t / hz / s }'
+  done
 }
 
-# One turn of one program: prints "menu% X% round% X%".
+# One turn of one program: prints the menu's shares, then the round's.
 turn() {
   local args
   IFS=, read -r -a args <<<"$1"
@@ -87,11 +110,17 @@ turn() {
   echo "$menu $round"
 }
 
-printf '%-30s %8s %8s %8s %8s\n' program menu% X% round% X%
+round_columns=("${columns[@]}")
+round_columns[0]=round%
+printf '%-30s' program
+printf ' %8s' "${columns[@]}" "${round_columns[@]}"
+echo
 for ((run = 1; run <= runs; run++)); do
   for program in "$@"; do
     turn "$program" >"$session/result"
-    read -r menu menu_x round round_x <"$session/result"
-    printf '%-30s %8s %8s %8s %8s\n' "$program" "$menu" "$menu_x" "$round" "$round_x"
+    read -r -a shares <"$session/result"
+    printf '%-30s' "$program"
+    printf ' %8s' "${shares[@]}"
+    echo
   done
 done
