@@ -403,46 +403,62 @@ TEST(HostileInput, AnUntrustedRecordingOrKeyboardMapIsRefusedAtOnce) {
   }
 }
 
-// The run reads the script a second time as it plays: a script cut or rewritten under it
-// ends the run with a plain message, where it used to wait for lines that never came.
+// The run reads the script a second time as it plays: a script cut, rewritten or replaced
+// under it ends the run with a plain message, where it used to wait for lines that never
+// came. One script is read in many pieces as it plays; the other is read whole at once and
+// then waits for hours of game time, so that only looking at the file again (between pieces,
+// or as the run ends) can find the change.
 TEST(HostileInput, AScriptThatChangesWhileItPlaysEndsTheRun) {
+  std::string manyActions = "wait 2\nstate started\n";
+  // Some 76 hours of game time, with an action (a key with no scan code) at each step,
+  // as a recording has its checks.
+  for (int i = 0; i < 5000; ++i) manyActions += "wait 1000\nhid 0\n";
+  const std::vector<std::pair<std::string, std::string>> scripts{
+      {"many actions", manyActions},
+      {"one long wait", "wait 2\nstate started\nwait 1500000\n"},
+  };
   const std::vector<std::pair<std::string, std::function<void(const std::filesystem::path&)>>>
       changes{
           {"cut to nothing", [](const auto& f) { std::filesystem::resize_file(f, 0); }},
           {"rewritten", [](const auto& f) { std::ofstream(f, std::ios::app) << "wait 1\n"; }},
+          {"replaced by the same text",
+           [](const auto& f) {
+             const auto other = f.parent_path() / "other.txt";
+             std::filesystem::copy_file(f, other);
+             std::filesystem::rename(other, f);
+           }},
       };
-  for (const auto& [name, change] : changes) {
-    const auto dir = scratchDir("changing");
-    std::string text = "wait 2\nstate started\n";
-    // Some 76 hours of game time, with an action (a key with no scan code) at each step,
-    // as a recording has its checks.
-    for (int i = 0; i < 5000; ++i) text += "wait 1000\nhid 0\n";
-    const auto script = writeFile(dir / "s.txt", text);
-    const auto errFile = dir / "stderr.txt";
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      const std::string caza = (buildDir() / "caza").string();
-      const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      ::dup2(err, 2);
-      ::execl("/usr/bin/timeout", "timeout", "60", caza.c_str(), "--headless", "--script",
-              script.c_str(), "--out", dir.c_str(), static_cast<char*>(nullptr));
-      ::_exit(127);
+  for (const auto& [scriptName, text] : scripts) {
+    for (const auto& [changeName, change] : changes) {
+      const std::string name = scriptName + ", " + changeName;
+      const auto dir = scratchDir("changing");
+      const auto script = writeFile(dir / "s.txt", text);
+      const auto errFile = dir / "stderr.txt";
+      const pid_t child = ::fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        const std::string caza = (buildDir() / "caza").string();
+        const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(err, 2);
+        ::execl("/usr/bin/timeout", "timeout", "60", caza.c_str(), "--headless", "--script",
+                script.c_str(), "--out", dir.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+      }
+      // Changed once the run has begun to play it.
+      for (int i = 0; i < 400 && !std::filesystem::exists(dir / "started.json"); ++i) {
+        ::usleep(50'000);
+      }
+      EXPECT_TRUE(std::filesystem::exists(dir / "started.json")) << name;
+      change(script);
+      int raw = 0;
+      ASSERT_EQ(::waitpid(child, &raw, 0), child);
+      EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 2) << name << ": " << raw;
+      std::stringstream errors;
+      errors << std::ifstream(errFile).rdbuf();
+      EXPECT_NE(errors.str().find("s.txt changed while it was played; the run ends"),
+                std::string::npos)
+          << name << ": " << errors.str();
     }
-    // Changed once the run has begun to play it.
-    for (int i = 0; i < 400 && !std::filesystem::exists(dir / "started.json"); ++i) {
-      ::usleep(50'000);
-    }
-    EXPECT_TRUE(std::filesystem::exists(dir / "started.json")) << name;
-    change(script);
-    int raw = 0;
-    ASSERT_EQ(::waitpid(child, &raw, 0), child);
-    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 2) << name << ": " << raw;
-    std::stringstream errors;
-    errors << std::ifstream(errFile).rdbuf();
-    EXPECT_NE(errors.str().find("s.txt changed while it was played; the run ends"),
-              std::string::npos)
-        << name << ": " << errors.str();
   }
 }
 

@@ -68,9 +68,12 @@ int playOn(const Options& o, host::Machine& machine, game::Game& game, game::Scr
     }
     machine.setBackend(recorder ? static_cast<host::Backend*>(recorder.get()) : &top);
     game::runGame(game, hooks);
+    if (source && !source->unchanged()) throw source->changedError();
     if (recorder) recorder->finish(machine);
   } catch (const host::ReplayDiverged& d) {
     machine.setBackend(nullptr);
+    // A recording changed under the run is the fault to name, not what it made differ.
+    if (!source->unchanged()) return fail(ExitStatus::badRequest, source->changedError().what());
     return reportDivergence(*source, o.out, d);
   } catch (const ScriptChanged& e) {
     machine.setBackend(nullptr);

@@ -2,6 +2,7 @@
 #include "host/desktop/script_file.h"
 
 #include <fstream>
+#include <istream>
 #include <string>
 #include <system_error>
 
@@ -22,16 +23,24 @@ std::unique_ptr<std::istream> openScript(const std::filesystem::path& file) {
   return in;
 }
 
+int cannotRead(const std::filesystem::path& file) {
+  return fail(ExitStatus::badRequest, host::formatMessage(host::tr("cannot read the script %s"),
+                                                          host::utf8Path(file).c_str()));
+}
+
 }  // namespace
 
+ScriptChanged ScriptSource::changedError() const {
+  return ScriptChanged(
+      host::formatMessage(host::tr("the script %s changed while it was played; the run ends"),
+                          host::utf8Path(file).c_str()));
+}
+
 host::ScriptPlayer::ActionFeed ScriptSource::feed() const {
-  return [reader = reader, file = file, version = version] {
+  return [reader = reader, text = text, changed = changedError()] {
     auto action = reader->next();
-    if (reader->failed() || !(host::platform::versionOf(file) == version)) {
-      throw ScriptChanged(
-          host::formatMessage(host::tr("the script %s changed while it was played; the run ends"),
-                              host::utf8Path(file).c_str()));
-    }
+    // The second reading checks again what the first did: a fault in it is a change too.
+    if (reader->failed() || text->foundChanged()) throw changed;
     return action;
   };
 }
@@ -49,9 +58,7 @@ std::optional<int> loadScript(const std::filesystem::path& file, const host::Mac
   }
   source.version = host::platform::versionOf(file);
   auto in = openScript(file);
-  if (!in)
-    return fail(ExitStatus::badRequest, host::formatMessage(host::tr("cannot read the script %s"),
-                                                            host::utf8Path(file).c_str()));
+  if (!in) return cannotRead(file);
   const run::ScriptCheck check = run::checkScript(std::move(in), machine);
   source.file = file;
   source.recording = check.recording;
@@ -64,7 +71,10 @@ std::optional<int> loadScript(const std::filesystem::path& file, const host::Mac
     return fail(ExitStatus::runFailed,
                 host::utf8Path(file) + ": " + run::otherDataFilesMessage(*check.otherDataFile));
   }
-  source.reader = std::make_shared<host::ScriptReader>(openScript(file));
+  source.text = std::make_shared<UnchangedFileBuffer>(file, source.version);
+  if (!source.text->opened()) return cannotRead(file);
+  source.reader =
+      std::make_shared<host::ScriptReader>(std::make_unique<std::istream>(source.text.get()));
   return std::nullopt;
 }
 

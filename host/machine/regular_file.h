@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <string>
 
+#include "host/platform/native_files.h"
+
 namespace host {
 
 enum class FileFault { none, cannotOpen, notRegular, tooBig, cannotRead };
@@ -26,6 +28,8 @@ class RegularFile {
 
   FileFault fault() const { return fault_; }
   uint64_t size() const { return size_; }  // when it was opened
+  // The version of the file open now, looked at through the descriptor: no name to look up.
+  platform::FileVersion version() const { return platform::versionOf(fd_); }
   // Reads up to `size` bytes, fewer only at the end of the file; -1 on a read error.
   ssize_t readUpTo(uint8_t* into, size_t size);
 

@@ -52,7 +52,11 @@ struct FileVersion {
            seconds == o.seconds && nanoseconds == o.nanoseconds;
   }
 };
+// The version of the file `file` names, a link followed.
 FileVersion versionOf(const std::filesystem::path& file);
+// The version of the file `fd` is open on: no name to look up, so it costs less than the
+// name's, and it is comparable with it.
+FileVersion versionOf(int fd);
 
 // Writes what `stream` holds through to the disk; false on failure.
 bool syncToDisk(std::FILE* stream);

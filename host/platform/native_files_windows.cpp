@@ -32,42 +32,75 @@ void stopNonBlocking(int) {}
 
 namespace {
 
+// A file opened to be looked at only; FILE_FLAG_OPEN_REPARSE_POINT in `flags` takes a link
+// itself rather than what it names.
+HANDLE openToLookAt(const std::filesystem::path& file, DWORD flags) {
+  return ::CreateFileW(file.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | flags, nullptr);
+}
+
+// What `look` tells of the file `file` names, through a handle opened for that alone.
+template <typename Look>
+auto lookAtName(const std::filesystem::path& file, DWORD flags, Look look) {
+  const HANDLE handle = openToLookAt(file, flags);
+  const auto seen = look(handle);
+  if (handle != INVALID_HANDLE_VALUE) ::CloseHandle(handle);
+  return seen;
+}
+
+bool informationOf(HANDLE handle, BY_HANDLE_FILE_INFORMATION& info) {
+  return handle != INVALID_HANDLE_VALUE && ::GetFileInformationByHandle(handle, &info);
+}
+
+std::uint64_t joined(DWORD high, DWORD low) {
+  return (static_cast<std::uint64_t>(high) << 32) | low;
+}
+
 // The volume and the file's number on it: what Windows tells one file from another by.
 FileIdentity identityOfHandle(HANDLE handle) {
   BY_HANDLE_FILE_INFORMATION info{};
-  if (handle == INVALID_HANDLE_VALUE || !::GetFileInformationByHandle(handle, &info) ||
+  if (!informationOf(handle, info) ||
       (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))) {
     return {};
   }
-  return {true, info.dwVolumeSerialNumber,
-          (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+  return {true, info.dwVolumeSerialNumber, joined(info.nFileIndexHigh, info.nFileIndexLow)};
+}
+
+// The file, its size and its last write, in steps of 100 ns since 1601 (a version is only
+// ever compared with another), from the one call for a name and an open file alike.
+FileVersion versionOfHandle(HANDLE handle) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!informationOf(handle, info)) return {};
+  const std::uint64_t written =
+      joined(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime);
+  return {true,
+          info.dwVolumeSerialNumber,
+          joined(info.nFileIndexHigh, info.nFileIndexLow),
+          joined(info.nFileSizeHigh, info.nFileSizeLow),
+          static_cast<std::int64_t>(written / 10'000'000),
+          static_cast<std::int64_t>(written % 10'000'000 * 100)};
+}
+
+HANDLE handleOf(int fd) {
+  return reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
 }
 
 }  // namespace
 
 FileIdentity identityOf(int fd) {
-  return identityOfHandle(reinterpret_cast<HANDLE>(::_get_osfhandle(fd)));
+  return identityOfHandle(handleOf(fd));
 }
 
 FileIdentity identityOfName(const std::filesystem::path& file) {
-  // Opened to be looked at only, a link itself rather than what it names.
-  const HANDLE handle = ::CreateFileW(
-      file.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  const FileIdentity identity = identityOfHandle(handle);
-  if (handle != INVALID_HANDLE_VALUE) ::CloseHandle(handle);
-  return identity;
+  return lookAtName(file, FILE_FLAG_OPEN_REPARSE_POINT, identityOfHandle);
 }
 
 FileVersion versionOf(const std::filesystem::path& file) {
-  struct _stat64 st {};
-  if (::_wstat64(file.c_str(), &st) != 0) return {};
-  return {true,
-          static_cast<std::uint64_t>(st.st_dev),
-          static_cast<std::uint64_t>(st.st_ino),
-          static_cast<std::uint64_t>(st.st_size),
-          static_cast<std::int64_t>(st.st_mtime),
-          0};
+  return lookAtName(file, 0, versionOfHandle);
+}
+
+FileVersion versionOf(int fd) {
+  return versionOfHandle(handleOf(fd));
 }
 
 bool syncToDisk(std::FILE* stream) {
