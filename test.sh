@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds, and runs every test: in a normal build, the browser
-# version's tests, the Windows version's under Wine, the fuzz targets briefly and a clang
-# build of the program, then every test again in a build with AddressSanitizer and
-# UndefinedBehaviorSanitizer (last, so its summary closes the run).
+# version's tests, the Windows version's under Wine, the fuzz targets briefly, a clang build
+# of the program and one without the window, then every test again in a build with
+# AddressSanitizer and UndefinedBehaviorSanitizer (last, so its summary closes the run).
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/dependencies.sh
@@ -44,6 +44,13 @@ if command -v clang++ >/dev/null; then
     -DCAZA_TESTS=OFF >/dev/null
   cmake --build build-clang -j"$jobs" --target caza make_teclaint
 fi
+# The program without the window, as a machine without SDL2 builds it: it runs scripts only.
+cmake -S . -B build-headless -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCAZA_WINDOW=OFF \
+  -DCAZA_TESTS=OFF >/dev/null
+cmake --build build-headless -j"$jobs" --target caza
+printf 'wait 40\nsnap menu\n' >build-headless/menu.caza
+build-headless/caza --headless --script build-headless/menu.caza --out build-headless
+grep -q 'EMPEZAR A JUGAR' build-headless/menu.txt
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCAZA_SANITIZE=ON >/dev/null
 cmake --build build-sanitize -j"$jobs"
 # System libraries' own lasting allocations are left out of the leak check (tests/lsan.supp).

@@ -17,6 +17,7 @@
 #include "host/machine/utf8_path.h"
 #include "host/platform/console.h"
 #include "host/platform/native_files.h"
+#include "host/present/notices.h"
 #include "host/recording/recorder.h"
 #include "host/run/recording_check.h"
 #include "host/run/replay.h"
@@ -24,7 +25,6 @@
 #if CAZA_WINDOW
 #include "host/files/settings_file.h"
 #include "host/platform/user_folders.h"
-#include "host/present/notices.h"
 #include "host/sdl/sdl_backend.h"
 #endif
 
