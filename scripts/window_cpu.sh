@@ -20,7 +20,8 @@
 # "build/caza,--scale,2". The sound goes to SDL's disk driver unless -a says otherwise, so it
 # is still rendered.
 set -euo pipefail
-drive=$(cd "$(dirname "$0")/.." && pwd)/tests/window/drive.sh
+# shellcheck source=scripts/window_session.bash
+source "$(dirname "$0")/window_session.bash"
 runs=3
 seconds=10
 screen=()
@@ -37,23 +38,9 @@ while getopts n:s:S:a:R opt; do
   esac
 done
 shift $((OPTIND - 1))
-if [ $# -eq 0 ]; then
-  sed -n '2,/^set -e/p' "$0" | grep '^#' | sed 's/^# \{0,1\}//'
-  exit 2
-fi
+[ $# -gt 0 ] || usage
 
-session=$(mktemp -d)
-# A program that fails to open its window says why before its session goes.
-finish() {
-  local status=$?
-  if [ "$status" -ne 0 ] && [ -s "$session/stderr.txt" ]; then
-    sed 's/^/program: /' "$session/stderr.txt" >&2
-  fi
-  "$drive" stop "$session" >/dev/null 2>&1
-  rm -rf "$session"
-  return "$status"
-}
-trap finish EXIT
+start_session
 
 hz=$(getconf CLK_TCK)
 # utime + stime of every thread of the process in the session's PIDFILE, in clock ticks.
