@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // On Windows there is no ALSA to quiet and no X server to take the window away: SDL
-// reports a closed window as a quit, as it should.
+// reports a closed window as a quit, as it should. Nor is there a root window to name the
+// window manager: the frame is waited for.
 #include "host/sdl/quiet_alsa.h"
+#include "host/sdl/window_manager.h"
 #include "host/sdl/x11_window_loss.h"
 
 namespace host {
@@ -21,5 +23,9 @@ bool connectionLost() {
 }
 
 void setLastWordsOnConnectionLoss(std::function<void()>) {}
+
+std::optional<bool> windowManagerRuns(SDL_Window*) {
+  return std::nullopt;
+}
 
 }  // namespace host
