@@ -21,7 +21,8 @@
 # "build/caza,--scale,2". The sound goes to SDL's disk driver unless -a says otherwise, so it
 # is still rendered.
 set -euo pipefail
-drive=$(cd "$(dirname "$0")/.." && pwd)/tests/window/drive.sh
+# shellcheck source=scripts/window_session.bash
+source "$(dirname "$0")/window_session.bash"
 runs=3
 seconds=10
 screen=()
@@ -38,23 +39,16 @@ while getopts n:s:S:a:R opt; do
   esac
 done
 shift $((OPTIND - 1))
-if [ $# -eq 0 ]; then
-  sed -n '2,/^set -e/p' "$0" | grep '^#' | sed 's/^# \{0,1\}//'
-  exit 2
-fi
+[ $# -gt 0 ] || usage
 
-session=$(mktemp -d)
-sound=$(mktemp -d)
-# A program that fails to open its window says why before its session goes.
+start_session
+# The sound server, where there is one, goes with the session.
+sound=$session/sound
 finish() {
   local status=$?
-  if [ "$status" -ne 0 ] && [ -s "$session/stderr.txt" ]; then
-    sed 's/^/program: /' "$session/stderr.txt" >&2
-  fi
-  "$drive" stop "$session" >/dev/null 2>&1
   [ -s "$sound/server.pid" ] && kill "$(cat "$sound/server.pid")" 2>/dev/null
-  rm -rf "$session" "$sound"
-  return "$status"
+  (exit "$status")
+  end_session
 }
 trap finish EXIT
 
@@ -64,7 +58,7 @@ measured=("$session/program.pid" "$session/server.pid")
 columns=(menu% X%)
 if [ "$audio" = pulseaudio ]; then
   command -v pulseaudio >/dev/null || { echo "-a pulseaudio needs PulseAudio installed" >&2; exit 1; }
-  chmod 700 "$sound"
+  mkdir -m 700 "$sound"
   XDG_RUNTIME_DIR=$sound HOME=$sound pulseaudio -n --daemonize=no --exit-idle-time=-1 \
     --disallow-exit --load="module-null-sink sink_name=speakers" \
     --load="module-native-protocol-unix socket=$sound/native" </dev/null >"$sound/log" 2>&1 &

@@ -2,11 +2,14 @@
 // ctest label: window
 // The window under a window manager that frames it (openbox: a title bar above, borders
 // around), through the real program: at its opening size the whole window, frame and all,
-// lies within the screen's usable area, beside a panel too. Needs Xvfb, xdotool, openbox
-// and the X tools xprop and xwininfo; the panel is x11_panel, built where Xlib is.
+// lies within the screen's usable area, beside a panel too. Without one, it opens at its
+// size and stays, a window manager that ended too. Needs Xvfb, xdotool, openbox and the X
+// tools xprop and xwininfo; the panel is x11_panel, built where Xlib is.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <chrono>
+#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -92,6 +95,49 @@ TEST(WindowFrame, TheFramedWindowOpensWithinTheUsableArea) {
     EXPECT_GT(framed.h, window.h) << "no frame: " << framed;
     EXPECT_TRUE(within(framed, usable))
         << "the window with its frame, " << framed << ", is not within the usable area, " << usable;
+  }
+}
+
+// A window manager that ends leaves its name on the root window (_NET_SUPPORTING_WM_CHECK),
+// naming a window that went with it. Reading that window is an X error, which must not be
+// taken for the game's own window being destroyed: the game would end at once.
+TEST(WindowFrame, WithoutAWindowManagerTheWindowOpensAtItsSizeAndStays) {
+  for (const char* tool : {"Xvfb", "xdotool", "openbox", "xprop", "xwininfo"}) {
+    if (!installed(tool)) GTEST_SKIP() << "needs " << tool;
+  }
+  for (const bool ended : {false, true}) {
+    SCOPED_TRACE(ended ? "a window manager that ended" : "a bare X server");
+    const WindowSession session(ended ? "--wm" : "");
+    ASSERT_FALSE(session.name().empty()) << "Xvfb or openbox did not start";
+    if (ended) {
+      // A client that stays, so that the server does not reset (and forget the name) as the
+      // window manager's connection goes: it ends with the server.
+      ASSERT_TRUE(session.drive(
+          "on", "sh -c 'xprop -root -spy _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1 </dev/null &'"));
+      const std::string named =
+          session.drive("on", "xprop -root _NET_SUPPORTING_WM_CHECK").value_or("");
+      const size_t hash = named.find("# ");
+      ASSERT_NE(hash, std::string::npos) << "openbox named no window: " << named;
+      const std::string checkWindow = named.substr(hash + 2, named.find('\n', hash) - hash - 2);
+      pid_t wm = 0;
+      std::ifstream(session.folder() / "wm.pid") >> wm;
+      ASSERT_GT(wm, 0);
+      ::kill(wm, SIGKILL);
+      bool gone = false;
+      for (int i = 0; i < 50 && !gone; ++i) {
+        gone = !session.drive("on", "xwininfo -id " + checkWindow + " >/dev/null 2>&1");
+        if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      }
+      ASSERT_TRUE(gone) << "openbox's window " << checkWindow << " is still there";
+      ASSERT_TRUE(session.drive("on", "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q '# '"))
+          << "the root window no longer names it";
+    }
+    ASSERT_TRUE(session.drive("launch", "'" + (buildDir() / "caza").string() + "' --mute"));
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_TRUE(session.drive("alive")) << "the program ended";
+    const Rect window = rectOf(session.drive("window"));
+    EXPECT_EQ(window.w, 960) << window;  // 320x240 times 3 on the screen's 1024x768
+    EXPECT_EQ(window.h, 720) << window;
   }
 }
 

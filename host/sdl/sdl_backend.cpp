@@ -31,7 +31,9 @@
 #include "host/present/present_schedule.h"
 #include "host/sdl/display_check.h"
 #include "host/sdl/gamepads.h"
+#include "host/sdl/gl_probe.h"
 #include "host/sdl/quiet_alsa.h"
+#include "host/sdl/renderer_choice.h"
 #include "host/sdl/screen_view.h"
 #include "host/sdl/screenshot.h"
 #include "host/sdl/speaker_stream.h"
@@ -62,26 +64,6 @@ constexpr Uint32 drainMilliseconds = 60;
 // server's buffer and its sink's), where 512 frames woke both twice as often for 21 ms and
 // 2048 frames took 84 ms.
 constexpr int audioBufferFrames = 1024;
-
-// Whether the renderer draws with a graphics card. OpenGL on a software rasterizer (a
-// machine without one, or a virtual display) counts as no: it spends far more of the
-// processor on filtered scaling than a plain copy does.
-bool drawsOnGraphicsCard(SDL_Renderer* renderer) {
-  SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE))
-    return false;
-  const std::string name = info.name ? info.name : "";
-  if (name.rfind("opengl", 0) != 0) return true;
-  using GetString = const unsigned char* (*)(unsigned);
-  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-  constexpr unsigned glRenderer = 0x1F01;
-  const unsigned char* text = getString ? getString(glRenderer) : nullptr;
-  const std::string gl = text ? reinterpret_cast<const char*>(text) : "";
-  for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"}) {
-    if (gl.find(soft) != std::string::npos) return false;
-  }
-  return true;
-}
 
 // Asks the renderer to show each picture on the display's refresh, where its driver offers
 // that. Where it does not, SDL would make up for it with a sleep in every present: that is
@@ -718,6 +700,8 @@ bool SdlBackend::open(Machine& machine, std::string& error) {
     error = noDisplayMessage(std::string("SDL_VIDEODRIVER=") + std::getenv("SDL_VIDEODRIVER"));
     return false;
   }
+  // Before SDL's own connection to the display, so that it asks beside SDL's start.
+  GlProbe glProbe;
   treatWindowLossAsClose();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = noDisplayMessage(SDL_GetError());
@@ -739,25 +723,15 @@ bool SdlBackend::open(Machine& machine, std::string& error) {
   SDL_SetWindowMinimumSize(s.window, 160, 120);
   s.setIcon();
 
-  s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED);
-  if (s.renderer && !drawsOnGraphicsCard(s.renderer)) {
-    SDL_DestroyRenderer(s.renderer);
-    s.renderer = nullptr;
-  }
-  bool onCpu = false;
-  if (!s.renderer) {
-    // The window's pixels go straight to the display, not through OpenGL once more.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
-    onCpu = true;
-  }
+  const ChosenRenderer chosen = chooseRenderer(s.window, glProbe);
+  s.renderer = chosen.renderer;
   if (!s.renderer) return fail(tr("cannot draw in the window"));
   // After the renderer: making one may open the window anew.
   if (!s.options.fullscreen && !kept) {
     fitShownWindowWithFrame(s.window, s.options.scale, {usable.x, usable.y, usable.w, usable.h});
   }
   if (s.options.vsync && requestVsync(s.renderer)) s.vsyncPeriod = refreshSeconds(s.window);
-  s.view = std::make_unique<ScreenView>(s.renderer, onCpu);
+  s.view = std::make_unique<ScreenView>(s.renderer, chosen.onCpu);
   s.view->choose(s.options.scaling, s.options.look);
   if (s.options.fullscreen) SDL_ShowCursor(SDL_DISABLE);
 

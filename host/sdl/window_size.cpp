@@ -6,14 +6,15 @@
 
 #include <algorithm>
 
+#include "host/sdl/window_manager.h"
+
 namespace host {
 namespace {
 
 constexpr int pictureW = 320, pictureH = 240;
 constexpr int smallestPickedScale = 2;
 
-// A window manager sets the frame as it takes the window, before or just after the map;
-// without one (a bare X server) there is none to wait for.
+// A window manager sets the frame as it takes the window, before or just after the map.
 constexpr Uint64 frameWaitMs = 100;
 
 bool within(const WindowRect& inner, const WindowRect& outer) {
@@ -49,6 +50,9 @@ WindowRect fitWithFrame(int scale, WindowRect window, WindowFrame frame, WindowR
 }
 
 void fitShownWindowWithFrame(SDL_Window* window, int scale, WindowRect usable) {
+  // A bare X server frames nothing: there is no frame to wait for. Where it is not known
+  // whether a window manager runs, the wait is the sign.
+  if (windowManagerRuns(window) == false) return;
   WindowFrame frame;
   const Uint64 start = SDL_GetTicks64();
   for (;;) {

@@ -33,7 +33,8 @@ WindowSize openingWindowSize(int scale, int usableW, int usableH);
 WindowRect fitWithFrame(int scale, WindowRect window, WindowFrame frame, WindowRect usable);
 
 // The frame is known only after the window is first shown (the window manager tells it
-// then): waits briefly for it, and moves and shrinks the window once if it does not fit.
+// then): waits briefly for it, where a window manager may run, and moves and shrinks the
+// window once if it does not fit.
 void fitShownWindowWithFrame(SDL_Window* window, int scale, WindowRect usable);
 
 }  // namespace host
