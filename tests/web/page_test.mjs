@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The page in headless Chromium, driven by real key events: the menu's picture against the
-// headless snapshot, a round started and a shot fired, the sound of a recording played in
-// the page against the headless WAV of it, a tap that comes within one pass, the game's
-// pause shown, Esc in full screen, playing again after the end, the kept records and keys (full and damaged storage, Forget), the clock stopped while the tab is hidden, the
-// recordings' limits, the page opened from disk, the site's server, the page installable and
-// kept for play offline (from a sub-folder too) and its new versions, the CRT look over the
-// picture (WebGL, and the 2D fallback), and never an error in the console; a game pad
-// (stubbed before the page loads) and the button that saves a recording, which the native
-// program replays. In a browser window under an X server (Xvfb), with xdotool's real key
-// taps: the first key, a key held while the page stalls, and Esc leaving the browser's full
-// screen.
+// The page in headless Chromium, driven by real key events: the menu's picture against the headless
+// snapshot, a round started and a shot fired, the sound of a recording played in the page against
+// the headless WAV of it, a tap that comes within one pass, the game's pause shown, Esc in full
+// screen, playing again after the end, the kept records and keys (full and damaged storage,
+// Forget), the clock stopped while the tab is hidden, the recordings' limits, the page opened from
+// disk, the site's server, the page installable and kept for play offline (from a sub-folder too),
+// a first visit asking for each file once, and its new versions, the CRT look over the picture
+// (WebGL, and the 2D fallback), and never an error in the console; a game pad (stubbed before the
+// page loads) and the button that saves a recording, which the native program replays. In a browser
+// window under an X server (Xvfb), with xdotool's real key taps: the first key, a key held while
+// the page stalls, and Esc leaving the browser's full screen.
 //
 // Every recording of the library replays in the page with each of its checks holding, and
 // ends in the state hash the native headless replay ends in.
@@ -21,6 +21,7 @@
 //   RECORDINGS   the folder of recorded games (tests/recordings)
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
+import { createHash } from 'node:crypto';
 import { get } from 'node:http';
 import { createServer } from 'node:net';
 import { brotliDecompressSync, gunzipSync } from 'node:zlib';
@@ -1079,11 +1080,32 @@ function siteFiles(folder, under = '') {
 // Waits until the page runs under the site's service worker, every file kept.
 const untilKept = (page) => page.waitForFunction(() => navigator.serviceWorker.controller !== null);
 
+// The worker takes what the page has fetched from the browser's cache: the server sees every
+// file asked for once (index.html as the folder's address), the worker's own script too.
+test('a first visit fetches each file of the site once, the page and the service worker together',
+  async () => {
+    const asked = {};
+    const served = await serveFolder(siteFolder, 0,
+      { onSent: (path) => { asked[path] = (asked[path] || 0) + 1; } });
+    try {
+      const context = await browser.newContext();
+      const page = await openPage('', context, served.url);
+      await untilKept(page);
+      const once = Object.fromEntries(siteFiles(siteFolder)
+        .map((file) => [file === 'index.html' ? '/' : `/${file}`, 1]));
+      assert.deepEqual(asked, once);
+      await context.close();
+    } finally {
+      served.close();
+    }
+  });
+
 test('from a sub-folder, the page is installable and after one visit plays with no server',
   async () => {
     const kept = readFileSync(join(siteFolder, 'service_worker.js'), 'utf8');
-    const listed = JSON.parse(kept.match(/const files = (\[.*\]);/)[1].replaceAll("'", '"'));
-    assert.deepEqual(listed.filter((f) => f !== './').sort(),
+    const listed = [...kept.match(/const files = \{([^}]*)\};/)[1].matchAll(/'([^']+)':/g)]
+      .map(([, file]) => file);
+    assert.deepEqual(listed.sort(),
       siteFiles(siteFolder).filter((f) => f !== 'service_worker.js').sort(),
       'the service worker keeps every file of the site');
 
@@ -1161,17 +1183,23 @@ test('a new version is fetched beside the old, said in one line, and plays at th
       await untilKept(first);
       assert.equal(await first.textContent('#update'), '');
 
-      // A new build: another page, and so another version in the worker.
+      // A new build: another page, and so another version in the worker, which lists the
+      // page's new content. The browser's cache still holds the old page from the first
+      // visit, where the worker took it from: the new version must not take it.
       const rewrite = (file, from, to) => {
         const text = readFileSync(join(copy, file), 'utf8');
         assert.ok(text.includes(from), `${file} holds ${from}`);
         writeFileSync(join(copy, file), text.replace(from, to));
         for (const suffix of ['.gz', '.br']) rmSync(join(copy, file + suffix), { force: true });
       };
+      const listedDigest = (file) =>
+        createHash('sha256').update(readFileSync(join(copy, file))).digest('hex').slice(0, 32);
+      const oldPage = listedDigest('index.html');
       const title = await first.title();
       rewrite('index.html', `<title>${title}</title>`, `<title>${title} (new)</title>`);
       const version = readFileSync(join(copy, 'service_worker.js'), 'utf8').match(/const version = '(\w+)'/)[1];
       rewrite('service_worker.js', version, 'next' + version);
+      rewrite('service_worker.js', `'index.html': '${oldPage}'`, `'index.html': '${listedDigest('index.html')}'`);
 
       // Reloaded, the page is the old version still, and says a new one is ready.
       await first.reload();

@@ -76,8 +76,9 @@ async function listenOnLoopbacks(handler, port) {
 }
 
 // Serves `folder` on `port` (0: any free one); with `orNext`, a busy port gives way to the next
-// free one after it.
-export async function serveFolder(folder, port = 0, { orNext = false } = {}) {
+// free one after it. `onSent(path, bytes)` hears of every answer: the path asked for and the
+// bytes of the body sent (none for a file that is not there), for the tests and measures.
+export async function serveFolder(folder, port = 0, { orNext = false, onSent = () => {} } = {}) {
   const handler = async (request, response) => {
     const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
     // A folder's address gives its index.html, so the site can live in a sub-folder.
@@ -90,9 +91,11 @@ export async function serveFolder(folder, port = 0, { orNext = false } = {}) {
       if (encoding) headers['Content-Encoding'] = encoding;
       response.writeHead(200, headers);
       response.end(body);
+      onSent(path, body.length);
     } catch {
       response.writeHead(404);
       response.end();
+      onSent(path, 0);
     }
   };
   let listening;

@@ -491,6 +491,7 @@
     onRuntimeInitialized() {
       running = true;
       placePicture();
+      cazaOffline.keep(); // the program and its data files have come: the worker may take them
     },
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),
