@@ -415,7 +415,9 @@ TEST(HostileInput, AScriptThatChangesWhileItPlaysEndsTheRun) {
   for (int i = 0; i < 5000; ++i) manyActions += "wait 1000\nhid 0\n";
   const std::vector<std::pair<std::string, std::string>> scripts{
       {"many actions", manyActions},
-      {"one long wait", "wait 2\nstate started\nwait 1500000\n"},
+      // Some nine hours: under a second to play in a normal build, about a quarter of a
+      // minute with the sanitizers, well within the test's time limit either way.
+      {"one long wait", "wait 2\nstate started\nwait 600000\n"},
   };
   const std::vector<std::pair<std::string, std::function<void(const std::filesystem::path&)>>>
       changes{
