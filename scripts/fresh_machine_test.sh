@@ -48,6 +48,7 @@ mount --bind -o ro "$sources" "$root/src"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 environment=(HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin)
 if [ -n "${NODE_EXTRA_CA_CERTS:-}" ] && [ -f "$NODE_EXTRA_CA_CERTS" ]; then
+  mkdir -p "$root/etc/ssl"
   cp "$NODE_EXTRA_CA_CERTS" "$root/etc/ssl/extra-authorities.crt"
   environment+=(NODE_EXTRA_CA_CERTS=/etc/ssl/extra-authorities.crt)
 fi
