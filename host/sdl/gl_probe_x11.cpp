@@ -15,6 +15,7 @@
 
 #include "host/sdl/gl_probe.h"
 #include "host/sdl/renderer_choice.h"
+#include "host/sdl/xlib_calls.h"
 
 namespace host {
 namespace {
@@ -23,9 +24,8 @@ namespace {
 // judged as before.
 constexpr int answerWaitMilliseconds = 3000;
 
-// GLX's and OpenGL's few names used here (their headers are not needed for them).
+// GLX's few names used here (their headers are not needed for them).
 constexpr int glxRgba = 4, glxDoubleBuffer = 5;
-constexpr unsigned glRenderer = 0x1F01;
 using GlxContext = void*;
 
 // Where SDL_CreateRenderer(-1, SDL_RENDERER_ACCELERATED) would try SDL's OpenGL renderer first,
@@ -81,17 +81,16 @@ int endOnXIoError(Display*) {
   if (const int null = open("/dev/null", O_WRONLY); null >= 0) dup2(null, STDERR_FILENO);
   signal(SIGINT, SIG_DFL);
   signal(SIGTERM, SIG_DFL);
-  void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
   const char* glLibrary = std::getenv("SDL_OPENGL_LIBRARY");
   void* gl = dlopen(glLibrary ? glLibrary : "libGL.so.1", RTLD_NOW | RTLD_GLOBAL);
-  const auto openDisplay = symbol<Display* (*)(const char*)>(xlib, "XOpenDisplay");
-  const auto setError = symbol<XErrorHandler (*)(XErrorHandler)>(xlib, "XSetErrorHandler");
-  const auto setIoError = symbol<XIOErrorHandler (*)(XIOErrorHandler)>(xlib, "XSetIOErrorHandler");
+  const auto openDisplay = xlibCall<Display* (*)(const char*)>("XOpenDisplay");
+  const auto setError = xlibCall<XErrorHandler (*)(XErrorHandler)>("XSetErrorHandler");
+  const auto setIoError = xlibCall<XIOErrorHandler (*)(XIOErrorHandler)>("XSetIOErrorHandler");
   const auto createColormap =
-      symbol<Colormap (*)(Display*, Window, Visual*, int)>(xlib, "XCreateColormap");
+      xlibCall<Colormap (*)(Display*, Window, Visual*, int)>("XCreateColormap");
   const auto createWindow =
-      symbol<Window (*)(Display*, Window, int, int, unsigned, unsigned, unsigned, int, unsigned,
-                        Visual*, unsigned long, XSetWindowAttributes*)>(xlib, "XCreateWindow");
+      xlibCall<Window (*)(Display*, Window, int, int, unsigned, unsigned, unsigned, int, unsigned,
+                          Visual*, unsigned long, XSetWindowAttributes*)>("XCreateWindow");
   const auto chooseVisual = symbol<XVisualInfo* (*)(Display*, int, int*)>(gl, "glXChooseVisual");
   const auto createContext =
       symbol<GlxContext (*)(Display*, XVisualInfo*, GlxContext, Bool)>(gl, "glXCreateContext");
@@ -115,7 +114,7 @@ int endOnXIoError(Display*) {
                                      visual->visual, CWColormap, &set);
   const GlxContext context = createContext(display, visual, nullptr, True);
   if (!context || !makeCurrent(display, window, context)) _exit(0);
-  const unsigned char* name = getString(glRenderer);
+  const unsigned char* name = getString(glRendererName);
   if (!name) _exit(0);
   const char answer = namesSoftwareRasterizer(reinterpret_cast<const char*>(name)) ? '0' : '1';
   if (write(out, &answer, 1) != 1) _exit(0);

@@ -19,8 +19,7 @@ bool drawsOnGraphicsCard(SDL_Renderer* renderer) {
   if (name.rfind("opengl", 0) != 0) return true;
   using GetString = const unsigned char* (*)(unsigned);
   const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-  constexpr unsigned glRenderer = 0x1F01;
-  const unsigned char* text = getString ? getString(glRenderer) : nullptr;
+  const unsigned char* text = getString ? getString(glRendererName) : nullptr;
   return !namesSoftwareRasterizer(text ? reinterpret_cast<const char*>(text) : "");
 }
 

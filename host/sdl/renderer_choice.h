@@ -20,7 +20,9 @@ struct ChosenRenderer {
 // software renderer is then made at once (see gl_probe.h).
 ChosenRenderer chooseRenderer(SDL_Window* window, GlProbe& probe);
 
-// Whether OpenGL's renderer name (GL_RENDERER) is that of a software rasterizer.
+// OpenGL's GL_RENDERER: what glGetString(glRendererName) names is the renderer.
+constexpr unsigned glRendererName = 0x1F01;
+// Whether OpenGL's renderer name is that of a software rasterizer.
 bool namesSoftwareRasterizer(std::string_view glRenderer);
 
 }  // namespace host

@@ -3,9 +3,9 @@
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <dlfcn.h>
 
 #include "host/sdl/window_manager.h"
+#include "host/sdl/xlib_calls.h"
 
 namespace host {
 namespace {
@@ -21,20 +21,11 @@ struct Xlib {
   decltype(&XSetErrorHandler) setErrorHandler = nullptr;
 };
 
-// The same copy of Xlib that SDL loads; it stays loaded for the program's life.
 const Xlib* xlib() {
-  static const Xlib calls = [] {
-    Xlib x;
-    void* library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
-    if (!library) return x;
-    x.internAtom = reinterpret_cast<decltype(x.internAtom)>(dlsym(library, "XInternAtom"));
-    x.getProperty = reinterpret_cast<GetProperty>(dlsym(library, "XGetWindowProperty"));
-    x.free = reinterpret_cast<decltype(x.free)>(dlsym(library, "XFree"));
-    x.sync = reinterpret_cast<decltype(x.sync)>(dlsym(library, "XSync"));
-    x.setErrorHandler =
-        reinterpret_cast<decltype(x.setErrorHandler)>(dlsym(library, "XSetErrorHandler"));
-    return x;
-  }();
+  static const Xlib calls{xlibCall<decltype(&XInternAtom)>("XInternAtom"),
+                          xlibCall<GetProperty>("XGetWindowProperty"),
+                          xlibCall<decltype(&XFree)>("XFree"), xlibCall<decltype(&XSync)>("XSync"),
+                          xlibCall<decltype(&XSetErrorHandler)>("XSetErrorHandler")};
   const bool complete =
       calls.internAtom && calls.getProperty && calls.free && calls.sync && calls.setErrorHandler;
   return complete ? &calls : nullptr;

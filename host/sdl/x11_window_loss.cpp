@@ -5,12 +5,13 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
-#include <dlfcn.h>
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
+
+#include "host/sdl/xlib_calls.h"
 
 namespace host {
 namespace {
@@ -63,12 +64,9 @@ int onXIoError(Display*) {
 
 void treatWindowLossAsClose() {
   if (!std::getenv("DISPLAY")) return;
-  // The same copy of Xlib that SDL loads; it stays loaded for the program's life.
-  void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
-  if (!xlib) return;
-  const auto setError = reinterpret_cast<SetErrorHandler>(dlsym(xlib, "XSetErrorHandler"));
-  const auto setIoError = reinterpret_cast<SetIoErrorHandler>(dlsym(xlib, "XSetIOErrorHandler"));
-  setIoErrorExit = reinterpret_cast<SetIoErrorExitHandler>(dlsym(xlib, "XSetIOErrorExitHandler"));
+  const auto setError = xlibCall<SetErrorHandler>("XSetErrorHandler");
+  const auto setIoError = xlibCall<SetIoErrorHandler>("XSetIOErrorHandler");
+  setIoErrorExit = xlibCall<SetIoErrorExitHandler>("XSetIOErrorExitHandler");
   if (setError) previousHandler = setError(onXError);
   if (setIoError) setIoError(onXIoError);
 }
