@@ -11,6 +11,11 @@
 // The other scalings (host/present/look.h) copy the picture pixel for pixel, to whole factors
 // (exact) or stretched (fill). The CRT look is laid over the rows by the processor on either
 // path, from tables made once per size, and only the rows that changed are sent again.
+//
+// The software renderer draws into the window's own pixels, which stay between pictures: there
+// only the rows that changed are copied into them and sent to the display (sending the whole
+// window at every picture cost the display server more than the game itself). Everything is
+// drawn and sent again after a new size, a look or scaling, lost textures or redrawAll().
 #pragma once
 
 #include <SDL.h>
@@ -40,16 +45,27 @@ class ScreenView {
   void show(const Image& image);
   // The renderer lost its textures (a device reset): they are made anew at the next show.
   void dropTextures();
+  // The window's pixels on the display were lost (uncovered, shown again): the next show
+  // draws and sends all of them.
+  void redrawAll() { wholeWindow_ = true; }
 
  private:
   bool ensureTexture(SDL_Texture*& texture, int& w, int& h, int wantW, int wantH, int access,
                      SDL_ScaleMode scaleMode);
+  // Lays out the rows of the picture that changed into the texture laidOut_; false when it
+  // cannot be had.
+  bool layOutChangedRows(const Image& image, const ViewRect& r);
   void showLaidOut(const Image& image, const ViewRect& r);
+  void showChangedRows(const Image& image, const ViewRect& r);
+  void fillBars(const ViewRect& r, int outW, int outH);
   void showOnGraphicsCard(const Image& image, const ViewRect& r);
 
   SDL_Renderer* renderer_;
   bool scaleOnCpu_;
   bool useTarget_;
+  SDL_Window* window_;       // where the software renderer draws
+  bool wholeWindow_ = true;  // the next show draws and sends the whole window
+  int outW_ = 0, outH_ = 0;  // the window's size at the last show
   Scaling scaling_ = Scaling::Sharp;
   Look look_ = Look::Plain;
   CrtLook crt_;
@@ -61,6 +77,7 @@ class ScreenView {
   int enlargedW_ = 0, enlargedH_ = 0;
   SDL_Texture* laidOut_ = nullptr;  // the processor's enlargement, streamed
   int laidOutW_ = 0, laidOutH_ = 0;
+  std::vector<SDL_Rect> changed_;  // the bands of laidOut_ laid out at this show
 };
 
 }  // namespace host

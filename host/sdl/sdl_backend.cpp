@@ -383,6 +383,7 @@ void SdlBackend::Impl::handle(Machine& m, const SDL_Event& e) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
+          view->redrawAll();
           schedule.redraw();
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -396,6 +397,7 @@ void SdlBackend::Impl::handle(Machine& m, const SDL_Event& e) {
       }
       break;
     case SDL_RENDER_TARGETS_RESET:
+      view->redrawAll();
       schedule.redraw();
       break;
     case SDL_RENDER_DEVICE_RESET:
