@@ -67,7 +67,9 @@ std::string slurp(const std::filesystem::path& f) {
   return s.str();
 }
 
-void expectOneLine(const TimedRun& run, const std::string& part, const std::string& name) {
+// `run`: a TimedRun, or a testing_support::Run.
+template <typename AnyRun>
+void expectOneLine(const AnyRun& run, const std::string& part, const std::string& name) {
   EXPECT_NE(run.errors.find(part), std::string::npos) << name << ": " << run.errors;
   EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1)
       << name << ": " << run.errors;
@@ -461,6 +463,27 @@ TEST(HostileInput, AScriptThatChangesWhileItPlaysEndsTheRun) {
                 std::string::npos)
           << name << ": " << errors.str();
     }
+  }
+}
+
+// A script changed while its first reading checks it is found changed as the second reading
+// begins, before anything plays: the same status and message, and no WAV or recording is
+// begun. Some 21 MB of waits, so that the check takes a while; the run, hours of game time,
+// ends at its first piece.
+TEST(HostileInput, AScriptChangedWhileItIsCheckedEndsTheRunBeforeItPlays) {
+  std::string text;
+  for (int i = 0; i < 3'000'000; ++i) text += "wait 1\n";
+  const std::vector<std::pair<std::string, std::string>> outputs{
+      {"nothing", ""}, {"game.caza", "--record"}, {"sound.wav", "--wav"}};
+  for (const auto& [output, option] : outputs) {
+    const auto dir = scratchDir("checked");
+    const auto script = writeFile(dir / "s.txt", text);
+    const std::string args =
+        headless(script) + (option.empty() ? "" : " " + option + " " + quoted(dir / output));
+    const auto run = testing_support::runCazaWhileChanging(script, "LC_ALL=C", args);
+    EXPECT_EQ(run.exitStatus, 2) << output << ": " << run.errors;
+    expectOneLine(run, "s.txt changed while it was played; the run ends", output);
+    EXPECT_FALSE(std::filesystem::exists(dir / output)) << output;
   }
 }
 
