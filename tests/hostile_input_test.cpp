@@ -6,6 +6,7 @@
 // or handled.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -238,8 +239,7 @@ TEST(HostileInput, ASaveFolderInABadWayIsToldOnceAndLeftClean) {
       {"a killed run's temporary file",
        [&](const auto& d) { put(d / "records-and-keys.txt.new-a1B2c3", "caza-save 1\n"); }, "", "",
        true},
-      {"no room for the file", [](const auto&) {}, "ulimit -f 0; trap \"\" XFSZ", "File too large",
-       false},
+      {"no room for the file", [](const auto&) {}, "ulimit -f 0", "File too large", false},
       {"a folder where the lock goes",
        [](const auto& d) { std::filesystem::create_directory(d / "records-and-keys.txt.lock"); },
        "", "Is a directory", false},
@@ -491,7 +491,7 @@ TEST(HostileInput, AScriptChangedWhileItIsCheckedEndsTheRunBeforeItPlays) {
 // disk: a write past it fails (EFBIG) as one on a full disk does (ENOSPC), and it needs no
 // privilege. SIGXFSZ is ignored, so the program sees the failed write.
 std::string fileSizeLimit(uintmax_t bytes) {
-  return "ulimit -f " + std::to_string(bytes / 512) + "; trap '' XFSZ; ";
+  return "ulimit -f " + std::to_string(bytes / 512) + "; ";
 }
 
 struct FailingWrite {
@@ -562,6 +562,80 @@ TEST(HostileInput, AWriteThatFailsEndsTheRunWithStatus1AndLeavesNoHalfMadeFile) 
     } else {
       EXPECT_FALSE(std::filesystem::exists(output)) << c.name;
     }
+  }
+}
+
+// Starts caza with `args` (as the shell reads them; its standard output to /dev/null),
+// with `errors` as its standard error.
+pid_t startCaza(const std::string& args, int errors) {
+  const std::string command =
+      "exec '" + (buildDir() / "caza").string() + "' " + args + " >/dev/null";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::dup2(errors, 2);
+    ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  return child;
+}
+
+int statusOf(pid_t child) {
+  int raw = 0;
+  if (::waitpid(child, &raw, 0) != child) return -1;
+  return WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+}
+
+// A closed terminal (SIGHUP) ends a recording run as SIGTERM does: cleanly, status 0, the
+// recording with its end line, so that it replays. Some 90 hours of game time to record,
+// so that the run is still going when the signal comes.
+TEST(HostileInput, AHangUpEndsARecordingAsSigtermDoesAndItReplays) {
+  for (const int signal : {SIGHUP, SIGTERM}) {
+    const auto dir = scratchDir("hang-up");
+    const auto script = writeFile(dir / "s.txt", "wait 2\nstate started\nwait 6000000\n");
+    const auto recording = dir / "game.caza";
+    const int errors = ::open((dir / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const pid_t child = startCaza(headless(script) + " --record " + quoted(recording), errors);
+    ::close(errors);
+    for (int i = 0; i < 400 && !std::filesystem::exists(dir / "started.json"); ++i) {
+      ::usleep(50'000);
+    }
+    EXPECT_TRUE(std::filesystem::exists(dir / "started.json")) << signal;
+    ::kill(child, signal);
+    EXPECT_EQ(statusOf(child), 0) << signal << ": " << slurp(dir / "stderr.txt");
+    const std::string text = slurp(recording);
+    ASSERT_GE(text.size(), 4u) << signal;
+    EXPECT_EQ(text.substr(text.size() - 4), "end\n") << signal;
+    const auto replay = runWithin(60, headless(recording));
+    EXPECT_EQ(replay.exitStatus, 0) << signal << ": " << replay.errors;
+  }
+}
+
+// Standard error a pipe nobody reads any more (a pager quit, a closed terminal's): the
+// messages are lost, and nothing else is; each run ends with the status it would have.
+TEST(HostileInput, StandardErrorToAClosedPipeLeavesTheStatusAsItWas) {
+  const std::vector<Untrusted> cases{
+      {"a notice in a run that ends well",
+       [](const auto& dir) {
+         std::filesystem::create_directory(dir / "save");
+         writeFile(dir / "save" / "records-and-keys.txt", "");
+         return headless(writeFile(dir / "s.txt", "wait 2\n")) + " --save-dir " +
+                quoted(dir / "save");
+       },
+       0, ""},
+      {"a script with an error", scriptOf("frob\n"), 2, ""},
+      {"a recording that cannot be written",
+       [](const auto& dir) {
+         return headless(writeFile(dir / "s.txt", "wait 2000\n")) + " --record /dev/full";
+       },
+       1, ""},
+  };
+  for (const auto& c : cases) {
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    ::close(pipeEnds[0]);
+    const pid_t child = startCaza(c.make(scratchDir("closed-pipe")), pipeEnds[1]);
+    ::close(pipeEnds[1]);
+    EXPECT_EQ(statusOf(child), c.status) << c.name;
   }
 }
 
