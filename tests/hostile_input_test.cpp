@@ -319,6 +319,34 @@ std::function<std::string(const std::filesystem::path&)> scriptOf(const std::str
   return [text](const auto& dir) { return headless(writeFile(dir / "s.txt", text)); };
 }
 
+// The temporary files of a save that never ended (the program killed while it wrote one)
+// go as the next program starts, whether or not it saves anything: its own names only, a
+// link among them removed and not followed.
+TEST(HostileInput, AKilledSavesTemporaryFilesGoAtTheNextStart) {
+  const auto victim = scratchDir("victim") / "precious.txt";
+  std::ofstream(victim) << "keep me\n";
+  const auto folder = scratchDir("save");
+  const std::vector<std::string> leftovers{"records-and-keys.txt.new-a1B2c3",
+                                           "records-and-keys.txt.new-Zz9_x0",
+                                           "records-and-keys.txt.new"};
+  const std::vector<std::string> others{"records-and-keys.txt.new-a1B2c3d", "notes.txt.new-a1B2c3",
+                                        "records-and-keys.txt.damaged"};
+  for (const auto& name : others) writeFile(folder / name, "mine\n");
+  writeFile(folder / leftovers[0], "caza-save 1\n");
+  writeFile(folder / leftovers[1], "");
+  std::filesystem::create_symlink(victim, folder / leftovers[2]);
+  const auto run =
+      runWithin(20, headless(scriptFile("wait 2\n")) + " --save-dir " + quoted(folder));
+  EXPECT_EQ(run.exitStatus, 0) << run.errors;
+  EXPECT_EQ(run.errors, "");
+  for (const auto& name : leftovers) {
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(folder / name))) << name;
+  }
+  for (const auto& name : others) EXPECT_EQ(slurp(folder / name), "mine\n") << name;
+  EXPECT_EQ(slurp(victim), "keep me\n");
+  EXPECT_FALSE(std::filesystem::exists(folder / "records-and-keys.txt")) << "nothing to save";
+}
+
 TEST(HostileInput, AnUntrustedRecordingOrKeyboardMapIsRefusedAtOnce) {
   const std::string ok = "";  // the run ends well, and says nothing
   constexpr size_t megabytes8 = 8 << 20;
