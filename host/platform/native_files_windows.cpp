@@ -32,22 +32,6 @@ void stopNonBlocking(int) {}
 
 namespace {
 
-HANDLE handleOf(int fd) {
-  return reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
-}
-
-}  // namespace
-
-// The C library's own look calls a device a character device, but only the system's file
-// type of the handle tells a file on a disk from everything else for certain.
-bool isRegularFile(int fd) {
-  struct _stat64 info {};
-  return ::GetFileType(handleOf(fd)) == FILE_TYPE_DISK && ::_fstat64(fd, &info) == 0 &&
-         (info.st_mode & _S_IFMT) == _S_IFREG;
-}
-
-namespace {
-
 // A file opened to be looked at only; FILE_FLAG_OPEN_REPARSE_POINT in `flags` takes a link
 // itself rather than what it names.
 HANDLE openToLookAt(const std::filesystem::path& file, DWORD flags) {
@@ -97,7 +81,19 @@ FileVersion versionOfHandle(HANDLE handle) {
           static_cast<std::int64_t>(written % 10'000'000 * 100)};
 }
 
+HANDLE handleOf(int fd) {
+  return reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+}
+
 }  // namespace
+
+// The C library's own look calls a device a character device, but only the system's file
+// type of the handle tells a file on a disk from everything else for certain.
+bool isRegularFile(int fd) {
+  struct _stat64 info {};
+  return ::GetFileType(handleOf(fd)) == FILE_TYPE_DISK && ::_fstat64(fd, &info) == 0 &&
+         (info.st_mode & _S_IFMT) == _S_IFREG;
+}
 
 FileIdentity identityOf(int fd) {
   return identityOfHandle(handleOf(fd));
