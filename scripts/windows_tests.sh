@@ -7,6 +7,7 @@
 # - the golden runs give every output of the manifest, as the native program does;
 # - the program tests of the native build's test suite, run against caza.exe;
 # - a folder named with Ñ and accents as the save folder;
+# - scripts named after Windows's devices (nul.caza, aux.caza...) refused as no regular file;
 # - the window under a virtual X server: the menu shows as the headless run draws it, F12
 #   saves it into the Pictures folder, a key starts a round, and closing the window ends
 #   the program with status 0.
@@ -145,6 +146,30 @@ else
   ls -la "$save_dir"
   fail "a save folder named with Ñ"
 fi
+
+# ---- Windows's device names as scripts -------------------------------------------------------
+# NUL, AUX and COM1 name devices in every folder, whatever they end with: each is
+# refused at once as no regular file (status 2, one line), where it read as an empty file
+# or waited for input that never came.
+echo "Device names as scripts:"
+cd "$work"
+for name in nul.caza nul.txt aux.caza com1.caza; do
+  for run in "--headless --script" "--replay"; do
+    status=0
+    # $run is one option or two, split on purpose.
+    # shellcheck disable=SC2086
+    timeout 60 "$program" $run "$name" --out . >/dev/null 2>"$work/device.log" </dev/null ||
+      status=$?
+    message=$(tr -d '\r' <"$work/device.log")
+    if [ "$status" -eq 2 ] && [ "$message" = "caza: the script $name is not a regular file" ]; then
+      echo "  $run $name: refused (status 2)"
+    else
+      echo "$message"
+      fail "$run $name ends with status $status"
+    fi
+  done
+done
+cd "$source_dir"
 
 # ---- the window, under a virtual X server ----------------------------------------------
 window_test() {

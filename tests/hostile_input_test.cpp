@@ -6,6 +6,7 @@
 // or handled.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -67,7 +68,9 @@ std::string slurp(const std::filesystem::path& f) {
   return s.str();
 }
 
-void expectOneLine(const TimedRun& run, const std::string& part, const std::string& name) {
+// `run`: a TimedRun, or a testing_support::Run.
+template <typename AnyRun>
+void expectOneLine(const AnyRun& run, const std::string& part, const std::string& name) {
   EXPECT_NE(run.errors.find(part), std::string::npos) << name << ": " << run.errors;
   EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1)
       << name << ": " << run.errors;
@@ -236,8 +239,7 @@ TEST(HostileInput, ASaveFolderInABadWayIsToldOnceAndLeftClean) {
       {"a killed run's temporary file",
        [&](const auto& d) { put(d / "records-and-keys.txt.new-a1B2c3", "caza-save 1\n"); }, "", "",
        true},
-      {"no room for the file", [](const auto&) {}, "ulimit -f 0; trap \"\" XFSZ", "File too large",
-       false},
+      {"no room for the file", [](const auto&) {}, "ulimit -f 0", "File too large", false},
       {"a folder where the lock goes",
        [](const auto& d) { std::filesystem::create_directory(d / "records-and-keys.txt.lock"); },
        "", "Is a directory", false},
@@ -315,6 +317,34 @@ std::function<std::string(const std::filesystem::path&)> recordingWith(const std
 
 std::function<std::string(const std::filesystem::path&)> scriptOf(const std::string& text) {
   return [text](const auto& dir) { return headless(writeFile(dir / "s.txt", text)); };
+}
+
+// The temporary files of a save that never ended (the program killed while it wrote one)
+// go as the next program starts, whether or not it saves anything: its own names only, a
+// link among them removed and not followed.
+TEST(HostileInput, AKilledSavesTemporaryFilesGoAtTheNextStart) {
+  const auto victim = scratchDir("victim") / "precious.txt";
+  std::ofstream(victim) << "keep me\n";
+  const auto folder = scratchDir("save");
+  const std::vector<std::string> leftovers{"records-and-keys.txt.new-a1B2c3",
+                                           "records-and-keys.txt.new-Zz9_x0",
+                                           "records-and-keys.txt.new"};
+  const std::vector<std::string> others{"records-and-keys.txt.new-a1B2c3d", "notes.txt.new-a1B2c3",
+                                        "records-and-keys.txt.damaged"};
+  for (const auto& name : others) writeFile(folder / name, "mine\n");
+  writeFile(folder / leftovers[0], "caza-save 1\n");
+  writeFile(folder / leftovers[1], "");
+  std::filesystem::create_symlink(victim, folder / leftovers[2]);
+  const auto run =
+      runWithin(20, headless(scriptFile("wait 2\n")) + " --save-dir " + quoted(folder));
+  EXPECT_EQ(run.exitStatus, 0) << run.errors;
+  EXPECT_EQ(run.errors, "");
+  for (const auto& name : leftovers) {
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(folder / name))) << name;
+  }
+  for (const auto& name : others) EXPECT_EQ(slurp(folder / name), "mine\n") << name;
+  EXPECT_EQ(slurp(victim), "keep me\n");
+  EXPECT_FALSE(std::filesystem::exists(folder / "records-and-keys.txt")) << "nothing to save";
 }
 
 TEST(HostileInput, AnUntrustedRecordingOrKeyboardMapIsRefusedAtOnce) {
@@ -464,11 +494,32 @@ TEST(HostileInput, AScriptThatChangesWhileItPlaysEndsTheRun) {
   }
 }
 
+// A script changed while its first reading checks it is found changed as the second reading
+// begins, before anything plays: the same status and message, and no WAV or recording is
+// begun. Some 21 MB of waits, so that the check takes a while; the run, hours of game time,
+// ends at its first piece.
+TEST(HostileInput, AScriptChangedWhileItIsCheckedEndsTheRunBeforeItPlays) {
+  std::string text;
+  for (int i = 0; i < 3'000'000; ++i) text += "wait 1\n";
+  const std::vector<std::pair<std::string, std::string>> outputs{
+      {"nothing", ""}, {"game.caza", "--record"}, {"sound.wav", "--wav"}};
+  for (const auto& [output, option] : outputs) {
+    const auto dir = scratchDir("checked");
+    const auto script = writeFile(dir / "s.txt", text);
+    const std::string args =
+        headless(script) + (option.empty() ? "" : " " + option + " " + quoted(dir / output));
+    const auto run = testing_support::runCazaWhileChanging(script, "LC_ALL=C", args);
+    EXPECT_EQ(run.exitStatus, 2) << output << ": " << run.errors;
+    expectOneLine(run, "s.txt changed while it was played; the run ends", output);
+    EXPECT_FALSE(std::filesystem::exists(dir / output)) << output;
+  }
+}
+
 // The file size limit of the shell (ulimit -f, in blocks of 512 bytes) stands for a full
 // disk: a write past it fails (EFBIG) as one on a full disk does (ENOSPC), and it needs no
 // privilege. SIGXFSZ is ignored, so the program sees the failed write.
 std::string fileSizeLimit(uintmax_t bytes) {
-  return "ulimit -f " + std::to_string(bytes / 512) + "; trap '' XFSZ; ";
+  return "ulimit -f " + std::to_string(bytes / 512) + "; ";
 }
 
 struct FailingWrite {
@@ -539,6 +590,80 @@ TEST(HostileInput, AWriteThatFailsEndsTheRunWithStatus1AndLeavesNoHalfMadeFile) 
     } else {
       EXPECT_FALSE(std::filesystem::exists(output)) << c.name;
     }
+  }
+}
+
+// Starts caza with `args` (as the shell reads them; its standard output to /dev/null),
+// with `errors` as its standard error.
+pid_t startCaza(const std::string& args, int errors) {
+  const std::string command =
+      "exec '" + (buildDir() / "caza").string() + "' " + args + " >/dev/null";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::dup2(errors, 2);
+    ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  return child;
+}
+
+int statusOf(pid_t child) {
+  int raw = 0;
+  if (::waitpid(child, &raw, 0) != child) return -1;
+  return WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+}
+
+// A closed terminal (SIGHUP) ends a recording run as SIGTERM does: cleanly, status 0, the
+// recording with its end line, so that it replays. Some 90 hours of game time to record,
+// so that the run is still going when the signal comes.
+TEST(HostileInput, AHangUpEndsARecordingAsSigtermDoesAndItReplays) {
+  for (const int signal : {SIGHUP, SIGTERM}) {
+    const auto dir = scratchDir("hang-up");
+    const auto script = writeFile(dir / "s.txt", "wait 2\nstate started\nwait 6000000\n");
+    const auto recording = dir / "game.caza";
+    const int errors = ::open((dir / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const pid_t child = startCaza(headless(script) + " --record " + quoted(recording), errors);
+    ::close(errors);
+    for (int i = 0; i < 400 && !std::filesystem::exists(dir / "started.json"); ++i) {
+      ::usleep(50'000);
+    }
+    EXPECT_TRUE(std::filesystem::exists(dir / "started.json")) << signal;
+    ::kill(child, signal);
+    EXPECT_EQ(statusOf(child), 0) << signal << ": " << slurp(dir / "stderr.txt");
+    const std::string text = slurp(recording);
+    ASSERT_GE(text.size(), 4u) << signal;
+    EXPECT_EQ(text.substr(text.size() - 4), "end\n") << signal;
+    const auto replay = runWithin(60, headless(recording));
+    EXPECT_EQ(replay.exitStatus, 0) << signal << ": " << replay.errors;
+  }
+}
+
+// Standard error a pipe nobody reads any more (a pager quit, a closed terminal's): the
+// messages are lost, and nothing else is; each run ends with the status it would have.
+TEST(HostileInput, StandardErrorToAClosedPipeLeavesTheStatusAsItWas) {
+  const std::vector<Untrusted> cases{
+      {"a notice in a run that ends well",
+       [](const auto& dir) {
+         std::filesystem::create_directory(dir / "save");
+         writeFile(dir / "save" / "records-and-keys.txt", "");
+         return headless(writeFile(dir / "s.txt", "wait 2\n")) + " --save-dir " +
+                quoted(dir / "save");
+       },
+       0, ""},
+      {"a script with an error", scriptOf("frob\n"), 2, ""},
+      {"a recording that cannot be written",
+       [](const auto& dir) {
+         return headless(writeFile(dir / "s.txt", "wait 2000\n")) + " --record /dev/full";
+       },
+       1, ""},
+  };
+  for (const auto& c : cases) {
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    ::close(pipeEnds[0]);
+    const pid_t child = startCaza(c.make(scratchDir("closed-pipe")), pipeEnds[1]);
+    ::close(pipeEnds[1]);
+    EXPECT_EQ(statusOf(child), c.status) << c.name;
   }
 }
 

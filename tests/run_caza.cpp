@@ -7,9 +7,11 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace testing_support {
 namespace {
@@ -127,6 +129,23 @@ Run runCazaInEnvironment(const std::string& environment, const std::string& args
   run.exitStatus = statusOf(std::system(command.c_str()));
   run.errors = slurp(errFile);
   run.output = slurp(outFile);
+  return run;
+}
+
+Run runCazaWhileChanging(const std::filesystem::path& file, const std::string& environment,
+                         const std::string& args) {
+  std::atomic<bool> ended{false};
+  std::thread changer([&] {
+    while (!ended) {
+      std::error_code ignored;
+      std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now(),
+                                       ignored);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  });
+  Run run = runCazaInEnvironment(environment, args);
+  ended = true;
+  changer.join();
   return run;
 }
 

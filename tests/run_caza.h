@@ -32,6 +32,12 @@ Run runCazaWithArgs(const std::string& args);
 // standard output is kept as `output`.
 Run runCazaInEnvironment(const std::string& environment, const std::string& args);
 
+// The same, with `file`'s time of last writing set anew every few milliseconds from before
+// the program starts until it ends: whatever the program is doing when it looks, the file
+// has changed since it last did.
+Run runCazaWhileChanging(const std::filesystem::path& file, const std::string& environment,
+                         const std::string& args);
+
 std::filesystem::path buildDir();
 std::filesystem::path scratchDir(const std::string& name);
 

@@ -201,10 +201,10 @@ TEST(SavedGame, WhatAScreenSettledIsKeptWhenTheProgramEndsBeforeItsEnd) {
   }
 }
 
-// SIGTERM or SIGINT while the end screen waits after the name: the record is kept, and the
+// SIGTERM, SIGINT or SIGHUP while the end screen waits after the name: the record is kept, and the
 // program ends as a closed window does.
 TEST(SavedGame, AStopSignalWhileTheEndScreenWaitsKeepsTheRecord) {
-  for (const int signal : {SIGTERM, SIGINT}) {
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
     const auto folder = scratchDir("save");
     const auto script = folder.parent_path() / "signal.script";
     std::ofstream(script) << testing_support::SaveScript()

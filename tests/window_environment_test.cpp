@@ -186,4 +186,25 @@ TEST(WindowEnvironment, KeysChosenJustBeforeTheWindowGoesAreKept) {
   }
 }
 
+// A recording changed while its first reading checks it is found changed as the window's
+// replay begins to read it again: status 2 and the plain message, as headless.
+TEST(WindowEnvironment, ARecordingChangedWhileItIsCheckedEndsTheReplay) {
+  if (!installed("Xvfb")) GTEST_SKIP() << "needs Xvfb";
+  const WindowSession display;
+  ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+  const auto dir = scratchDir("replay");
+  std::string text;
+  for (int i = 0; i < 3'000'000; ++i) text += "wait 1\n";  // some 21 MB: a long check
+  const auto recording = dir / "r.caza";
+  std::ofstream(recording, std::ios::binary) << text;
+  const auto run = testing_support::runCazaWhileChanging(
+      recording,
+      "LC_ALL=C DISPLAY=" + display.name() + " XDG_CONFIG_HOME='" + (dir / "config").string() +
+          "' " + leakCheckEnvironment(),
+      "--mute --replay '" + recording.string() + "'");
+  EXPECT_EQ(run.exitStatus, 2) << run.errors;
+  EXPECT_NE(run.errors.find("r.caza changed while it was played; the run ends"), std::string::npos)
+      << run.errors;
+}
+
 }  // namespace

@@ -16,6 +16,7 @@
 #include "host/machine/data_directory.h"
 #include "host/machine/exit_status.h"
 #include "host/machine/messages.h"
+#include "host/machine/process_signals.h"
 #include "host/machine/saved_game.h"
 #include "host/machine/stop_signals.h"
 #include "host/machine/utf8_path.h"
@@ -63,6 +64,7 @@ entry::SavedGameKeeper saveFileKeeper(const std::filesystem::path& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  host::takeProcessSignals();
   host::startMessages();
   desktop::Options o;
   if (auto status = desktop::readCommandLine(argc, argv, o, desktop::readKeptSettings))

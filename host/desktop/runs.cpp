@@ -2,6 +2,7 @@
 #include "host/desktop/runs.h"
 
 #include <iostream>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -131,14 +132,21 @@ int runHeadless(const Options& o, host::Machine& machine, game::Game& game,
                 game::ScreenHooks& hooks) {
   ScriptSource source;
   if (auto status = prepareScript(o, *o.script, game, hooks, source)) return *status;
-  host::HeadlessBackend backend(source.feed(), o.out);
-  wireState(backend, game);
+  std::optional<host::HeadlessBackend> backend;
   try {
-    if (o.wav) backend.streamWav(*o.wav);
+    // The backend reads the script's first action as it is made: a script changed while
+    // its check read it is found there, before anything plays.
+    backend.emplace(source.feed(), o.out);
+  } catch (const ScriptChanged& e) {
+    return fail(ExitStatus::badRequest, e.what());
+  }
+  wireState(*backend, game);
+  try {
+    if (o.wav) backend->streamWav(*o.wav);
   } catch (const std::runtime_error& e) {
     return fail(ExitStatus::runFailed, e.what());
   }
-  const int status = playOn(o, machine, game, hooks, backend, &source);
+  const int status = playOn(o, machine, game, hooks, *backend, &source);
   // The state the run ended in, as a recording's checks write it: what the page's replay of
   // the same script must end in too.
   if (status == static_cast<int>(ExitStatus::ok) && o.printHash) {
@@ -147,11 +155,11 @@ int runHeadless(const Options& o, host::Machine& machine, game::Game& game,
   if (!o.wav) return status;
   if (status != static_cast<int>(ExitStatus::ok)) {
     // A run that failed leaves no sound behind, as it leaves no end to it.
-    backend.discardWav();
+    backend->discardWav();
     return status;
   }
   try {
-    if (!backend.finishWav(machine.unit())) {
+    if (!backend->finishWav(machine.unit())) {
       std::cerr << "caza: "
                 << host::formatMessage(
                        host::tr("the WAV file %s reached the format's limit of 4 GB: it holds "
@@ -198,13 +206,19 @@ int runWindow(const Options& o, host::Machine& machine, game::Game& game,
     };
   }
   if (!o.replay) return playOn(o, machine, game, hooks, window, nullptr);
-  run::Replay replay(source.feed(), game, window);
+  std::optional<run::Replay> replay;
+  try {
+    // As headless: the recording's first action is read here, and a change found.
+    replay.emplace(source.feed(), game, window);
+  } catch (const ScriptChanged& e) {
+    return fail(ExitStatus::badRequest, e.what());
+  }
   // The recording's snapshots, and the divergence's, go into the output folder.
-  replay.player().setSnapshot(
+  replay->player().setSnapshot(
       [&game, &out = o.out](host::Machine& m, const std::string& name, bool stateOnly) {
         host::writeSnapshot(m, stateFieldsOf(game), out, name, stateOnly);
       });
-  return playOn(o, machine, game, hooks, replay.backend(), &source);
+  return playOn(o, machine, game, hooks, replay->backend(), &source);
 }
 
 std::optional<std::filesystem::path> userDataFolder() {

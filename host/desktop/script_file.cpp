@@ -8,6 +8,7 @@
 
 #include "host/machine/exit_status.h"
 #include "host/machine/messages.h"
+#include "host/machine/regular_file.h"
 #include "host/machine/utf8_path.h"
 #include "host/run/recording_check.h"
 
@@ -48,10 +49,13 @@ host::ScriptPlayer::ActionFeed ScriptSource::feed() const {
 std::optional<int> loadScript(const std::filesystem::path& file, const host::Machine& machine,
                               ScriptSource& source) {
   // A script is read twice, first to check it: only a regular file can be. Asking first
-  // also keeps a FIFO with no writer from holding the program up on opening it.
+  // also keeps a FIFO with no writer, or a device that waits for input, from holding the
+  // program up as it is read. The name tells a folder; only the file opened (without
+  // waiting) tells a device whose name does not show it, as Windows's NUL or AUX.
   std::error_code ec;
   const auto kind = std::filesystem::status(file, ec).type();
-  if (!ec && kind != std::filesystem::file_type::regular) {
+  if ((!ec && kind != std::filesystem::file_type::regular) ||
+      host::RegularFile(file).fault() == host::FileFault::notRegular) {
     return fail(ExitStatus::badRequest,
                 host::formatMessage(host::tr("the script %s is not a regular file"),
                                     host::utf8Path(file).c_str()));

@@ -132,6 +132,10 @@ SaveLoad loadSaveFile(const std::filesystem::path& file) {
     lock.emplace(FileLock::take(lockFileOf(file)));
   } catch (const std::runtime_error&) {
   }
+  // What a program killed while saving left is cleared now, not at the first save, which
+  // may never come; without the lock a temporary file may be another program's, being
+  // written.
+  if (lock) removeStaleTemporaries(file);
   return readNow(file);
 }
 

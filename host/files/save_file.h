@@ -26,7 +26,8 @@ struct SaveLoad {
 };
 
 // Reads `file`. A missing file is no problem; a damaged or unreadable one is renamed to
-// `file`.damaged (or .damaged-2, -3... whichever is free) and reported.
+// `file`.damaged (or .damaged-2, -3... whichever is free) and reported. Temporary files a
+// program killed while saving left behind are removed first, under the lock.
 SaveLoad loadSaveFile(const std::filesystem::path& file);
 
 // What to keep, from what the file holds now (nullopt: no file, or one just set aside).

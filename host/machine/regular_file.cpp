@@ -17,7 +17,7 @@ RegularFile::RegularFile(const std::filesystem::path& file) : fd_(platform::open
     fault_ = FileFault::cannotOpen;
   } else if (::fstat(fd_, &info) != 0) {
     fault_ = FileFault::cannotRead;
-  } else if (!S_ISREG(info.st_mode)) {
+  } else if (!platform::isRegularFile(fd_)) {
     fault_ = FileFault::notRegular;
   } else {
     size_ = static_cast<uint64_t>(info.st_size);

@@ -21,6 +21,11 @@ int openForReading(const std::filesystem::path& file);
 // waited for (-1, errno ENXIO).
 int openForOutput(const std::filesystem::path& file);
 
+// Whether `fd` is open on a regular file: not a folder, a FIFO or a device. On Windows a
+// name such as NUL, AUX or COM1 is a device in any folder, whatever it ends with
+// (`nul.caza`), and the name alone does not show it.
+bool isRegularFile(int fd);
+
 // From now on reads and writes on `fd` wait, as a plain file's do.
 void stopNonBlocking(int fd);
 

@@ -87,6 +87,14 @@ HANDLE handleOf(int fd) {
 
 }  // namespace
 
+// The C library's own look calls a device a character device, but only the system's file
+// type of the handle tells a file on a disk from everything else for certain.
+bool isRegularFile(int fd) {
+  struct _stat64 info {};
+  return ::GetFileType(handleOf(fd)) == FILE_TYPE_DISK && ::_fstat64(fd, &info) == 0 &&
+         (info.st_mode & _S_IFMT) == _S_IFREG;
+}
+
 FileIdentity identityOf(int fd) {
   return identityOfHandle(handleOf(fd));
 }
