@@ -1,11 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // ctest label: unit
 // The settings kept between runs: their text read back as written, a line that cannot be
-// taken left out with its number while the rest is read, and the file written whole.
+// taken left out with its number while the rest is read, and the file updated whole, each
+// program's changes merged into what it holds then.
 #include "host/present/settings.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -125,7 +131,7 @@ TEST(SettingsFile, WrittenWholeAndReadWithItsBadLinesNamed) {
   const auto file = dir / "caza" / host::settingsFileName;
   Settings none;
   EXPECT_TRUE(host::loadSettingsFile(file, none).empty()) << "no file is no problem";
-  host::saveSettingsFile(file, unusual());  // its folder made
+  host::updateSettingsFile(file, unusual(), host::SettingSet().set());  // its folder made
   Settings read;
   EXPECT_TRUE(host::loadSettingsFile(file, read).empty());
   EXPECT_EQ(host::settingsText(read), host::settingsText(unusual()));
@@ -145,7 +151,103 @@ TEST(SettingsFile, WrittenWholeAndReadWithItsBadLinesNamed) {
   std::filesystem::create_directory(file);
   Settings d;
   EXPECT_EQ(host::loadSettingsFile(file, d).size(), 1u);
-  EXPECT_THROW(host::saveSettingsFile(file, d), std::runtime_error);
+  EXPECT_THROW(host::updateSettingsFile(file, d, host::SettingSet().set()), std::runtime_error);
+}
+
+host::SettingSet only(std::initializer_list<host::Setting> settings) {
+  host::SettingSet set;
+  for (const host::Setting s : settings) set.set(static_cast<size_t>(s));
+  return set;
+}
+
+// Two windows started from the same file, and the player editing it by hand meanwhile: each
+// update takes only its own program's changes into the file as it is then.
+TEST(SettingsFile, EachUpdateMergesItsOwnChangesIntoTheFileAsItIsNow) {
+  const auto file = testing_support::scratchDir("settings") / "caza" / host::settingsFileName;
+  host::updateSettingsFile(file, unusual(), only({host::Setting::scaling}));
+  Settings first, second;
+  host::loadSettingsFile(file, first);
+  host::loadSettingsFile(file, second);
+  first.volume = 30;
+  host::updateSettingsFile(file, first, only({host::Setting::volume}));
+  {
+    std::ofstream edit(file, std::ios::app);
+    edit << "focus-pause=false\n";
+  }
+  second.look = host::Look::Crt;
+  host::updateSettingsFile(file, second, only({host::Setting::look}));
+  first.mute = true;
+  host::updateSettingsFile(file, first, only({host::Setting::mute}));
+  Settings read;
+  EXPECT_TRUE(host::loadSettingsFile(file, read).empty());
+  EXPECT_EQ(read.volume, 30);
+  EXPECT_EQ(read.look, host::Look::Crt);
+  EXPECT_FALSE(read.focusPause) << "the hand edit";
+  EXPECT_TRUE(read.mute);
+  EXPECT_EQ(read.scaling, host::Scaling::Fill);
+  // What no one chose stays out of the file, to follow the program's defaults.
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str().find("save="), std::string::npos) << text.str();
+  EXPECT_EQ(text.str().find("window-x="), std::string::npos) << text.str();
+}
+
+// A file that cannot be read as settings (too large to be one) is never written over, and
+// temporary files a killed program left are gone once a program has read the file.
+TEST(SettingsFile, WhatCannotBeReadIsKeptAndLeftoversAreRemoved) {
+  const auto folder = testing_support::scratchDir("settings") / "caza";
+  std::filesystem::create_directories(folder);
+  const auto file = folder / host::settingsFileName;
+  const std::string large(100 * 1024, '#');
+  std::ofstream(file) << large;
+  EXPECT_THROW(host::updateSettingsFile(file, unusual(), only({host::Setting::volume})),
+               std::runtime_error);
+  EXPECT_EQ(std::filesystem::file_size(file), large.size());
+  std::filesystem::remove(file);
+  for (const char* left : {"settings.ini.new-a1B2c3", "settings.ini.new"}) {
+    std::ofstream(folder / left) << "volume=5\n";
+  }
+  std::ofstream(folder / "settings.ini.new-mine.txt") << "not ours\n";
+  Settings s;
+  host::loadSettingsFile(file, s);
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"settings.ini.new-mine.txt"}));
+}
+
+// A file size limit (ulimit -f) stops the writing as a full disk does: the update fails with
+// its reason, and neither the file nor a temporary one is left half-written. In a child, so
+// that the limit is its alone.
+TEST(SettingsFile, AFileSizeLimitLeavesTheFileAsItWas) {
+  const auto folder = testing_support::scratchDir("settings") / "caza";
+  const auto file = folder / host::settingsFileName;
+  host::updateSettingsFile(file, Settings{}, only({host::Setting::volume}));
+  const std::string before = std::to_string(std::filesystem::file_size(file));
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{16, 16};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    try {
+      host::updateSettingsFile(file, unusual(), host::SettingSet().set());
+    } catch (const std::runtime_error&) {
+      ::_exit(0);
+    }
+    ::_exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the update said nothing";
+  EXPECT_EQ(std::to_string(std::filesystem::file_size(file)), before);
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_TRUE(name == host::settingsFileName || name.ends_with(".lock")) << name << " left";
+  }
 }
 
 }  // namespace
