@@ -29,15 +29,6 @@ using host::HostAction;
 constexpr uint8_t usageRight = 0x4F, usageEscape = 0x29;
 constexpr int startVolume = 50;
 
-// The key that opens and closes the options, as the host's table has it.
-uint8_t optionsUsage() {
-  for (const host::HostKey& key : host::hostKeys()) {
-    if (key.action == HostAction::options && !key.withAlt) return key.usage;
-  }
-  ADD_FAILURE() << "no key opens the options";
-  return 0;
-}
-
 // Whether the host's table has `usage`, pressed with Alt held or not: a key it marks for Alt
 // is the host's only with Alt.
 bool inHostTable(uint8_t usage, bool alt) {
@@ -98,7 +89,7 @@ class Window {
   static uint8_t scanCodeOf(uint8_t usage) { return 1 + usage % 127; }
 
   std::vector<std::pair<uint8_t, bool>> gameSaw;  // the key events that reached the game
-  std::optional<host::Settings> kept;             // the settings as the options last closed
+  std::optional<host::Settings> kept;             // the settings as they were last kept
   host::SettingSet keptChanged;
 
  private:
@@ -117,8 +108,9 @@ class WindowHostKeys : public ::testing::Test {
 };
 
 // Each host key pressed (with Alt where it takes it) and held until its auto-repeat comes:
-// it acts once, and again on the repeat where it repeats, and the game never sees it. The
-// options, opened and closed after it, keep what it changed.
+// it acts once, and again on the repeat where it repeats, and the game never sees it. What it
+// changed is kept as it changes, as the options keep theirs as they close: a program that
+// ends next loses none of it.
 TEST_F(WindowHostKeys, EachDoesWhatItIsForAndNeverReachesTheGame) {
   for (const host::HostKey& key : host::hostKeys()) {
     SCOPED_TRACE((key.withAlt ? "Alt+" : "") + std::string(key.pageCode));
@@ -132,9 +124,6 @@ TEST_F(WindowHostKeys, EachDoesWhatItIsForAndNeverReachesTheGame) {
       // Open, the options take the keys: Right raises the volume they open on, Esc closes.
       window.tap(usageRight);
       window.tap(usageEscape);
-    } else {
-      window.tap(optionsUsage());
-      window.tap(optionsUsage());
     }
     window.deliver();
     EXPECT_TRUE(window.gameSaw.empty());

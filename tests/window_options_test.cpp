@@ -71,10 +71,14 @@ TEST(WindowOptions, F10DrawsThemOverThePictureAndClosingKeepsThePlayersChanges) 
   ASSERT_TRUE(session.drive("shot", "'" + after.string() + "'"));
   const Picture c = readPicture(after);
   EXPECT_EQ(c.rgb, a.rgb) << "the options are gone";
+  // The file's own volume and the player's change; --mute and --scale 2, and the size the
+  // scale gave the window, held for the run alone.
   const std::string kept = slurp(settings);
-  for (const char* line : {"\nvolume=60\n", "\nfocus-pause=false\n", "\nscale=0\n",
-                           "\nmute=false\n", "\nwindow-width=640\n", "\nwindow-height=480\n"}) {
+  for (const char* line : {"\nvolume=60\n", "\nfocus-pause=false\n"}) {
     EXPECT_NE(kept.find(line), std::string::npos) << line << " in\n" << kept;
+  }
+  for (const char* name : {"\nscale=", "\nmute=", "\nwindow-width=", "\nwindow-height="}) {
+    EXPECT_EQ(kept.find(name), std::string::npos) << name << " in\n" << kept;
   }
   session.drive("stop");
   const std::string errors = slurp(session.folder() / "stderr.txt");
