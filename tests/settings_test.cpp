@@ -12,10 +12,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <chrono>
 #include <fstream>
+#include <random>
 #include <sstream>
+#include <thread>
 
 #include "host/files/settings_file.h"
+#include "host/machine/regular_file.h"
 #include "tests/run_caza.h"
 
 namespace {
@@ -191,6 +196,104 @@ TEST(SettingsFile, EachUpdateMergesItsOwnChangesIntoTheFileAsItIsNow) {
   text << in.rdbuf();
   EXPECT_EQ(text.str().find("save="), std::string::npos) << text.str();
   EXPECT_EQ(text.str().find("window-x="), std::string::npos) << text.str();
+}
+
+// Eight programs updating a setting each at once, three of them killed at random moments
+// (mid-write too), and a reader meanwhile: the reader only ever finds a whole file, and each
+// program that ran to its end finds its last value kept. What the killed ones left beside
+// the file goes at the next start.
+TEST(SettingsFile, EightProgramsAtOnceAndKilledOnesLoseNothingOfTheOthers) {
+  const auto folder = testing_support::scratchDir("settings") / "caza";
+  const auto file = folder / host::settingsFileName;
+  Settings first;
+  first.vsync = false;
+  host::updateSettingsFile(file, first, only({host::Setting::vsync}));
+  struct Writer {
+    host::Setting setting;
+    int Settings::*number;  // nullptr: a yes or no, `flag`
+    bool Settings::*flag;
+  };
+  const std::array<Writer, 8> writers{{
+      {host::Setting::volume, &Settings::volume, nullptr},
+      {host::Setting::scale, &Settings::scale, nullptr},
+      {host::Setting::windowX, &Settings::windowX, nullptr},
+      {host::Setting::windowY, &Settings::windowY, nullptr},
+      {host::Setting::windowWidth, &Settings::windowWidth, nullptr},
+      {host::Setting::windowHeight, &Settings::windowHeight, nullptr},
+      {host::Setting::fullscreen, nullptr, &Settings::fullscreen},
+      {host::Setting::focusPause, nullptr, &Settings::focusPause},
+  }};
+  constexpr int updates = 40;
+  const auto valueOf = [](int k) { return k % 13; };  // within every number's range
+  const auto stop = folder.parent_path() / "stop";
+  // The reader: its exit status, the torn reads it met (at most 100).
+  const pid_t reader = ::fork();
+  ASSERT_GE(reader, 0);
+  if (reader == 0) {
+    int torn = 0;
+    while (!std::filesystem::exists(stop)) {
+      std::string text;
+      Settings seen;
+      if (host::readSmallFile(file, 64 * 1024, text) != host::FileFault::none ||
+          !text.starts_with("# caza's settings") || !text.ends_with("\n") ||
+          !host::readSettingsText(text, seen).empty()) {
+        ++torn;
+      }
+    }
+    ::_exit(std::min(torn, 100));
+  }
+  std::vector<pid_t> children;
+  for (const Writer& w : writers) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      Settings now;
+      for (int k = 1; k <= updates; ++k) {
+        if (w.number) now.*w.number = valueOf(k);
+        if (w.flag) now.*w.flag = k % 2 == 1;
+        try {
+          host::updateSettingsFile(file, now, only({w.setting}));
+        } catch (const std::runtime_error&) {
+          ::_exit(1);
+        }
+      }
+      ::_exit(0);
+    }
+    children.push_back(child);
+  }
+  std::mt19937 random(30);
+  constexpr size_t killed = 3;
+  for (size_t i = 0; i < killed; ++i) {
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
+    ::kill(children[i], SIGKILL);
+  }
+  for (size_t i = 0; i < children.size(); ++i) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(children[i], &status, 0), children[i]);
+    if (i >= killed) {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "writer " << i;
+    }
+  }
+  std::ofstream(stop) << "";
+  int status = 0;
+  ASSERT_EQ(::waitpid(reader, &status, 0), reader);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << "torn reads: " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+  Settings kept;
+  EXPECT_TRUE(host::loadSettingsFile(file, kept).empty());
+  EXPECT_FALSE(kept.vsync) << "the first update, made before them all";
+  for (size_t i = killed; i < writers.size(); ++i) {
+    const Writer& w = writers[i];
+    if (w.number) {
+      EXPECT_EQ(kept.*w.number, valueOf(updates)) << "writer " << i;
+    } else {
+      EXPECT_EQ(kept.*w.flag, updates % 2 == 1) << "writer " << i;
+    }
+  }
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    EXPECT_EQ(entry.path().filename().string().find(".new"), std::string::npos)
+        << entry.path() << " left";
+  }
 }
 
 // A file that cannot be read as settings (too large to be one) is never written over, and
