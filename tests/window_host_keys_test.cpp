@@ -9,7 +9,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
 #include <optional>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -56,6 +59,8 @@ class Window {
     options.speed = 8;
     options.allowInvisibleDisplay = true;
     options.keepSettings = [this](const host::Settings& now, const host::SettingSet& changed) {
+      ++keepings;
+      if (!keepFailure.empty()) throw std::runtime_error(keepFailure);
       kept = now;
       keptChanged |= changed;
     };
@@ -91,6 +96,8 @@ class Window {
   std::vector<std::pair<uint8_t, bool>> gameSaw;  // the key events that reached the game
   std::optional<host::Settings> kept;             // the settings as they were last kept
   host::SettingSet keptChanged;
+  int keepings = 0;         // the times the window asked to keep them
+  std::string keepFailure;  // what keeping them throws; nothing for no failure
 
  private:
   host::Machine machine_;
@@ -160,6 +167,34 @@ TEST_F(WindowHostKeys, EachDoesWhatItIsForAndNeverReachesTheGame) {
 
 // Every other key reaches the game, its press and then its release, with Alt held or not:
 // Enter among them, the host's only with Alt.
+// Settings that cannot be kept (a full disk) are tried again at each change, the game going
+// on, and the reason said once, not at every press.
+TEST_F(WindowHostKeys, SettingsThatCannotBeKeptAreSaidOnce) {
+  const auto keys = host::hostKeys();
+  const auto louder = std::find_if(keys.begin(), keys.end(), [](const host::HostKey& key) {
+    return key.action == HostAction::volumeUp && !key.withAlt;
+  });
+  ASSERT_NE(louder, keys.end());
+  Window window;
+  window.keepFailure = "cannot write settings.ini: No space left on device";
+  std::ostringstream said;
+  std::streambuf* const cerr = std::cerr.rdbuf(said.rdbuf());
+  for (int i = 0; i < 3; ++i) {
+    window.tap(louder->usage);
+    window.deliver();
+  }
+  window.keepFailure.clear();
+  window.tap(louder->usage);
+  window.deliver();
+  std::cerr.rdbuf(cerr);
+  EXPECT_EQ(window.keepings, 4);
+  const std::string text = said.str();
+  EXPECT_NE(text.find("No space left"), std::string::npos) << text;
+  EXPECT_EQ(text.find("No space left"), text.rfind("No space left")) << text;
+  ASSERT_TRUE(window.kept);
+  EXPECT_EQ(window.kept->volume, startVolume + 40) << "kept once it could be";
+}
+
 TEST_F(WindowHostKeys, EveryOtherKeyReachesTheGame) {
   Window window;
   std::vector<std::string> tapped;
