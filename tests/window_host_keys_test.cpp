@@ -147,6 +147,8 @@ TEST_F(WindowHostKeys, EachDoesWhatItIsForAndNeverReachesTheGame) {
         break;
       case HostAction::mute:
         EXPECT_TRUE(window.keptChanged[static_cast<size_t>(host::Setting::mute)]);
+        EXPECT_FALSE(window.keptChanged[static_cast<size_t>(host::Setting::volume)])
+            << "the volume the window was given is not the player's";
         EXPECT_EQ(kept.mute, presses % 2 == 0);
         break;
       case HostAction::volumeUp:

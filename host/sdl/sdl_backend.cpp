@@ -515,7 +515,8 @@ void SdlBackend::Impl::hostKeyPressed(Machine& m, HostAction action) {
 
 void SdlBackend::Impl::changeVolume(Machine& m, int by) {
   options.volume = std::clamp(options.volume + by, 0, 100);
-  changed.set(static_cast<size_t>(Setting::volume));
+  // The mute key leaves the volume as it was, a --volume for the run too.
+  if (by != 0) changed.set(static_cast<size_t>(Setting::volume));
   changed.set(static_cast<size_t>(Setting::mute));
   applyVolume();
   keepChanges(m);
