@@ -288,6 +288,7 @@ TEST(SavedGame, TheLastOfSaveAndNoSaveDecides) {
 // kept unless the options were set not to, and --save or --no-save decide for one run. A
 // run that saves looks for its folder before any window opens: with a data folder that
 // cannot be made, it says so, where one that keeps nothing goes on to the (missing) display.
+// A file from when every setting was written, chosen or not, says nothing of `save`.
 TEST(SavedGame, SaveByDefaultFollowsTheSettingsUnlessTheCommandLineSays) {
   struct Case {
     const char* settings;  // nullptr: no settings file
@@ -297,6 +298,10 @@ TEST(SavedGame, SaveByDefaultFollowsTheSettingsUnlessTheCommandLineSays) {
       {nullptr, "--save-by-default", true},
       {"volume=40\n", "--save-by-default", true},
       {"save=false\n", "--save-by-default", false},
+      // As every setting was written, chosen or not, while the entry gave --save.
+      {"# caza's settings, kept by its options (F10). A setting given on the command line\n"
+       "# holds for that run only.\nvolume=100\nsave=false\n",
+       "--save-by-default", true},
       {"save=false\n", "--save-by-default --save", true},
       {"save=true\n", "--save-by-default --no-save", false},
       {nullptr, "", false},

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 #include <system_error>
 
 #include "host/files/file_lock.h"
@@ -16,6 +17,11 @@ namespace {
 
 // Far more than every setting takes: anything larger is not a settings file.
 constexpr size_t largestSettingsFile = 64 * 1024;
+
+// How the file began when every setting was written into it, chosen or not: its `save` then
+// said nothing of the player's choice (the desktop entry's --save decided), and is not taken.
+constexpr std::string_view everySettingWritten =
+    "# caza's settings, kept by its options (F10). A setting given on the command line\n";
 
 struct SettingsRead {
   bool readable = true;  // false: the file is there, but is no settings file to be read
@@ -32,7 +38,12 @@ SettingsRead readNow(const std::filesystem::path& file, Settings& settings) {
     read.readable = false;
     return read;
   }
+  const bool save = settings.save;
   read.faults = readSettingsText(text, settings, &read.named);
+  if (text.starts_with(everySettingWritten)) {
+    settings.save = save;
+    read.named.reset(static_cast<size_t>(Setting::save));
+  }
   return read;
 }
 

@@ -186,8 +186,8 @@ std::string settingsText(const Settings& settings) {
 
 std::string settingsText(const Settings& settings, const SettingSet& only) {
   std::string text =
-      "# caza's settings, kept by its options (F10). A setting given on the command line\n"
-      "# holds for that run only.\n";
+      "# caza's settings, as chosen in its options (F10) or here; the others follow the\n"
+      "# defaults. A setting given on the command line holds for that run only.\n";
   for (const Entry& e : entries) {
     if (!only.test(static_cast<size_t>(e.setting))) continue;
     text += std::string(e.name) + "=" + textOf(settings, e.kind) + "\n";
