@@ -284,6 +284,50 @@ TEST(SavedGame, TheLastOfSaveAndNoSaveDecides) {
   }
 }
 
+// The desktop entry and play.sh start caza with --save-by-default: records and keys are
+// kept unless the options were set not to, and --save or --no-save decide for one run. A
+// run that saves looks for its folder before any window opens: with a data folder that
+// cannot be made, it says so, where one that keeps nothing goes on to the (missing) display.
+// A file from when every setting was written, chosen or not, says nothing of `save`.
+TEST(SavedGame, SaveByDefaultFollowsTheSettingsUnlessTheCommandLineSays) {
+  struct Case {
+    const char* settings;  // nullptr: no settings file
+    const char* args;
+    bool saves;
+  } cases[] = {
+      {nullptr, "--save-by-default", true},
+      {"volume=40\n", "--save-by-default", true},
+      {"save=false\n", "--save-by-default", false},
+      // As every setting was written, chosen or not, while the entry gave --save.
+      {"# caza's settings, kept by its options (F10). A setting given on the command line\n"
+       "# holds for that run only.\nvolume=100\nsave=false\n",
+       "--save-by-default", true},
+      {"save=false\n", "--save-by-default --save", true},
+      {"save=true\n", "--save-by-default --no-save", false},
+      {nullptr, "", false},
+      {"save=true\n", "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.settings ? c.settings : "no file ") + c.args);
+    const auto home = scratchDir("home");
+    const auto settings = home / "config" / "caza" / "settings.ini";
+    std::filesystem::create_directories(settings.parent_path());
+    if (c.settings) std::ofstream(settings) << c.settings;
+    std::ofstream(home / "not-a-folder") << "";
+    const auto run = testing_support::runCazaInEnvironment(
+        "LC_ALL=C DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER= XDG_CONFIG_HOME='" +
+            (home / "config").string() + "' XDG_DATA_HOME='" + (home / "not-a-folder").string() +
+            "/data'",
+        c.args);
+    EXPECT_NE(run.exitStatus, 0);
+    EXPECT_EQ(run.errors.find("cannot use the save folder") != std::string::npos, c.saves)
+        << run.errors;
+    if (c.settings) {
+      EXPECT_EQ(slurp(settings), c.settings) << "the run wrote its own choice";
+    }
+  }
+}
+
 TEST(SavedGame, AHeadlessRunSavesOnlyIntoAFolderItIsGiven) {
   const auto run = runCazaWithArgs("--headless --script /dev/null --save");
   EXPECT_EQ(run.exitStatus, 2);

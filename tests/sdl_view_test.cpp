@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // ctest label: unit
-// The window backend's arithmetic: where the picture goes in the window, and when the
+// The window backend's arithmetic: where the window and the picture in it go, and when the
 // speaker's changes are heard from the sound device.
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include "host/present/crt_look.h"
 #include "host/sdl/screen_view.h"
 #include "host/sdl/speaker_stream.h"
+#include "host/sdl/window_place.h"
 #include "host/sdl/window_size.h"
 
 namespace {
@@ -213,6 +214,31 @@ TEST(WindowSize, AFrameThatLeavesTheUsableAreaShrinksAndCentresTheWindow) {
     const host::WindowRect got = host::fitWithFrame(c.scale, c.window, titleBar, c.usable);
     EXPECT_EQ(got, c.want) << c.window.w << "x" << c.window.h << " in " << c.usable.w << "x"
                            << c.usable.h << " got " << got.w << "x" << got.h << " at " << got.x
+                           << "," << got.y;
+  }
+}
+
+// A kept place is pulled so that the title bar can be grabbed and the frame fits the area.
+TEST(WindowPlace, AKeptPlaceIsPulledWithItsFrameWithinTheUsableArea) {
+  const host::WindowFrame titleBar{20, 1, 5, 1};  // top, left, bottom, right
+  const host::WindowRect screen{0, 0, 1280, 720}, right{1280, 32, 1920, 1048};
+  struct Case {
+    host::WindowRect window, usable, want;
+  } cases[] = {
+      // Within the area, frame and all: left where it was.
+      {{100, 40, 640, 480}, screen, {100, 40, 640, 480}},
+      // The title bar above the screen.
+      {{300, -330, 640, 480}, screen, {300, 20, 640, 480}},
+      // Past the right and bottom edges; on a second display with a panel along its top.
+      {{1000, 600, 640, 480}, screen, {639, 235, 640, 480}},
+      {{1200, 10, 640, 480}, right, {1281, 52, 640, 480}},
+      // Larger than the area: cut to what it leaves with the frame, title bar at the top.
+      {{-50, -50, 2000, 1000}, screen, {1, 20, 1278, 695}},
+  };
+  for (const Case& c : cases) {
+    const host::WindowRect got = host::pullWithFrame(c.window, titleBar, c.usable);
+    EXPECT_EQ(got, c.want) << c.window.w << "x" << c.window.h << " at " << c.window.x << ","
+                           << c.window.y << " got " << got.w << "x" << got.h << " at " << got.x
                            << "," << got.y;
   }
 }

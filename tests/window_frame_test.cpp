@@ -2,9 +2,10 @@
 // ctest label: window
 // The window under a window manager that frames it (openbox: a title bar above, borders
 // around), through the real program: at its opening size the whole window, frame and all,
-// lies within the screen's usable area, beside a panel too. Without one, it opens at its
-// size and stays, a window manager that ended too. Needs Xvfb, xdotool, openbox and the X
-// tools xprop and xwininfo; the panel is x11_panel, built where Xlib is.
+// lies within the screen's usable area, beside a panel too; it opens again where it was left
+// (and a kept place off the screen pulled back); it shrinks to no less than the picture.
+// Without one, it opens at its size and stays, a window manager that ended too. Needs Xvfb,
+// xdotool, openbox and the X tools xprop and xwininfo; the panel is x11_panel, built where Xlib is.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -96,6 +97,131 @@ TEST(WindowFrame, TheFramedWindowOpensWithinTheUsableArea) {
     EXPECT_TRUE(within(framed, usable))
         << "the window with its frame, " << framed << ", is not within the usable area, " << usable;
   }
+}
+
+// Ends the program alone, as the player closing it does; the server and openbox stay.
+void endProgram(const WindowSession& session) {
+  pid_t program = 0;
+  std::ifstream(session.folder() / "program.pid") >> program;
+  ASSERT_GT(program, 0);
+  ::kill(program, SIGTERM);
+  for (int i = 0; i < 100 && !session.drive("status"); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_TRUE(session.drive("status")) << "the program did not end";
+}
+
+// The window's place once it stops moving: the window manager frames it, and the program
+// may move it once the frame is known.
+Rect settledWindow(const WindowSession& session) {
+  Rect before = rectOf(session.drive("window"));
+  for (int i = 0; i < 20; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const Rect now = rectOf(session.drive("window"));
+    if (now.x == before.x && now.y == before.y && now.w == before.w && now.h == before.h) break;
+    before = now;
+  }
+  return before;
+}
+
+std::string slurp(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The program's window, as the driver found it.
+std::string windowId(const WindowSession& session) {
+  std::string id;
+  std::ifstream(session.folder() / "window") >> id;
+  return id;
+}
+
+// Under a window manager that frames it, the place kept is the window's own (within its
+// frame), and it opens there again: the second start is where the first was left, and
+// keeps nothing new, however often it is started.
+TEST(WindowFrame, TheWindowOpensWhereItWasLeftFrameAndAll) {
+  for (const char* tool : {"Xvfb", "xdotool", "openbox", "xprop", "xwininfo"}) {
+    if (!installed(tool)) GTEST_SKIP() << "needs " << tool;
+  }
+  const WindowSession session("--wm --screen 1280x720");
+  ASSERT_FALSE(session.name().empty()) << "Xvfb or openbox did not start";
+  const auto settings = session.folder() / "config" / "caza" / "settings.ini";
+  const std::string caza = "'" + (buildDir() / "caza").string() + "' --mute";
+  ASSERT_TRUE(session.drive("launch", caza));
+  settledWindow(session);
+  const std::string window = windowId(session);
+  ASSERT_TRUE(session.drive("on", "xdotool windowmove --sync " + window + " 200 150"));
+  const Rect left = settledWindow(session);
+  ASSERT_TRUE(session.drive("key", "F10 F10"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const std::string kept = slurp(settings);
+  EXPECT_NE(kept.find("\nwindow-x=" + std::to_string(left.x) + "\n"), std::string::npos) << kept;
+  EXPECT_NE(kept.find("\nwindow-y=" + std::to_string(left.y) + "\n"), std::string::npos) << kept;
+  endProgram(session);
+  for (int start = 1; start <= 2; ++start) {
+    SCOPED_TRACE("start " + std::to_string(start));
+    ASSERT_TRUE(session.drive("launch", caza));
+    const Rect opened = settledWindow(session);
+    EXPECT_EQ(opened.x, left.x) << opened;
+    EXPECT_EQ(opened.y, left.y) << opened;
+    EXPECT_EQ(opened.w, left.w) << opened;
+    EXPECT_EQ(opened.h, left.h) << opened;
+    ASSERT_TRUE(session.drive("key", "F10 F10"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(slurp(settings), kept);
+    endProgram(session);
+  }
+}
+
+// A kept place the window manager would leave the title bar of above the screen, or a size
+// larger than the usable area: the window opens pulled in, its frame within the area.
+TEST(WindowFrame, AKeptPlaceOffTheScreenIsPulledBackFrameAndAll) {
+  for (const char* tool : {"Xvfb", "xdotool", "openbox", "xprop", "xwininfo"}) {
+    if (!installed(tool)) GTEST_SKIP() << "needs " << tool;
+  }
+  struct Case {
+    const char* place;
+  } cases[] = {
+      {"window-x=300\nwindow-y=-330\nwindow-width=640\nwindow-height=480\n"},
+      {"window-x=900\nwindow-y=500\nwindow-width=640\nwindow-height=480\n"},
+      {"window-x=0\nwindow-y=0\nwindow-width=2000\nwindow-height=1500\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.place);
+    const WindowSession session("--wm --screen 1280x720");
+    ASSERT_FALSE(session.name().empty()) << "Xvfb or openbox did not start";
+    const auto settings = session.folder() / "config" / "caza" / "settings.ini";
+    std::filesystem::create_directories(settings.parent_path());
+    std::ofstream(settings) << c.place;
+    ASSERT_TRUE(session.drive("launch", "'" + (buildDir() / "caza").string() + "' --mute"));
+    settledWindow(session);
+    const Rect usable = rectOf(session.drive("workarea"));
+    const Rect framed = rectOf(session.drive("frame"));
+    EXPECT_GT(framed.h, rectOf(session.drive("window")).h) << "no frame: " << framed;
+    EXPECT_TRUE(within(framed, usable))
+        << "the window with its frame, " << framed << ", is not within the usable area, " << usable;
+  }
+}
+
+// The window never shrinks below the game's own picture, 320x240, whatever asks it to.
+TEST(WindowFrame, TheWindowShrinksToNoLessThanThePicture) {
+  for (const char* tool : {"Xvfb", "xdotool", "openbox", "xprop", "xwininfo"}) {
+    if (!installed(tool)) GTEST_SKIP() << "needs " << tool;
+  }
+  const WindowSession session("--wm");
+  ASSERT_FALSE(session.name().empty()) << "Xvfb or openbox did not start";
+  ASSERT_TRUE(session.drive("launch", "'" + (buildDir() / "caza").string() + "' --mute"));
+  settledWindow(session);
+  const std::string window = windowId(session);
+  const std::string hints =
+      session.drive("on", "xprop -id " + window + " WM_NORMAL_HINTS").value_or("");
+  EXPECT_NE(hints.find("minimum size: 320 by 240"), std::string::npos) << hints;
+  ASSERT_TRUE(session.drive("on", "xdotool windowsize " + window + " 90 60"));
+  const Rect shrunk = settledWindow(session);
+  EXPECT_EQ(shrunk.w, 320) << shrunk;
+  EXPECT_EQ(shrunk.h, 240) << shrunk;
 }
 
 // A window manager that ends leaves its name on the root window (_NET_SUPPORTING_WM_CHECK),

@@ -9,7 +9,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
 #include <optional>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,15 +31,6 @@ using host::HostAction;
 
 constexpr uint8_t usageRight = 0x4F, usageEscape = 0x29;
 constexpr int startVolume = 50;
-
-// The key that opens and closes the options, as the host's table has it.
-uint8_t optionsUsage() {
-  for (const host::HostKey& key : host::hostKeys()) {
-    if (key.action == HostAction::options && !key.withAlt) return key.usage;
-  }
-  ADD_FAILURE() << "no key opens the options";
-  return 0;
-}
 
 // Whether the host's table has `usage`, pressed with Alt held or not: a key it marks for Alt
 // is the host's only with Alt.
@@ -65,6 +59,8 @@ class Window {
     options.speed = 8;
     options.allowInvisibleDisplay = true;
     options.keepSettings = [this](const host::Settings& now, const host::SettingSet& changed) {
+      ++keepings;
+      if (!keepFailure.empty()) throw std::runtime_error(keepFailure);
       kept = now;
       keptChanged |= changed;
     };
@@ -98,8 +94,10 @@ class Window {
   static uint8_t scanCodeOf(uint8_t usage) { return 1 + usage % 127; }
 
   std::vector<std::pair<uint8_t, bool>> gameSaw;  // the key events that reached the game
-  std::optional<host::Settings> kept;             // the settings as the options last closed
+  std::optional<host::Settings> kept;             // the settings as they were last kept
   host::SettingSet keptChanged;
+  int keepings = 0;         // the times the window asked to keep them
+  std::string keepFailure;  // what keeping them throws; nothing for no failure
 
  private:
   host::Machine machine_;
@@ -117,8 +115,9 @@ class WindowHostKeys : public ::testing::Test {
 };
 
 // Each host key pressed (with Alt where it takes it) and held until its auto-repeat comes:
-// it acts once, and again on the repeat where it repeats, and the game never sees it. The
-// options, opened and closed after it, keep what it changed.
+// it acts once, and again on the repeat where it repeats, and the game never sees it. What it
+// changed is kept as it changes, as the options keep theirs as they close: a program that
+// ends next loses none of it.
 TEST_F(WindowHostKeys, EachDoesWhatItIsForAndNeverReachesTheGame) {
   for (const host::HostKey& key : host::hostKeys()) {
     SCOPED_TRACE((key.withAlt ? "Alt+" : "") + std::string(key.pageCode));
@@ -132,9 +131,6 @@ TEST_F(WindowHostKeys, EachDoesWhatItIsForAndNeverReachesTheGame) {
       // Open, the options take the keys: Right raises the volume they open on, Esc closes.
       window.tap(usageRight);
       window.tap(usageEscape);
-    } else {
-      window.tap(optionsUsage());
-      window.tap(optionsUsage());
     }
     window.deliver();
     EXPECT_TRUE(window.gameSaw.empty());
@@ -151,6 +147,8 @@ TEST_F(WindowHostKeys, EachDoesWhatItIsForAndNeverReachesTheGame) {
         break;
       case HostAction::mute:
         EXPECT_TRUE(window.keptChanged[static_cast<size_t>(host::Setting::mute)]);
+        EXPECT_FALSE(window.keptChanged[static_cast<size_t>(host::Setting::volume)])
+            << "the volume the window was given is not the player's";
         EXPECT_EQ(kept.mute, presses % 2 == 0);
         break;
       case HostAction::volumeUp:
@@ -171,6 +169,34 @@ TEST_F(WindowHostKeys, EachDoesWhatItIsForAndNeverReachesTheGame) {
 
 // Every other key reaches the game, its press and then its release, with Alt held or not:
 // Enter among them, the host's only with Alt.
+// Settings that cannot be kept (a full disk) are tried again at each change, the game going
+// on, and the reason said once, not at every press.
+TEST_F(WindowHostKeys, SettingsThatCannotBeKeptAreSaidOnce) {
+  const auto keys = host::hostKeys();
+  const auto louder = std::find_if(keys.begin(), keys.end(), [](const host::HostKey& key) {
+    return key.action == HostAction::volumeUp && !key.withAlt;
+  });
+  ASSERT_NE(louder, keys.end());
+  Window window;
+  window.keepFailure = "cannot write settings.ini: No space left on device";
+  std::ostringstream said;
+  std::streambuf* const cerr = std::cerr.rdbuf(said.rdbuf());
+  for (int i = 0; i < 3; ++i) {
+    window.tap(louder->usage);
+    window.deliver();
+  }
+  window.keepFailure.clear();
+  window.tap(louder->usage);
+  window.deliver();
+  std::cerr.rdbuf(cerr);
+  EXPECT_EQ(window.keepings, 4);
+  const std::string text = said.str();
+  EXPECT_NE(text.find("No space left"), std::string::npos) << text;
+  EXPECT_EQ(text.find("No space left"), text.rfind("No space left")) << text;
+  ASSERT_TRUE(window.kept);
+  EXPECT_EQ(window.kept->volume, startVolume + 40) << "kept once it could be";
+}
+
 TEST_F(WindowHostKeys, EveryOtherKeyReachesTheGame) {
   Window window;
   std::vector<std::string> tapped;

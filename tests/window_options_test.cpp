@@ -3,7 +3,8 @@
 // The options in the real program's window under Xvfb: F10 draws them over the picture and
 // nowhere else, Esc closes them without reaching the game (in the menu it would end the
 // program), and closing keeps the player's changes in settings.ini, never what the command
-// line said for the run; a bad line of the file is said once, with its number.
+// line said for the run; a bad line of the file is said once, with its number. Two windows
+// sharing the file, and a hand edit meanwhile, undo none of each other's changes.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,6 +12,7 @@
 #include <sstream>
 #include <thread>
 
+#include "tests/environment_setting.h"
 #include "tests/run_caza.h"
 #include "tests/window_driver.h"
 
@@ -71,16 +73,50 @@ TEST(WindowOptions, F10DrawsThemOverThePictureAndClosingKeepsThePlayersChanges) 
   ASSERT_TRUE(session.drive("shot", "'" + after.string() + "'"));
   const Picture c = readPicture(after);
   EXPECT_EQ(c.rgb, a.rgb) << "the options are gone";
+  // The file's own volume and the player's change; --mute and --scale 2, and the size the
+  // scale gave the window, held for the run alone.
   const std::string kept = slurp(settings);
-  for (const char* line : {"\nvolume=60\n", "\nfocus-pause=false\n", "\nscale=0\n",
-                           "\nmute=false\n", "\nwindow-width=640\n", "\nwindow-height=480\n"}) {
+  for (const char* line : {"\nvolume=60\n", "\nfocus-pause=false\n"}) {
     EXPECT_NE(kept.find(line), std::string::npos) << line << " in\n" << kept;
+  }
+  for (const char* name : {"\nscale=", "\nmute=", "\nwindow-width=", "\nwindow-height="}) {
+    EXPECT_EQ(kept.find(name), std::string::npos) << name << " in\n" << kept;
   }
   session.drive("stop");
   const std::string errors = slurp(session.folder() / "stderr.txt");
   const std::string said = settings.string() + ":2: ";
   EXPECT_NE(errors.find(said), std::string::npos) << errors;
   EXPECT_EQ(errors.find(said), errors.rfind(said)) << "said once";
+}
+
+// Two windows started from the same settings.ini, each changing an option of its own, and
+// the player editing the file by hand between them: all three are kept.
+TEST(WindowOptions, TwoWindowsAndAHandEditKeepEachOthersChanges) {
+  for (const char* tool : {"Xvfb", "xdotool"}) {
+    if (!installed(tool)) GTEST_SKIP() << "needs " << tool;
+  }
+  const auto config = testing_support::scratchDir("config");
+  const auto settings = config / "caza" / "settings.ini";
+  std::filesystem::create_directories(settings.parent_path());
+  std::ofstream(settings) << "volume=50\n";
+  const testing_support::EnvironmentSetting shared("DRIVE_CONFIG_HOME", config.string());
+  const WindowSession first, second;
+  ASSERT_FALSE(first.name().empty() || second.name().empty()) << "Xvfb did not start";
+  const std::string caza = "'" + (buildDir() / "caza").string() + "' --mute";
+  ASSERT_TRUE(first.drive("launch", caza));
+  ASSERT_TRUE(second.drive("launch", caza));
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  // The first: the volume up a step.
+  ASSERT_TRUE(first.drive("key", "F10 Right Escape"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  { std::ofstream(settings, std::ios::app) << "look=crt\n"; }
+  // The second: the pause in the background off.
+  ASSERT_TRUE(second.drive("key", "F10 Down Down Down Down Down Return Escape"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const std::string kept = slurp(settings);
+  for (const char* line : {"\nvolume=60\n", "\nlook=crt\n", "\nfocus-pause=false\n"}) {
+    EXPECT_NE(kept.find(line), std::string::npos) << line << " in\n" << kept;
+  }
 }
 
 }  // namespace

@@ -162,9 +162,8 @@ std::optional<int> readCommandLine(int argc, char** argv, Options& o,
   addPathOption(app, "--data", o.data, tr("Folder holding DEDO.BIN and teclaint.bin"))
       ->type_name("DIR");
   addWindowOptions(app, o.settings);
-  auto* save =
-      app.add_flag("--save", o.settings.save,
-                   tr("Keep records and keys between runs (as the desktop entry starts caza)"));
+  auto* save = app.add_flag("--save", o.settings.save,
+                            tr("Keep records and keys between runs, whatever the options say"));
   auto* saveDir =
       addPathOption(app, "--save-dir", o.saveDir,
                     tr("Keep them in DIR (implies --save; headless runs save only there)"))
@@ -172,6 +171,9 @@ std::optional<int> readCommandLine(int argc, char** argv, Options& o,
   auto* noSave =
       app.add_flag("--no-save")
           ->description(tr("Keep nothing (the default); undoes a --save or --save-dir before it"));
+  bool saveByDefault = false;
+  app.add_flag("--save-by-default", saveByDefault,
+               tr("Keep them unless the options say not to (as the desktop entry does)"));
   auto* round = app.add_option("--round", o.firstRound,
                                tr("Practice from round N (1-5), kept out of the record table"))
                     ->check(wholeNumberFrom(1, 5))
@@ -226,11 +228,12 @@ std::optional<int> readCommandLine(int argc, char** argv, Options& o,
   };
   if (auto status = parse()) return status;
   // A window run starts from the kept settings: read once the command line is known to be
-  // right, then read again over them.
+  // right, then read again over them. --save-by-default is the default the settings file
+  // may say otherwise of, as it may of any other setting; headless, it keeps nothing.
   if (!o.headless && keptSettings) {
     o.settings = host::Settings{};
+    o.settings.save = saveByDefault;
     keptSettings(o.settings);
-    o.kept = o.settings;
     if (auto status = parse()) return status;
   }
   // The last of --save, --save-dir and --no-save decides: a wrapper that starts caza with

@@ -16,9 +16,6 @@ struct Options {
   std::optional<std::filesystem::path> data;
   // The window's settings (and --save's), as the window takes them.
   host::Settings settings;
-  // The settings as they were kept, before the command line: what the options keep again,
-  // with the player's changes (a window run).
-  std::optional<host::Settings> kept;
   std::optional<std::filesystem::path> saveDir;
   bool headless = false;
   std::optional<std::filesystem::path> script;

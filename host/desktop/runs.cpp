@@ -183,12 +183,10 @@ int runWindow(const Options& o, host::Machine& machine, game::Game& game,
   host::platform::releaseLoneConsole();
   host::SdlOptions options;
   static_cast<host::Settings&>(options) = o.settings;
-  options.keepSettings = [kept = o.kept.value_or(host::Settings{})](
-                             const host::Settings& now, const host::SettingSet& changed) mutable {
-    host::takeSettings(kept, now, changed);
+  options.keepSettings = [](const host::Settings& now, const host::SettingSet& changed) {
     const std::filesystem::path file = settingsFile();
     if (file.empty()) throw std::runtime_error(host::tr("no folder for the settings"));
-    host::saveSettingsFile(file, kept);
+    host::updateSettingsFile(file, now, changed);
   };
   // The game's own mallard, from DEDO.BIN, as the window's icon.
   options.icon = video::spritePicture(machine.bank, video::Sprite::DuckRight0);

@@ -81,9 +81,13 @@ SaveLoad readNow(const std::filesystem::path& file) {
   return load;
 }
 
-// Every update happens under the lock, so a temporary file found while holding it is left
-// by a program that was killed while saving (or a name someone else put there): neither
-// may block a save, and a link there is removed, never followed.
+[[noreturn]] void cannotSave(const std::filesystem::path& file, const std::string& reason) {
+  throw std::runtime_error(
+      formatMessage(tr("cannot write %s: %s"), utf8Path(file).c_str(), reason.c_str()));
+}
+
+}  // namespace
+
 void removeStaleTemporaries(const std::filesystem::path& file) {
   const std::string fixed = file.filename().string() + ".new";
   const std::string unique = fixed + "-";
@@ -97,18 +101,9 @@ void removeStaleTemporaries(const std::filesystem::path& file) {
   }
 }
 
-// The lock is a file of its own beside the save: the save file itself is replaced, and a
-// lock on the replaced one would keep out no one who opens the new one.
 std::filesystem::path lockFileOf(const std::filesystem::path& file) {
   return besideFile(file, ".lock");
 }
-
-[[noreturn]] void cannotSave(const std::filesystem::path& file, const std::string& reason) {
-  throw std::runtime_error(
-      formatMessage(tr("cannot write %s: %s"), utf8Path(file).c_str(), reason.c_str()));
-}
-
-}  // namespace
 
 void replaceFileWith(const std::filesystem::path& file, const std::string& text) {
   TemporaryFile fresh = createTemporaryBeside(file);

@@ -47,4 +47,13 @@ void updateSaveFile(const std::filesystem::path& file, const SaveMerge& merge,
 // the system's reason, when it cannot; the file is then as it was.
 void replaceFileWith(const std::filesystem::path& file, const std::string& text);
 
+// The lock a file replaced through replaceFileWith is updated under: a file of its own
+// beside it, as a lock on the replaced file would keep out no one who opens the new one.
+std::filesystem::path lockFileOf(const std::filesystem::path& file);
+
+// Every update happens under the lock, so a temporary file of replaceFileWith found while
+// holding it is left by a program that was killed while writing (or a name someone else
+// put there): neither may block a save, and a link there is removed, never followed.
+void removeStaleTemporaries(const std::filesystem::path& file);
+
 }  // namespace host

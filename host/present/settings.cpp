@@ -153,8 +153,9 @@ std::optional<std::string> take(Settings& s, const Kind& kind, std::string_view 
       kind);
 }
 
-// Why a line is left out, or nothing when it was taken (or holds nothing).
-std::optional<std::string> readLine(std::string_view line, Settings& s) {
+// Why a line is left out, or nothing when it was taken (or holds nothing); a setting taken
+// goes into `named`.
+std::optional<std::string> readLine(std::string_view line, Settings& s, SettingSet& named) {
   line = trimmed(line);
   if (line.empty() || line.front() == '#' || line.front() == ';') return std::nullopt;
   const size_t equals = line.find('=');
@@ -169,6 +170,7 @@ std::optional<std::string> readLine(std::string_view line, Settings& s) {
     return formatMessage(tr("%s takes %s, not %s"), std::string(entry->name).c_str(),
                          takes->c_str(), printableExcerpt(value).c_str());
   }
+  named.set(static_cast<size_t>(entry->setting));
   return std::nullopt;
 }
 
@@ -179,16 +181,23 @@ std::string_view settingName(Setting setting) {
 }
 
 std::string settingsText(const Settings& settings) {
+  return settingsText(settings, SettingSet().set());
+}
+
+std::string settingsText(const Settings& settings, const SettingSet& only) {
   std::string text =
-      "# caza's settings, kept by its options (F10). A setting given on the command line\n"
-      "# holds for that run only.\n";
+      "# caza's settings, as chosen in its options (F10) or here; the others follow the\n"
+      "# defaults. A setting given on the command line holds for that run only.\n";
   for (const Entry& e : entries) {
+    if (!only.test(static_cast<size_t>(e.setting))) continue;
     text += std::string(e.name) + "=" + textOf(settings, e.kind) + "\n";
   }
   return text;
 }
 
-std::vector<SettingsFault> readSettingsText(std::string_view text, Settings& settings) {
+std::vector<SettingsFault> readSettingsText(std::string_view text, Settings& settings,
+                                            SettingSet* named) {
+  SettingSet given;
   std::vector<SettingsFault> faults;
   int number = 0;
   while (!text.empty()) {
@@ -196,8 +205,11 @@ std::vector<SettingsFault> readSettingsText(std::string_view text, Settings& set
     const size_t end = text.find('\n');
     const std::string_view line = text.substr(0, end);
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    if (auto reason = readLine(line, settings)) faults.push_back({number, std::move(*reason)});
+    if (auto reason = readLine(line, settings, given)) {
+      faults.push_back({number, std::move(*reason)});
+    }
   }
+  if (named) *named = given;
   return faults;
 }
 

@@ -52,8 +52,11 @@ using SettingSet = std::bitset<settingCount>;
 // A setting's name in the text.
 std::string_view settingName(Setting setting);
 
-// The settings as text, one `name=value` line each, after a comment that says what it is.
+// The settings as text, one `name=value` line each, after a comment that says what it is:
+// every setting, or those of `only` (a file holds the ones a player chose, so that the rest
+// follow their defaults, as a default the program is started with).
 std::string settingsText(const Settings& settings);
+std::string settingsText(const Settings& settings, const SettingSet& only);
 
 // A line of the text that could not be taken: its number (from 1) and why, in the user's
 // language.
@@ -64,7 +67,9 @@ struct SettingsFault {
 
 // Reads `text` into `settings`: every line it understands, whatever the others hold (a
 // setting named twice: the last). Comments start with # or ;. Returns the lines left out.
-std::vector<SettingsFault> readSettingsText(std::string_view text, Settings& settings);
+// `named`, if given, gets the settings the text gave.
+std::vector<SettingsFault> readSettingsText(std::string_view text, Settings& settings,
+                                            SettingSet* named = nullptr);
 
 // `into` with the settings of `changed` taken from `from`: what a player changed in a run,
 // put into what was kept before it, so a setting given on the command line for the run is

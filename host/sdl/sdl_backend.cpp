@@ -49,6 +49,8 @@ constexpr const char* windowTitle = "CAMPEONATO RURAL DE CAZA";
 
 // The volume keys move the volume by this much of 100.
 constexpr int volumeStep = 10;
+// The least the window shrinks to: the game's own picture, one pixel for one.
+constexpr int smallestWindowW = 320, smallestWindowH = 240;
 // While paused, events are still waited for in slices this long, so that a closed display
 // (see x11_window_loss.h) is noticed.
 constexpr int pausedWaitMilliseconds = 200;
@@ -154,6 +156,7 @@ struct SdlBackend::Impl {
   bool optionsKey(Machine& m, const SDL_KeyboardEvent& k);
   void optionsInput(Machine& m, MenuInput input);
   void keepSettings(Machine& m);
+  void keepChanges(Machine& m);
   void padPressed(Machine& m, PadButton button);
   void setIcon();
 
@@ -172,7 +175,9 @@ struct SdlBackend::Impl {
   // Pictures: when to show one, and what is drawn over it.
   PresentSchedule schedule;
   HostOverlay overlay{options};
-  SettingSet changed;  // the settings the player changed in this run
+  SettingSet changed;       // the settings the player changed in this run, not yet kept
+  WindowRect placeNoted;    // where the window opened, or was when last kept
+  std::string keepFailure;  // why the settings could not be kept last, said once
   // With vsync, a present waits for the refresh after the one before it: the next picture
   // is held back until a refresh period has passed since, so that no present ever waits.
   double vsyncPeriod = 0;  // 0: no vsync
@@ -475,6 +480,7 @@ void SdlBackend::Impl::hostKeyPressed(Machine& m, HostAction action) {
   switch (action) {
     case HostAction::fullscreen:
       toggleFullscreen();
+      keepChanges(m);
       break;
     case HostAction::screenshot: {
       Image shot;
@@ -511,9 +517,11 @@ void SdlBackend::Impl::hostKeyPressed(Machine& m, HostAction action) {
 
 void SdlBackend::Impl::changeVolume(Machine& m, int by) {
   options.volume = std::clamp(options.volume + by, 0, 100);
-  changed.set(static_cast<size_t>(Setting::volume));
+  // The mute key leaves the volume as it was, a --volume for the run too.
+  if (by != 0) changed.set(static_cast<size_t>(Setting::volume));
   changed.set(static_cast<size_t>(Setting::mute));
   applyVolume();
+  keepChanges(m);
   const std::string said = volumeNotice(options.mute, options.volume);
   std::cerr << "caza: " << said << "\n";
   overlay.notices.post(said, m.unit());
@@ -642,15 +650,26 @@ void SdlBackend::Impl::optionsInput(Machine& m, MenuInput input) {
   }
 }
 
-// The settings the player changed, and where the window is, into the settings kept; a
-// failure said on the picture as on standard error.
+// The settings the player changed, and where the player moved the window, into the
+// settings kept.
 void SdlBackend::Impl::keepSettings(Machine& m) {
-  noteWindowPlace(window, options, changed);
+  noteWindowPlace(window, options.scale != 0, placeNoted, options, changed);
+  keepChanges(m);
+}
+
+// The settings the player changed into the settings kept, as they change (the window's
+// place is left for the options to note: just after F11 it is still on its way). A failure
+// is said on the picture as on standard error, once for each reason; what could not be
+// kept is tried again with the next change.
+void SdlBackend::Impl::keepChanges(Machine& m) {
   if (changed.none() || !options.keepSettings) return;
   try {
     options.keepSettings(options, changed);
     changed.reset();
+    keepFailure.clear();
   } catch (const std::runtime_error& e) {
+    if (keepFailure == e.what()) return;
+    keepFailure = e.what();
     std::cerr << "caza: " << e.what() << "\n";
     overlay.notices.post(e.what(), m.unit());
   }
@@ -717,21 +736,27 @@ bool SdlBackend::open(Machine& machine, std::string& error) {
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (s.options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   const auto kept = keptWindowPlace(s.options);
-  const SDL_Rect place =
-      kept.value_or(SDL_Rect{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h});
+  const WindowRect place =
+      kept ? kept->window
+           : WindowRect{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h};
   s.window = SDL_CreateWindow(windowTitle, place.x, place.y, place.w, place.h, flags);
   if (!s.window) return fail(tr("cannot open the window"));
   liveOnAfterConnectionLoss(s.window);
-  SDL_SetWindowMinimumSize(s.window, 160, 120);
   s.setIcon();
 
   const ChosenRenderer chosen = chooseRenderer(s.window, glProbe);
   s.renderer = chosen.renderer;
   if (!s.renderer) return fail(tr("cannot draw in the window"));
-  // After the renderer: making one may open the window anew.
-  if (!s.options.fullscreen && !kept) {
+  // After the renderer: making one may open the window anew, and the new one would not
+  // have the least size.
+  SDL_SetWindowMinimumSize(s.window, smallestWindowW, smallestWindowH);
+  if (kept) {
+    placeShownWindow(s.window, kept->window, kept->usable);
+  } else if (!s.options.fullscreen) {
     fitShownWindowWithFrame(s.window, s.options.scale, {usable.x, usable.y, usable.w, usable.h});
   }
+  // In full screen, the place it will have on leaving it.
+  s.placeNoted = windowPlaceNow(s.window).value_or(place);
   if (s.options.vsync && requestVsync(s.renderer)) s.vsyncPeriod = refreshSeconds(s.window);
   s.view = std::make_unique<ScreenView>(s.renderer, chosen.onCpu);
   s.view->choose(s.options.scaling, s.options.look);

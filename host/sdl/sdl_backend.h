@@ -22,8 +22,9 @@ namespace host {
 // switched on), and what the window is given besides.
 struct SdlOptions : Settings {
   Image icon;  // the window's icon; black is see-through; empty for none
-  // Keeps the settings when the options close: the settings then, and the ones the player
-  // changed in the run. Throws std::runtime_error with the reason when they cannot be kept.
+  // Keeps the settings when the options close, and as the media keys and F11 change them:
+  // the settings then, and the ones the player changed since they were last kept. Throws
+  // std::runtime_error with the reason when they cannot be kept.
   std::function<void(const Settings& now, const SettingSet& changed)> keepSettings;
   // A replay: the keyboard reaches the game no more (Esc ends the program, the window's own
   // keys still work), and the clock runs `speed` times faster than real time.

@@ -49,22 +49,27 @@ WindowRect fitWithFrame(int scale, WindowRect window, WindowFrame frame, WindowR
           usable.y + (usable.h - size.h - frameH) / 2 + frame.top, size.w, size.h};
 }
 
-void fitShownWindowWithFrame(SDL_Window* window, int scale, WindowRect usable) {
+WindowFrame shownWindowFrame(SDL_Window* window) {
   // A bare X server frames nothing: there is no frame to wait for. Where it is not known
   // whether a window manager runs, the wait is the sign.
-  if (windowManagerRuns(window) == false) return;
   WindowFrame frame;
+  if (windowManagerRuns(window) == false) return frame;
   const Uint64 start = SDL_GetTicks64();
   for (;;) {
     SDL_PumpEvents();  // the frame comes as a property of the window, read as an event
     if (SDL_GetWindowBordersSize(window, &frame.top, &frame.left, &frame.bottom, &frame.right) !=
         0) {
-      return;  // a system that does not tell
+      return {};  // a system that does not tell
     }
-    if (frame.top || frame.left || frame.bottom || frame.right) break;
-    if (SDL_GetTicks64() - start >= frameWaitMs) return;
+    if (frame.top || frame.left || frame.bottom || frame.right) return frame;
+    if (SDL_GetTicks64() - start >= frameWaitMs) return {};
     SDL_Delay(5);
   }
+}
+
+void fitShownWindowWithFrame(SDL_Window* window, int scale, WindowRect usable) {
+  const WindowFrame frame = shownWindowFrame(window);
+  if (!frame.top && !frame.left && !frame.bottom && !frame.right) return;
   WindowRect now;
   SDL_GetWindowPosition(window, &now.x, &now.y);
   SDL_GetWindowSize(window, &now.w, &now.h);

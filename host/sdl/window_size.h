@@ -32,6 +32,10 @@ WindowSize openingWindowSize(int scale, int usableW, int usableH);
 // centred in the area.
 WindowRect fitWithFrame(int scale, WindowRect window, WindowFrame frame, WindowRect usable);
 
+// The window's frame, known only after the window is first shown (the window manager tells
+// it then): waited for briefly where a window manager may run; none where none does.
+WindowFrame shownWindowFrame(SDL_Window* window);
+
 // The frame is known only after the window is first shown (the window manager tells it
 // then): waits briefly for it, where a window manager may run, and moves and shrinks the
 // window once if it does not fit.
