@@ -25,7 +25,7 @@ import { createHash } from 'node:crypto';
 import { get } from 'node:http';
 import { createServer } from 'node:net';
 import { brotliDecompressSync, gunzipSync } from 'node:zlib';
-import { cpSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, symlinkSync,
+import { cpSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync,
   writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -1111,7 +1111,8 @@ test('from a sub-folder, the page is installable and after one visit plays with 
 
     const root = mkdtempSync(join(tmpdir(), 'caza-folder-'));
     mkdirSync(join(root, 'games'));
-    symlinkSync(siteFolder, join(root, 'games', 'caza'));
+    // A copy, not a link: the server sends nothing a link leads to outside the folder served.
+    cpSync(siteFolder, join(root, 'games', 'caza'), { recursive: true });
     const hosted = await serveFolder(root);
     try {
       // A profile of its own: a browser offers no page of a private window for installing.
