@@ -682,6 +682,32 @@ test('a recording too large is refused unread, and one with a byte-order mark pl
   await page.context().close();
 });
 
+test('a recording refused is read through before the round in progress ends, and that round goes on', async () => {
+  const page = await openPage();
+  await tap(page, '1');
+  await untilState(page, "s.screen == 'roundLoop'");
+  const text = readFileSync(join(recordingsFolder, 'instructions.caza'), 'utf8');
+  const header = text.slice(0, text.search(/^[^#]/m));
+  const cases = [
+    ['binary', Buffer.from(Array.from({ length: 64 * 1024 }, (_, i) => (i * 131 + 7) & 255)),
+      /^The recording cannot be replayed: /],
+    ['a NUL', Buffer.from(header + 'at 10\n\0\nend\n'), /: line 7: /],
+    ['past 100 hours', Buffer.from(header + 'at 1099511627776\nend\n'),
+      /past 100 hours of game time/],
+  ];
+  for (const [name, buffer, message] of cases) {
+    const before = await state(page);
+    await page.evaluate(() => { document.getElementById('notice').textContent = ''; });
+    await page.setInputFiles('#recording', { name: 'refused.caza', mimeType: 'text/plain', buffer });
+    await untilNotice(page, /cannot be replayed/);
+    assert.match(await notice(page), message, name);
+    const after = await state(page);
+    assert.equal(after.screen, 'roundLoop', name);
+    assert.ok(after.tickCount >= before.tickCount && after.unit > before.unit, name);
+  }
+  await page.context().close();
+});
+
 test('a long recording is read and checked while the page goes on', async (t) => {
   const page = await openPage();
   // A recording of 15 MB: a short one with a long comment after its first line.

@@ -244,17 +244,20 @@
     canvas.focus();
   });
   // ---- recordings ---------------------------------------------------------------------------
-  // Each replay asked for is answered, in order, when the program reports its end.
-  const replaysWaiting = [];
+  // Each replay asked for is answered by its number when the program reports its end, or
+  // refuses it (which it does before the game in progress ends, that one going on).
+  const replaysWaiting = new Map();
+  let replaysAsked = 0;
 
   // Plays the recording in `bytes` (a Uint8Array of the file as it is).
   function replay(bytes, fullSpeed) {
     if (!running) return Promise.reject(new Error('the program is not running'));
     return new Promise((resolve) => {
-      replaysWaiting.push(resolve);
+      const id = ++replaysAsked;
+      replaysWaiting.set(id, resolve);
       const copy = Module._malloc(bytes.length + 1);
       Module.HEAPU8.set(bytes, copy);
-      toProgram(Module._caza_web_replay, copy, bytes.length, fullSpeed ? 1 : 0);
+      toProgram(Module._caza_web_replay, copy, bytes.length, fullSpeed ? 1 : 0, id);
       Module._free(copy);
     });
   }
@@ -448,7 +451,8 @@
         : 'Replaying a recording: Esc ends it.';
     },
     replayEnded(result) {
-      const resolve = replaysWaiting.shift();
+      const resolve = replaysWaiting.get(result.id);
+      replaysWaiting.delete(result.id);
       if (resolve) resolve(result);
     },
     failed(message) {
