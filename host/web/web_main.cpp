@@ -75,11 +75,10 @@ bool pausedInRound(const game::Game& game) {
 // The game's screens from start-up, with the records and keys the browser keeps (`kept`).
 void playKeeping(game::Game& game, std::optional<host::SavedGame> kept) {
   // Every tab of the page shares the local storage: each save merges this game's changes
-  // into what is kept there at that moment, read again just before it is written. Local
-  // storage has no lock between tabs, but the reading and the writing are one call.
+  // into what is kept there at that moment, read again just before it is written. A text
+  // found damaged then is set aside as at start-up, never written over.
   entry::SavedGameKeeper keeper(std::move(kept), [](const entry::SavedGameKeeper::Merge& merge) {
-    std::string error;
-    return host::storeSavedText(host::toText(merge(host::fromText(host::loadSavedText(), error))));
+    return host::storeSavedText(host::toText(merge(keptInBrowser())));
   });
   game::ScreenHooks hooks;
   hooks.screenBegins = [&keeper](game::Game& g, game::Screen screen) {

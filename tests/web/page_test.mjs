@@ -586,6 +586,21 @@ test('a damaged text that finds no room to be set aside is never written over', 
   await context.close();
 });
 
+test('a kept text made unreadable meanwhile (a newer page\'s) is set aside as a save comes, not written over', async () => {
+  const context = await browser.newContext();
+  const page = await openPage('', context);
+  const newer = 'caza-save 2\nwhat a newer page keeps\n';
+  await page.evaluate((text) => localStorage.setItem('caza.saved', text), newer);
+  await redefineKeys(page);
+  assert.match(await storageNotice(page),
+    /^Damaged records and keys \(.*\) set aside as caza.saved.damaged; the game has its own\.$/);
+  const kept = await page.evaluate(() => [localStorage.getItem('caza.saved'),
+    localStorage.getItem('caza.saved.damaged')]);
+  assert.match(kept[0], /^key fire 50$/m);
+  assert.equal(kept[1], newer);
+  await context.close();
+});
+
 // The final state hash of a recording replayed natively, headless.
 function nativeFinalHash(file) {
   const out = mkdtempSync(join(tmpdir(), 'caza-replay-'));
