@@ -41,6 +41,11 @@ char* caza_page_load_saved();
 int caza_page_store_saved(const char* text);
 // The kept text is damaged: `fault` says where.
 void caza_page_saved_damaged(const char* fault);
+// Hands the thread to the page until this tab holds the lock on the kept text that every tab
+// of the site shares (at once where the browser has no such locks).
+void caza_page_lock_saved();
+// Lets that lock go.
+void caza_page_unlock_saved();
 // The pads the page has, together, into `reading` (`size` numbers: page/gamepad.js says
 // which); 0 if there is none.
 int caza_page_pads_read(int32_t* reading, int size);

@@ -227,6 +227,14 @@ std::string loadSavedText() {
   return copy;
 }
 
+SavedTextLock::SavedTextLock(bool wait) : held_(wait) {
+  if (held_) caza_page_lock_saved();
+}
+
+SavedTextLock::~SavedTextLock() {
+  if (held_) caza_page_unlock_saved();
+}
+
 // A refusal is said on the picture once, until a store succeeds again.
 bool storeSavedText(const std::string& text) {
   static bool refused = false;

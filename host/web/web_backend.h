@@ -133,6 +133,20 @@ class FullSpeedBackend : public Backend {
 
 // The text the page keeps in the browser's local storage across visits ("" for none).
 std::string loadSavedText();
+// While it lives, no other tab of the page changes the kept text (through the browser's Web
+// Locks, where it has them), so that a tab's reading, merging and writing of it are one.
+// Taking it hands the page the thread: a tab that is leaving, with no time to wait, makes
+// one with `wait` false and changes the text without the lock.
+class SavedTextLock {
+ public:
+  explicit SavedTextLock(bool wait);
+  ~SavedTextLock();
+  SavedTextLock(const SavedTextLock&) = delete;
+  SavedTextLock& operator=(const SavedTextLock&) = delete;
+
+ private:
+  bool held_;
+};
 // False if the browser did not keep it (its storage full or not allowed).
 bool storeSavedText(const std::string& text);
 

@@ -53,6 +53,8 @@ struct CheckedReplay {
 std::optional<CheckedReplay> nextReplay;
 // After the game has ended, the page asks for another.
 bool playAgainRequested = false;
+// Within the page's call as the tab goes: a save then cannot wait for the lock on the text.
+bool pageIsLeaving = false;
 // While the game has ended, the program sleeps until the page calls.
 constexpr double untilThePageCalls = -1;
 
@@ -75,9 +77,11 @@ bool pausedInRound(const game::Game& game) {
 // The game's screens from start-up, with the records and keys the browser keeps (`kept`).
 void playKeeping(game::Game& game, std::optional<host::SavedGame> kept) {
   // Every tab of the page shares the local storage: each save merges this game's changes
-  // into what is kept there at that moment, read again just before it is written. A text
-  // found damaged then is set aside as at start-up, never written over.
+  // into what is kept there at that moment, read again under the lock all tabs share just
+  // before it is written. A text found damaged then is set aside as at start-up, never
+  // written over.
   entry::SavedGameKeeper keeper(std::move(kept), [](const entry::SavedGameKeeper::Merge& merge) {
+    const host::SavedTextLock lock(!pageIsLeaving);
     return host::storeSavedText(host::toText(merge(keptInBrowser())));
   });
   game::ScreenHooks hooks;
@@ -261,7 +265,10 @@ void caza_web_play_again() {
 }
 
 void caza_web_leaving() {
-  if (activeKeeper && activeGame) activeKeeper->programEnds(*activeGame);
+  if (!activeKeeper || !activeGame) return;
+  pageIsLeaving = true;
+  activeKeeper->programEnds(*activeGame);
+  pageIsLeaving = false;
 }
 
 }  // extern "C"

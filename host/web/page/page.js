@@ -339,7 +339,7 @@
   const storage = {
     load() {
       try {
-        return localStorage.getItem(savedKey) || '';
+        return cazaKeptText.load() || '';
       } catch (error) {
         storageNotice.textContent = 'This browser keeps nothing for the page: the records ' +
           'and keys last until it closes.';
@@ -349,7 +349,7 @@
     store(text) {
       if (keepDamaged) return false;
       try {
-        localStorage.setItem(savedKey, text);
+        cazaKeptText.store(text);
         return true;
       } catch (error) {
         storageNotice.textContent = "This browser's storage is full or closed to the page: " +
@@ -357,13 +357,16 @@
         return false;
       }
     },
+    // The lock all the site's tabs share on the kept text (kept_text.js), for each save.
+    lock: cazaKeptText.lock,
+    release: cazaKeptText.release,
     // The kept text is damaged (`fault` says where): the game starts with its own, and the
     // text is moved aside so that the next save starts afresh.
     setAside(fault) {
       try {
         const key = freeDamagedKey();
-        localStorage.setItem(key, localStorage.getItem(savedKey));
-        localStorage.removeItem(savedKey);
+        localStorage.setItem(key, cazaKeptText.load());
+        cazaKeptText.store(null);
         storageNotice.textContent = `Damaged records and keys (${fault}) set aside as ${key}; ` +
           'the game has its own.';
       } catch (error) {
@@ -410,6 +413,8 @@
     loadSaved: storage.load,
     storeSaved: storage.store,
     savedDamaged: storage.setAside,
+    lockSaved: storage.lock,
+    unlockSaved: storage.release,
     // The options' settings, kept as caza.settings.
     loadSettings() {
       try {
