@@ -41,6 +41,11 @@ char* caza_page_load_saved();
 int caza_page_store_saved(const char* text);
 // The kept text is damaged: `fault` says where.
 void caza_page_saved_damaged(const char* fault);
+// Hands the thread to the page until this tab holds the lock on the kept text that every tab
+// of the site shares (at once where the browser has no such locks).
+void caza_page_lock_saved();
+// Lets that lock go.
+void caza_page_unlock_saved();
 // The pads the page has, together, into `reading` (`size` numbers: page/gamepad.js says
 // which); 0 if there is none.
 int caza_page_pads_read(int32_t* reading, int size);
@@ -61,7 +66,7 @@ void caza_page_touch_view(const char* view);
 // The game's own pause began (1) or ended (0).
 void caza_page_paused(int paused);
 void caza_page_replay_started(int fullSpeed);
-// How a replay ended, as JSON.
+// How a replay ended, or why it was refused, as JSON; its "id" is the one it was asked with.
 void caza_page_replay_ended(const char* result);
 // The program cannot run: `message` says why.
 void caza_page_failed(const char* message);
@@ -93,9 +98,11 @@ CAZA_PAGE_EXPORT void caza_web_place_picture(const char* scaling, int pictureW, 
 // The game's state as the headless snapshots write it (NAME.json), "" before the game runs.
 CAZA_PAGE_EXPORT const char* caza_web_state();
 // Plays the recording `text` of `size` bytes (a --record file as it is) from the start of a
-// fresh game, in real time with picture and sound, or with `fullSpeed` as fast as it goes;
-// the game in progress ends. The page hears of its end through caza_page_replay_ended.
-CAZA_PAGE_EXPORT void caza_web_replay(const char* text, int size, int fullSpeed);
+// fresh game, in real time with picture and sound, or with `fullSpeed` as fast as it goes.
+// It is read through first, at the program's next step: only once every check holds does the
+// game in progress end for it. The page hears how it ended, or why it was refused, through
+// caza_page_replay_ended, the answer carrying `id`.
+CAZA_PAGE_EXPORT void caza_web_replay(const char* text, int size, int fullSpeed, int id);
 // After the game has ended: a new one starts, with the records and keys kept in the browser.
 CAZA_PAGE_EXPORT void caza_web_play_again();
 // The tab is closed or left for another page while the game runs: what the screen running

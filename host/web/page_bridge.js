@@ -37,6 +37,14 @@ mergeInto(LibraryManager.library, {
   caza_page_saved_damaged: function (fault) {
     Module.cazaPage.savedDamaged(UTF8ToString(fault));
   },
+  // The program's stack is set aside (ASYNCIFY) until the lock is held.
+  caza_page_lock_saved__deps: ['$Asyncify'],
+  caza_page_lock_saved: function () {
+    Asyncify.handleSleep((wakeUp) => Module.cazaPage.lockSaved(wakeUp));
+  },
+  caza_page_unlock_saved: function () {
+    Module.cazaPage.unlockSaved();
+  },
   caza_page_pads_read: function (reading, size) {
     return Module.cazaPage.padsRead(HEAP32.subarray(reading >> 2, (reading >> 2) + size)) ? 1 : 0;
   },

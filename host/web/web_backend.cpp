@@ -58,6 +58,11 @@ WebBackend* WebBackend::current() {
 
 void WebBackend::idle(Machine& m) {
   unit_ = m.unit();
+  if (pageRequests_ && pageRequests_(m)) {
+    // The game stood still while they were served: its clock takes up from now.
+    pacer_.forget();
+    lastYield_ = emscripten_get_now();
+  }
   if (clockStopped() || pausedQuietly(m)) standStill(m);
   const double now = emscripten_get_now();
   const Pace pace = pacer_.step(unit_, now / 1000.0);
@@ -87,6 +92,7 @@ void WebBackend::standStill(Machine& m) {
   handOver(m);
   while ((clockStopped() || pausedQuietly(m)) && !m.quitRequested()) {
     caza_page_sleep(untilThePageCalls);
+    if (pageRequests_) pageRequests_(m);
     if (pausedQuietly(m)) pads_.poll(m.keyboard);  // a pad has come, perhaps
     refresh(m);
   }
@@ -119,6 +125,7 @@ void WebBackend::tellPaused(bool paused) {
 void FullSpeedBackend::idle(Machine& m) {
   if (const double now = emscripten_get_now(); now - lastYield_ > longestBusyMilliseconds) {
     caza_page_sleep(0);
+    if (pageRequests_) pageRequests_(m);
     lastYield_ = emscripten_get_now();
   }
   m.display.clearChanged();
@@ -218,6 +225,14 @@ std::string loadSavedText() {
   std::string copy = text ? text : "";
   std::free(text);
   return copy;
+}
+
+SavedTextLock::SavedTextLock(bool wait) : held_(wait) {
+  if (held_) caza_page_lock_saved();
+}
+
+SavedTextLock::~SavedTextLock() {
+  if (held_) caza_page_unlock_saved();
 }
 
 // A refusal is said on the picture once, until a store succeeds again.

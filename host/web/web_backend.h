@@ -70,6 +70,10 @@ class WebBackend : public Backend {
   void redraw();
   // Whether the game's own pause holds; the page is told whenever that changes.
   void setPausedProbe(std::function<bool()> probe) { pausedProbe_ = std::move(probe); }
+  // What the page asked of the program that takes steps of its own (a recording to read
+  // through before the game in progress may end): `serve` runs at the next step, in a pause
+  // too, and says whether it did anything; the game's clock takes up from there.
+  void setPageRequests(std::function<bool(Machine&)> serve) { pageRequests_ = std::move(serve); }
 
  private:
   void applyKeys(Machine& m);
@@ -93,6 +97,7 @@ class WebBackend : public Backend {
   uint64_t holdAtUnit_ = UINT64_MAX;  // the page's test hook: the clock stops here
   std::function<bool()> pausedProbe_;
   bool paused_ = false;  // as the page was last told
+  std::function<bool(Machine&)> pageRequests_;
 
   // Pace: the virtual clock against the page's clock (seconds).
   Pacer pacer_;
@@ -118,13 +123,30 @@ class FullSpeedBackend : public Backend {
   void idle(Machine& machine) override;
   void presentNow(Machine&) override {}
   void speakerChanged(uint64_t, uint16_t) override {}
+  // As WebBackend's, served each time the page has had the thread.
+  void setPageRequests(std::function<bool(Machine&)> serve) { pageRequests_ = std::move(serve); }
 
  private:
   double lastYield_ = 0;
+  std::function<bool(Machine&)> pageRequests_;
 };
 
 // The text the page keeps in the browser's local storage across visits ("" for none).
 std::string loadSavedText();
+// While it lives, no other tab of the page changes the kept text (through the browser's Web
+// Locks, where it has them), so that a tab's reading, merging and writing of it are one.
+// Taking it hands the page the thread: a tab that is leaving, with no time to wait, makes
+// one with `wait` false and changes the text without the lock.
+class SavedTextLock {
+ public:
+  explicit SavedTextLock(bool wait);
+  ~SavedTextLock();
+  SavedTextLock(const SavedTextLock&) = delete;
+  SavedTextLock& operator=(const SavedTextLock&) = delete;
+
+ private:
+  bool held_;
+};
 // False if the browser did not keep it (its storage full or not allowed).
 bool storeSavedText(const std::string& text);
 

@@ -3,6 +3,7 @@
 // fetched, runs the game's screens on the page backend, keeps the record table and the
 // control keys in the browser's local storage, plays the recordings the page opens, and
 // answers the page's test hooks.
+#include <deque>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -33,17 +34,27 @@ constexpr const char* dataDirectory = "/data";
 
 game::Game* activeGame = nullptr;
 entry::SavedGameKeeper* activeKeeper = nullptr;  // while the player's game runs
-host::Machine* activeMachine = nullptr;
-std::string lastText;  // the buffer handed to the page by caza_web_state
+std::string lastText;                            // the buffer handed to the page by caza_web_state
 
-// A recording the page asked to play: the game in progress ends, and a fresh one replays it.
+// A recording the page asked to play, `id` its number for the answer.
 struct ReplayRequest {
   std::string text;
   bool fullSpeed = false;
+  int id = 0;
 };
-std::optional<ReplayRequest> pendingReplay;
+// The recordings asked for and not yet read through, in the order they came.
+std::deque<ReplayRequest> askedReplays;
+// One read through with every check holding: the session in progress ends, and a fresh game
+// replays it.
+struct CheckedReplay {
+  ReplayRequest request;
+  run::ScriptCheck check;
+};
+std::optional<CheckedReplay> nextReplay;
 // After the game has ended, the page asks for another.
 bool playAgainRequested = false;
+// Within the page's call as the tab goes: a save then cannot wait for the lock on the text.
+bool pageIsLeaving = false;
 // While the game has ended, the program sleeps until the page calls.
 constexpr double untilThePageCalls = -1;
 
@@ -66,11 +77,12 @@ bool pausedInRound(const game::Game& game) {
 // The game's screens from start-up, with the records and keys the browser keeps (`kept`).
 void playKeeping(game::Game& game, std::optional<host::SavedGame> kept) {
   // Every tab of the page shares the local storage: each save merges this game's changes
-  // into what is kept there at that moment, read again just before it is written. Local
-  // storage has no lock between tabs, but the reading and the writing are one call.
+  // into what is kept there at that moment, read again under the lock all tabs share just
+  // before it is written. A text found damaged then is set aside as at start-up, never
+  // written over.
   entry::SavedGameKeeper keeper(std::move(kept), [](const entry::SavedGameKeeper::Merge& merge) {
-    std::string error;
-    return host::storeSavedText(host::toText(merge(host::fromText(host::loadSavedText(), error))));
+    const host::SavedTextLock lock(!pageIsLeaving);
+    return host::storeSavedText(host::toText(merge(keptInBrowser())));
   });
   game::ScreenHooks hooks;
   hooks.screenBegins = [&keeper](game::Game& g, game::Screen screen) {
@@ -99,24 +111,45 @@ std::string recordingFault(const run::ScriptCheck& check) {
   return "";
 }
 
+// Reads the recordings asked for through, in order, until one proves sound: that one is
+// played next, and the session in progress (`machine`'s) is ended for it. Each one refused is
+// answered at once, and the game in progress goes on as if nothing had been asked. Whether
+// there was any to read.
+bool readAskedReplays(host::Machine& machine) {
+  const bool any = !askedReplays.empty();
+  while (!nextReplay && !askedReplays.empty()) {
+    // Out of the queue first: the page may ask for more while the reading hands it the thread.
+    ReplayRequest request = std::move(askedReplays.front());
+    askedReplays.pop_front();
+    run::ScriptCheck check =
+        run::checkScript(std::make_unique<host::PacedTextStream>(request.text), machine);
+    if (std::string fault = recordingFault(check); !fault.empty()) {
+      const nlohmann::json result = {{"id", request.id}, {"error", fault}};
+      caza_page_replay_ended(result.dump().c_str());
+      continue;
+    }
+    nextReplay = CheckedReplay{std::move(request), std::move(check)};
+    machine.requestQuit();
+  }
+  return any;
+}
+
 // Plays a recording on a fresh game, as the desktop's --replay does, and tells the page how
 // it ended: the final state hash, the checks that held, where it differed if it did.
-void replay(host::Machine& machine, game::Game& game, const ReplayRequest& request) {
+void replay(host::Machine& machine, game::Game& game, const CheckedReplay& checked) {
+  const ReplayRequest& request = checked.request;
+  const run::ScriptCheck& check = checked.check;
   nlohmann::json result;
-  const run::ScriptCheck check =
-      run::checkScript(std::make_unique<host::PacedTextStream>(request.text), machine);
-  if (std::string fault = recordingFault(check); !fault.empty()) {
-    result["error"] = fault;
-    caza_page_replay_ended(result.dump().c_str());
-    return;
-  }
+  result["id"] = request.id;
   run::takeRecordedSettings(*check.recording, game.settings);
   auto reader =
       std::make_shared<host::ScriptReader>(std::make_unique<host::PacedTextStream>(request.text));
   host::WebBackend page;
   page.setReplay(true);
   page.setPausedProbe([&game] { return pausedInRound(game); });
+  page.setPageRequests(readAskedReplays);
   host::FullSpeedBackend fast;
+  fast.setPageRequests(readAskedReplays);
   run::Replay replaying(
       [reader] { return reader->next(); }, game,
       request.fullSpeed ? static_cast<host::Backend&>(fast) : static_cast<host::Backend&>(page));
@@ -144,6 +177,18 @@ void replay(host::Machine& machine, game::Game& game, const ReplayRequest& reque
   caza_page_replay_ended(result.dump().c_str());
 }
 
+// The player has ended the game on `machine`: the page says so, and the next game starts
+// when it asks, or when a recording it opens proves sound.
+void waitForAnotherGame(host::Machine& machine) {
+  caza_page_ended();
+  for (;;) {
+    readAskedReplays(machine);
+    if (playAgainRequested || nextReplay) break;
+    caza_page_sleep(untilThePageCalls);
+  }
+  playAgainRequested = false;
+}
+
 enum class Session { failed, played, replayed };
 
 // One session on a fresh machine: the game as the player plays it, or a recording replayed.
@@ -156,12 +201,12 @@ Session runSession() {
   }
   game::Game game(machine);
   activeGame = &game;
-  activeMachine = &machine;
-  const std::optional<ReplayRequest> request = std::exchange(pendingReplay, std::nullopt);
+  const std::optional<CheckedReplay> request = std::exchange(nextReplay, std::nullopt);
   if (request) {
     replay(machine, game, *request);
   } else {
     host::WebBackend backend;
+    backend.setPageRequests(readAskedReplays);
     // Asked each time the page gets the thread: the touch controls follow the game from there.
     backend.setPausedProbe([&game] {
       const bool paused = pausedInRound(game);
@@ -184,7 +229,7 @@ Session runSession() {
     machine.setBackend(nullptr);
   }
   activeGame = nullptr;
-  activeMachine = nullptr;
+  if (!request && !nextReplay) waitForAnotherGame(machine);
   return request ? Session::replayed : Session::played;
 }
 
@@ -193,15 +238,9 @@ Session runSession() {
 int main() {
   // After a replay the game starts afresh; after the player has ended it, it starts again
   // when the page asks (or when a recording is opened).
-  for (;;) {
-    const Session session = runSession();
-    if (session == Session::failed) return 1;
-    if (session == Session::played && !pendingReplay) {
-      caza_page_ended();
-      while (!playAgainRequested && !pendingReplay) caza_page_sleep(untilThePageCalls);
-      playAgainRequested = false;
-    }
+  while (runSession() != Session::failed) {
   }
+  return 1;
 }
 
 // ---- the page's calls (page_bridge.h) ----------------------------------------------------
@@ -217,9 +256,8 @@ const char* caza_web_state() {
   return lastText.c_str();
 }
 
-void caza_web_replay(const char* text, int size, int fullSpeed) {
-  pendingReplay = ReplayRequest{std::string(text, static_cast<size_t>(size)), fullSpeed != 0};
-  if (activeMachine) activeMachine->requestQuit();
+void caza_web_replay(const char* text, int size, int fullSpeed, int id) {
+  askedReplays.push_back({std::string(text, static_cast<size_t>(size)), fullSpeed != 0, id});
 }
 
 void caza_web_play_again() {
@@ -227,7 +265,10 @@ void caza_web_play_again() {
 }
 
 void caza_web_leaving() {
-  if (activeKeeper && activeGame) activeKeeper->programEnds(*activeGame);
+  if (!activeKeeper || !activeGame) return;
+  pageIsLeaving = true;
+  activeKeeper->programEnds(*activeGame);
+  pageIsLeaving = false;
 }
 
 }  // extern "C"

@@ -3,8 +3,9 @@
 // snapshot, a round started and a shot fired, the sound of a recording played in the page against
 // the headless WAV of it, a tap that comes within one pass, the game's pause shown, Esc in full
 // screen, playing again after the end, the kept records and keys (full and damaged storage,
-// Forget), the clock stopped while the tab is hidden, the recordings' limits, the page opened from
-// disk, the site's server, the page installable and kept for play offline (from a sub-folder too),
+// Forget, two tabs saving at once), the clock stopped while the tab is hidden, the recordings'
+// limits (a refused one leaves the round going on), the page opened from disk, the site's server,
+// the page installable and kept for play offline (from a sub-folder too),
 // a first visit asking for each file once, and its new versions, the CRT look over the picture
 // (WebGL, and the 2D fallback), and never an error in the console; a game pad (stubbed before the
 // page loads) and the button that saves a recording, which the native program replays. In a browser
@@ -25,7 +26,7 @@ import { createHash } from 'node:crypto';
 import { get } from 'node:http';
 import { createServer } from 'node:net';
 import { brotliDecompressSync, gunzipSync } from 'node:zlib';
-import { cpSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, symlinkSync,
+import { cpSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync,
   writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -586,6 +587,74 @@ test('a damaged text that finds no room to be set aside is never written over', 
   await context.close();
 });
 
+test('a kept text made unreadable meanwhile (a newer page\'s) is set aside as a save comes, not written over', async () => {
+  const context = await browser.newContext();
+  const page = await openPage('', context);
+  const newer = 'caza-save 2\nwhat a newer page keeps\n';
+  await page.evaluate((text) => localStorage.setItem('caza.saved', text), newer);
+  await redefineKeys(page);
+  assert.match(await storageNotice(page),
+    /^Damaged records and keys \(.*\) set aside as caza.saved.damaged; the game has its own\.$/);
+  const kept = await page.evaluate(() => [localStorage.getItem('caza.saved'),
+    localStorage.getItem('caza.saved.damaged')]);
+  assert.match(kept[0], /^key fire 50$/m);
+  assert.equal(kept[1], newer);
+  await context.close();
+});
+
+// In `page`, holds the lock on caza.saved that the page's tabs share, as a save takes it,
+// until keptAndReleased(text) keeps `text` and lets it go.
+const holdSavedLock = (page) => page.evaluate(() => new Promise((held) => {
+  const saved = window.Module.cazaPage;
+  saved.lockSaved(() => {
+    window.keptAndReleased = (text) => {
+      saved.storeSaved(text);
+      saved.unlockSaved();
+    };
+    held();
+  });
+}));
+
+test('two tabs keeping records and keys at once lose none of them', async (t) => {
+  const context = await browser.newContext();
+  const first = await openPage('', context);
+  const second = await openPage('', context);
+  await t.test('a save waits while another tab changes the kept text, and keeps what it wrote',
+    async () => {
+      await holdSavedLock(second);
+      const choosing = redefineKeys(first);
+      await second.waitForFunction(async () =>
+        (await navigator.locks.query()).pending.some((lock) => lock.name === 'caza.saved'));
+      assert.equal(await first.evaluate(() => localStorage.getItem('caza.saved')), null);
+      await second.evaluate((text) => window.keptAndReleased(text), ['caza-save 1',
+        'record 1 900 OTRA', 'record 2 0', 'record 3 0', 'record 4 0', 'record 5 0', 'record 6 0',
+        'key up 72', 'key down 80', 'key left 75', 'key right 77', 'key fire 57', 'key pause 59',
+        ''].join('\n'));
+      await choosing;
+      const kept = await first.evaluate(() => localStorage.getItem('caza.saved'));
+      assert.match(kept, /^key fire 50$/m);
+      assert.match(kept, /^record 1 900 OTRA$/m);
+      assert.equal(await storageNotice(first), '');
+    });
+  await t.test('records entered in both at once, as the program saves them', async () => {
+    // Each entry as the program makes it: the lock, the kept text read, written, the lock let go.
+    const enter = (page, tab) => page.evaluate(async ([who, count]) => {
+      const saved = window.Module.cazaPage;
+      for (let i = 0; i < count; i++) {
+        await new Promise((locked) => saved.lockSaved(locked));
+        saved.storeSaved(saved.loadSaved() + `entered ${who} ${i}\n`);
+        saved.unlockSaved();
+      }
+    }, [tab, 1000]);
+    await first.evaluate(() => localStorage.removeItem('caza.saved'));
+    await Promise.all([enter(first, 'first'), enter(second, 'second')]);
+    const entered = await first.evaluate(() =>
+      localStorage.getItem('caza.saved').match(/^entered /gm).length);
+    assert.equal(entered, 2000);
+  });
+  await context.close();
+});
+
 // The final state hash of a recording replayed natively, headless.
 function nativeFinalHash(file) {
   const out = mkdtempSync(join(tmpdir(), 'caza-replay-'));
@@ -679,6 +748,32 @@ test('a recording too large is refused unread, and one with a byte-order mark pl
     buffer: Buffer.concat([Buffer.from([0xef, 0xbb, 0xbf]), text]) });
   await untilNotice(page, /Esc ends it/);
   await untilState(page, "s.screen == 'showInstructions'");
+  await page.context().close();
+});
+
+test('a recording refused is read through before the round in progress ends, and that round goes on', async () => {
+  const page = await openPage();
+  await tap(page, '1');
+  await untilState(page, "s.screen == 'roundLoop'");
+  const text = readFileSync(join(recordingsFolder, 'instructions.caza'), 'utf8');
+  const header = text.slice(0, text.search(/^[^#]/m));
+  const cases = [
+    ['binary', Buffer.from(Array.from({ length: 64 * 1024 }, (_, i) => (i * 131 + 7) & 255)),
+      /^The recording cannot be replayed: /],
+    ['a NUL', Buffer.from(header + 'at 10\n\0\nend\n'), /: line 7: /],
+    ['past 100 hours', Buffer.from(header + 'at 1099511627776\nend\n'),
+      /past 100 hours of game time/],
+  ];
+  for (const [name, buffer, message] of cases) {
+    const before = await state(page);
+    await page.evaluate(() => { document.getElementById('notice').textContent = ''; });
+    await page.setInputFiles('#recording', { name: 'refused.caza', mimeType: 'text/plain', buffer });
+    await untilNotice(page, /cannot be replayed/);
+    assert.match(await notice(page), message, name);
+    const after = await state(page);
+    assert.equal(after.screen, 'roundLoop', name);
+    assert.ok(after.tickCount >= before.tickCount && after.unit > before.unit, name);
+  }
   await page.context().close();
 });
 
@@ -1111,7 +1206,8 @@ test('from a sub-folder, the page is installable and after one visit plays with 
 
     const root = mkdtempSync(join(tmpdir(), 'caza-folder-'));
     mkdirSync(join(root, 'games'));
-    symlinkSync(siteFolder, join(root, 'games', 'caza'));
+    // A copy, not a link: the server sends nothing a link leads to outside the folder served.
+    cpSync(siteFolder, join(root, 'games', 'caza'), { recursive: true });
     const hosted = await serveFolder(root);
     try {
       // A profile of its own: a browser offers no page of a private window for installing.

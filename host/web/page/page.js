@@ -244,17 +244,20 @@
     canvas.focus();
   });
   // ---- recordings ---------------------------------------------------------------------------
-  // Each replay asked for is answered, in order, when the program reports its end.
-  const replaysWaiting = [];
+  // Each replay asked for is answered by its number when the program reports its end, or
+  // refuses it (which it does before the game in progress ends, that one going on).
+  const replaysWaiting = new Map();
+  let replaysAsked = 0;
 
   // Plays the recording in `bytes` (a Uint8Array of the file as it is).
   function replay(bytes, fullSpeed) {
     if (!running) return Promise.reject(new Error('the program is not running'));
     return new Promise((resolve) => {
-      replaysWaiting.push(resolve);
+      const id = ++replaysAsked;
+      replaysWaiting.set(id, resolve);
       const copy = Module._malloc(bytes.length + 1);
       Module.HEAPU8.set(bytes, copy);
-      toProgram(Module._caza_web_replay, copy, bytes.length, fullSpeed ? 1 : 0);
+      toProgram(Module._caza_web_replay, copy, bytes.length, fullSpeed ? 1 : 0, id);
       Module._free(copy);
     });
   }
@@ -336,7 +339,7 @@
   const storage = {
     load() {
       try {
-        return localStorage.getItem(savedKey) || '';
+        return cazaKeptText.load() || '';
       } catch (error) {
         storageNotice.textContent = 'This browser keeps nothing for the page: the records ' +
           'and keys last until it closes.';
@@ -346,7 +349,7 @@
     store(text) {
       if (keepDamaged) return false;
       try {
-        localStorage.setItem(savedKey, text);
+        cazaKeptText.store(text);
         return true;
       } catch (error) {
         storageNotice.textContent = "This browser's storage is full or closed to the page: " +
@@ -354,13 +357,16 @@
         return false;
       }
     },
+    // The lock all the site's tabs share on the kept text (kept_text.js), for each save.
+    lock: cazaKeptText.lock,
+    release: cazaKeptText.release,
     // The kept text is damaged (`fault` says where): the game starts with its own, and the
     // text is moved aside so that the next save starts afresh.
     setAside(fault) {
       try {
         const key = freeDamagedKey();
-        localStorage.setItem(key, localStorage.getItem(savedKey));
-        localStorage.removeItem(savedKey);
+        localStorage.setItem(key, cazaKeptText.load());
+        cazaKeptText.store(null);
         storageNotice.textContent = `Damaged records and keys (${fault}) set aside as ${key}; ` +
           'the game has its own.';
       } catch (error) {
@@ -407,6 +413,8 @@
     loadSaved: storage.load,
     storeSaved: storage.store,
     savedDamaged: storage.setAside,
+    lockSaved: storage.lock,
+    unlockSaved: storage.release,
     // The options' settings, kept as caza.settings.
     loadSettings() {
       try {
@@ -448,7 +456,8 @@
         : 'Replaying a recording: Esc ends it.';
     },
     replayEnded(result) {
-      const resolve = replaysWaiting.shift();
+      const resolve = replaysWaiting.get(result.id);
+      replaysWaiting.delete(result.id);
       if (resolve) resolve(result);
     },
     failed(message) {
