@@ -13,7 +13,8 @@
 # Windows build run this check too.
 #
 # The outside headers (the system's, SDL, JSON, PNG, CLI11, emscripten) are a table of what
-# each library may not include, below; only host/desktop/command_line.cpp includes CLI11.
+# each library may not include, below; only each program's command line file
+# (host/desktop/command_line.cpp, hall/command_line.cpp) includes CLI11.
 #
 # Usage: scripts/check_layers.sh [SOURCE_DIR [LAYERS]] (LAYERS: SOURCE_DIR/build/layers.txt;
 # lines starting with # are comments).
@@ -45,8 +46,10 @@ declare -A banned=(
   [caza_sdl]='nlohmann/|png\.h|CLI/|emscripten'
   [caza_web]='SDL|png\.h|CLI/|X11/'
   [caza]='emscripten|nlohmann/|png\.h'
+  [caza_hall]='SDL|png\.h|CLI/|emscripten|X11/'
+  [caza-hall]='SDL|png\.h|emscripten|X11/'
 )
-cli_reader=host/desktop/command_line.cpp
+cli_readers=" host/desktop/command_line.cpp hall/command_line.cpp "
 
 # built_by: a source's targets; twin_of: a header's, by the sources named after it
 # (folder/stem, for stem.cpp and stem_*.cpp); folder_of: a folder's.
@@ -103,8 +106,8 @@ for file in "${files[@]}"; do
     [[ $text =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*([<\"])([^\">]+) ]] || continue
     quote=${BASH_REMATCH[1]}
     header=${BASH_REMATCH[2]}
-    if [[ $header == CLI/* && $file != "$cli_reader" ]]; then
-      fault "$file:$line: CLI11 is read in $cli_reader alone: $header"
+    if [[ $header == CLI/* && $cli_readers != *" $file "* ]]; then
+      fault "$file:$line: CLI11 is read in the command line files alone:$cli_readers$header"
     fi
     for target in $targets; do
       pattern=${banned[$target]:-}

@@ -9,12 +9,17 @@
 #   Arch, and fails. --tests adds what the tests need besides, and --web what the browser
 #   version needs.
 
-# gettext compiles the messages' translations (msgfmt) and checks them (xgettext, msgcmp).
+# gettext compiles the messages' translations (msgfmt) and checks them (xgettext, msgcmp);
+# cpp-httplib, SQLite and OpenSSL (its SHA-256) build caza-hall, which is left out where
+# they are missing.
 caza_debian_packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev nlohmann-json3-dev
-                      libcli11-dev libgtest-dev gettext)
+                      libcli11-dev libgtest-dev gettext libcpp-httplib-dev libsqlite3-dev
+                      libssl-dev)
 caza_fedora_packages=(gcc-c++ cmake make pkgconf-pkg-config SDL2-devel libpng-devel json-devel
-                      cli11-devel gtest-devel gettext)
-caza_arch_packages=(gcc cmake make pkgconf sdl2 libpng nlohmann-json cli11 gtest gettext)
+                      cli11-devel gtest-devel gettext cpp-httplib-devel sqlite-devel
+                      openssl-devel)
+caza_arch_packages=(gcc cmake make pkgconf sdl2 libpng nlohmann-json cli11 gtest gettext
+                    cpp-httplib sqlite openssl)
 # The tests check the desktop entry, the AppStream metadata and the manual page with these
 # tools, and on Debian make the .deb and run lintian on it, and build the Debian source
 # package (debhelper, build-essential); clang and its libFuzzer runtime (libclang-rt-dev:

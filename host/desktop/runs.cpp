@@ -7,7 +7,6 @@
 #include <string>
 #include <system_error>
 
-#include "frame/game_state.h"
 #include "host/desktop/script_file.h"
 #include "host/entry/screen_pad_keys.h"
 #include "host/entry/state_probe.h"
@@ -20,6 +19,7 @@
 #include "host/platform/native_files.h"
 #include "host/present/notices.h"
 #include "host/recording/recorder.h"
+#include "host/run/headless_wiring.h"
 #include "host/run/recording_check.h"
 #include "host/run/replay.h"
 #include "video/sprite_picture.h"
@@ -109,17 +109,6 @@ std::optional<int> prepareScript(const Options& o, const std::filesystem::path& 
   return std::nullopt;
 }
 
-// What the snapshots write of the game's state.
-host::StateFields stateFieldsOf(game::Game& game) {
-  return [&game](host::JsonFields& out) { game::visitState(game, out); };
-}
-
-// What the script's snapshots and checks see of the game.
-void wireState(host::HeadlessBackend& backend, game::Game& game) {
-  backend.setStateFields(stateFieldsOf(game));
-  backend.setStateProbe(entry::stateProbe(game));
-}
-
 }  // namespace
 
 bool usableFolder(const std::filesystem::path& folder) {
@@ -140,7 +129,7 @@ int runHeadless(const Options& o, host::Machine& machine, game::Game& game,
   } catch (const ScriptChanged& e) {
     return fail(ExitStatus::badRequest, e.what());
   }
-  wireState(*backend, game);
+  run::wireState(*backend, game);
   try {
     if (o.wav) backend->streamWav(*o.wav);
   } catch (const std::runtime_error& e) {
@@ -214,7 +203,7 @@ int runWindow(const Options& o, host::Machine& machine, game::Game& game,
   // The recording's snapshots, and the divergence's, go into the output folder.
   replay->player().setSnapshot(
       [&game, &out = o.out](host::Machine& m, const std::string& name, bool stateOnly) {
-        host::writeSnapshot(m, stateFieldsOf(game), out, name, stateOnly);
+        host::writeSnapshot(m, run::stateFieldsOf(game), out, name, stateOnly);
       });
   return playOn(o, machine, game, hooks, replay->backend(), &source);
 }

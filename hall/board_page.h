@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The board as a page for people: plain HTML made on the server, readable without a script
+// and on a phone, every name escaped.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "hall/store.h"
+
+namespace hall {
+
+// `text` with & < > " ' written as HTML's character references.
+std::string htmlEscaped(std::string_view text);
+
+// The page of the board for `period` (all, month or week) showing `entries`.
+std::string boardPage(const std::vector<StoredEntry>& entries, const std::string& period);
+
+}  // namespace hall

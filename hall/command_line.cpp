@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "hall/command_line.h"
+
+#include <CLI/CLI.hpp>
+#include <iostream>
+
+namespace hall {
+namespace {
+
+// HOST:PORT, the port a whole number up to 65535.
+std::string readListen(const std::string& text, ServeOptions& o) {
+  const size_t colon = text.rfind(':');
+  if (colon == std::string::npos || colon == 0) return "--listen is HOST:PORT";
+  const std::string port = text.substr(colon + 1);
+  if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos)
+    return "--listen: the port is a whole number up to 65535";
+  const int value = std::stoi(port);
+  if (value > 65535) return "--listen: the port is a whole number up to 65535";
+  o.host = text.substr(0, colon);
+  o.port = value;
+  return "";
+}
+
+}  // namespace
+
+std::optional<int> readHallCommandLine(int argc, char** argv, ServeOptions& o) {
+  CLI::App app{"caza-hall: a hall of fame whose every score is proven by replaying its game",
+               "caza-hall"};
+  app.require_subcommand(1);
+  CLI::App* serve = app.add_subcommand("serve", "Take recordings and serve the board over HTTP");
+  std::string listen;
+  serve->add_option("--listen", listen,
+                    "Where to listen, HOST:PORT (default 127.0.0.1:8090; port 0: any free one)");
+  serve->add_option("--db", o.db,
+                    "The store: sqlite:PATH (default: hall.sqlite in the user's data folder)");
+  serve->add_option("--workers", o.workers, "Replays at once (default: one for each core)")
+      ->check(CLI::Range(0u, 1024u));
+  serve->add_option("--data", o.data, "Folder of the game's data files (DEDO.BIN, teclaint.bin)");
+  serve->add_option("--max-game-hours", o.gameHours, "Longest game time replayed (default 3)")
+      ->check(CLI::Range(0.001, 100.0));
+  serve
+      ->add_option("--max-replay-seconds", o.replaySeconds,
+                   "Longest real time a replay may take (default 10)")
+      ->check(CLI::Range(0.001, 3600.0));
+  serve
+      ->add_option("--submissions-per-minute", o.submissionsPerMinute,
+                   "Submissions each address may make a minute (default 30; 0: no limit)")
+      ->check(CLI::Range(0, 1000000));
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e);
+  }
+  if (!listen.empty()) {
+    if (const std::string fault = readListen(listen, o); !fault.empty()) {
+      std::cerr << "caza-hall: " << fault << "\n";
+      return 2;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace hall

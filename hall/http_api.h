@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The hall's HTTP API on a cpp-httplib server: submissions, the board, each entry and its
+// recording, and the health check.
+#pragma once
+
+#include "hall/submission.h"
+
+namespace httplib {
+class Server;
+}
+
+namespace hall {
+
+// Routes the API's paths on `server` to `desk` and its store.
+void routeApi(httplib::Server& server, SubmissionDesk& desk);
+
+}  // namespace hall

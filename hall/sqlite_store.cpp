@@ -1,0 +1,202 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "hall/sqlite_store.h"
+
+#include <mutex>
+
+#include "hall/sqlite_connection.h"
+#include "hall/sqlite_schema.h"
+
+namespace hall {
+namespace {
+
+constexpr int busyMilliseconds = 5000;
+
+// The columns every query of entries reads, in this order.
+constexpr std::string_view entryColumns =
+    "e.id, e.score, e.name, e.rounds_passed, e.ended_at, e.taken_at";
+
+// Ahead of an entry: every higher score, and an equal one taken before it.
+constexpr std::string_view rankOf =
+    "1 + (SELECT COUNT(*) FROM entries o WHERE o.score > e.score OR "
+    "(o.score = e.score AND o.id < e.id))";
+
+std::string entrySelect(std::string_view rest) {
+  return "SELECT " + std::string(entryColumns) + ", " + std::string(rankOf) + " FROM entries e " +
+         std::string(rest);
+}
+
+StoredEntry entryFrom(const SqliteStatement& row) {
+  StoredEntry e;
+  e.id = row.integer(0);
+  e.judged.score = static_cast<int>(row.integer(1));
+  e.judged.name = row.text(2);
+  e.judged.roundsPassed = static_cast<int>(row.integer(3));
+  e.judged.endedAt = static_cast<uint64_t>(row.integer(4));
+  e.takenAt = row.integer(5);
+  e.rank = row.integer(6);
+  return e;
+}
+
+class SqliteStore : public Store {
+ public:
+  explicit SqliteStore(const std::filesystem::path& file) : db_(file.string(), busyMilliseconds) {
+    migrateSqliteSchema(db_);
+  }
+
+  std::optional<std::vector<StoredEntry>> entriesOf(const std::string& sha256) override {
+    std::lock_guard lock(mutex_);
+    return entriesOfLocked(sha256);
+  }
+
+  Taken take(const std::string& sha256, const std::string& recording,
+             const std::vector<JudgedEntry>& entries, int64_t takenAt) override {
+    std::lock_guard lock(mutex_);
+    Taken taken;
+    {
+      SqliteTransaction transaction(db_);
+      if (auto before = entriesOfLocked(sha256)) {
+        taken.entries = std::move(*before);
+        return taken;
+      }
+      SqliteStatement(db_.handle(),
+                      "INSERT INTO recordings (sha256, body, taken_at) VALUES (?, ?, ?)")
+          .bind(1, sha256)
+          .bindBlob(2, recording)
+          .bind(3, takenAt)
+          .run();
+      const int64_t recordingId = lastId();
+      SqliteStatement entry(db_.handle(),
+                            "INSERT INTO entries (recording_id, score, name, rounds_passed, "
+                            "ended_at, taken_at) VALUES (?, ?, ?, ?, ?, ?)");
+      SqliteStatement round(db_.handle(),
+                            "INSERT INTO rounds (entry_id, round, shots, targets, hits, "
+                            "overall_percent, plates_percent, rabbits_percent, ducks_percent, "
+                            "passed) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+      for (const JudgedEntry& e : entries) {
+        entry.bind(1, recordingId)
+            .bind(2, int64_t{e.score})
+            .bind(3, e.name)
+            .bind(4, int64_t{e.roundsPassed})
+            .bind(5, static_cast<int64_t>(e.endedAt))
+            .bind(6, takenAt)
+            .run();
+        const int64_t entryId = lastId();
+        for (const RoundFigures& r : e.rounds) {
+          round.bind(1, entryId)
+              .bind(2, int64_t{r.round})
+              .bind(3, int64_t{r.shots})
+              .bind(4, int64_t{r.targets})
+              .bind(5, int64_t{r.hits})
+              .bind(6, int64_t{r.overallPercent})
+              .bind(7, int64_t{r.platesPercent})
+              .bind(8, int64_t{r.rabbitsPercent})
+              .bind(9, int64_t{r.ducksPercent})
+              .bind(10, int64_t{r.passed})
+              .run();
+        }
+      }
+      taken.entries = *entriesOfLocked(sha256);
+      transaction.commit();
+    }
+    taken.isNew = true;
+    return taken;
+  }
+
+  std::vector<StoredEntry> board(const BoardQuery& query) override {
+    std::lock_guard lock(mutex_);
+    SqliteStatement select(db_.handle(), "SELECT " + std::string(entryColumns) +
+                                             ", 0 FROM entries e WHERE e.taken_at >= ? ORDER BY "
+                                             "e.score DESC, e.id LIMIT ? OFFSET ?");
+    select.bind(1, query.since).bind(2, int64_t{query.limit}).bind(3, query.offset);
+    std::vector<StoredEntry> board;
+    while (select.step()) {
+      board.push_back(entryFrom(select));
+      // Ordered as the ranks go: the rank on this board is the place in it.
+      board.back().rank = query.offset + static_cast<int64_t>(board.size());
+    }
+    return board;
+  }
+
+  std::optional<StoredEntry> entry(int64_t id) override {
+    std::lock_guard lock(mutex_);
+    SqliteStatement select(db_.handle(), entrySelect("WHERE e.id = ?"));
+    select.bind(1, id);
+    if (!select.step()) return std::nullopt;
+    StoredEntry e = entryFrom(select);
+    select.reset();
+    SqliteStatement rounds(db_.handle(),
+                           "SELECT round, shots, targets, hits, overall_percent, plates_percent, "
+                           "rabbits_percent, ducks_percent, passed FROM rounds WHERE entry_id = ? "
+                           "ORDER BY round");
+    rounds.bind(1, id);
+    while (rounds.step()) {
+      RoundFigures r;
+      r.round = static_cast<int>(rounds.integer(0));
+      r.shots = static_cast<int>(rounds.integer(1));
+      r.targets = static_cast<int>(rounds.integer(2));
+      r.hits = static_cast<int>(rounds.integer(3));
+      r.overallPercent = static_cast<int>(rounds.integer(4));
+      r.platesPercent = static_cast<int>(rounds.integer(5));
+      r.rabbitsPercent = static_cast<int>(rounds.integer(6));
+      r.ducksPercent = static_cast<int>(rounds.integer(7));
+      r.passed = rounds.integer(8) != 0;
+      e.judged.rounds.push_back(r);
+    }
+    return e;
+  }
+
+  std::optional<std::string> recordingOf(int64_t id) override {
+    std::lock_guard lock(mutex_);
+    SqliteStatement select(db_.handle(),
+                           "SELECT r.body FROM recordings r JOIN entries e ON e.recording_id = "
+                           "r.id WHERE e.id = ?");
+    select.bind(1, id);
+    if (!select.step()) return std::nullopt;
+    std::string body = select.text(0);
+    select.reset();
+    return body;
+  }
+
+  bool reachable() override {
+    std::lock_guard lock(mutex_);
+    try {
+      SqliteStatement(db_.handle(), "SELECT COUNT(*) FROM schema_version").run();
+      return true;
+    } catch (const StoreUnavailable&) {
+      return false;
+    }
+  }
+
+ private:
+  std::optional<std::vector<StoredEntry>> entriesOfLocked(const std::string& sha256) {
+    SqliteStatement find(db_.handle(), "SELECT id FROM recordings WHERE sha256 = ?");
+    find.bind(1, sha256);
+    if (!find.step()) return std::nullopt;
+    const int64_t recordingId = find.integer(0);
+    find.reset();
+    SqliteStatement select(db_.handle(), entrySelect("WHERE e.recording_id = ? ORDER BY e.id"));
+    select.bind(1, recordingId);
+    std::vector<StoredEntry> entries;
+    while (select.step()) entries.push_back(entryFrom(select));
+    return entries;
+  }
+
+  int64_t lastId() {
+    SqliteStatement select(db_.handle(), "SELECT last_insert_rowid()");
+    select.step();
+    const int64_t id = select.integer(0);
+    select.reset();
+    return id;
+  }
+
+  std::mutex mutex_;
+  SqliteConnection db_;
+};
+
+}  // namespace
+
+std::unique_ptr<Store> openSqliteStore(const std::filesystem::path& file) {
+  return std::make_unique<SqliteStore>(file);
+}
+
+}  // namespace hall

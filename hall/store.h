@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Where the hall keeps what it has taken: each recording, named by its SHA-256, with the
+// entries its replay gave. One interface for every kind of store, so that the same tests
+// hold each of them.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "hall/judged_entry.h"
+
+namespace hall {
+
+// The store cannot answer now (locked too long, a disk that fails, a server gone): the
+// request may be made again later.
+class StoreUnavailable : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct StoredEntry {
+  int64_t id = 0;
+  int64_t rank = 0;     // on the board of all time (on a period's board: on that board)
+  int64_t takenAt = 0;  // seconds since 1970, when the hall took its recording
+  JudgedEntry judged;   // its rounds only where one entry is asked for
+};
+
+// What the board shows: entries taken since a time, best first, an equal score after the
+// one taken earlier (the record table's own rule).
+struct BoardQuery {
+  int64_t since = 0;  // seconds since 1970
+  int limit = 20;
+  int64_t offset = 0;
+};
+
+struct Taken {
+  std::vector<StoredEntry> entries;  // in the order they were played
+  bool isNew = false;                // false: the recording had been taken before
+};
+
+class Store {
+ public:
+  virtual ~Store() = default;
+
+  // The entries of the recording with this SHA-256, if it has been taken.
+  virtual std::optional<std::vector<StoredEntry>> entriesOf(const std::string& sha256) = 0;
+  // The recording and its entries stored in one transaction, or nothing at all; where the
+  // same recording was taken meanwhile, its entries as they were.
+  virtual Taken take(const std::string& sha256, const std::string& recording,
+                     const std::vector<JudgedEntry>& entries, int64_t takenAt) = 0;
+  virtual std::vector<StoredEntry> board(const BoardQuery& query) = 0;
+  // One entry with its rounds.
+  virtual std::optional<StoredEntry> entry(int64_t id) = 0;
+  // The recording an entry came from, as it was sent.
+  virtual std::optional<std::string> recordingOf(int64_t id) = 0;
+  // Whether the store answers at all.
+  virtual bool reachable() = 0;
+};
+
+// The store a --db URL names: "sqlite:PATH". Throws std::invalid_argument for a URL of no
+// known kind, StoreUnavailable where it cannot be opened.
+std::unique_ptr<Store> openStore(const std::string& url);
+
+}  // namespace hall

@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "hall/submission.h"
+
+#include <exception>
+#include <future>
+#include <iostream>
+#include <memory>
+
+#include "hall/entry_json.h"
+#include "hall/sha256.h"
+
+namespace hall {
+namespace {
+
+Answer entriesAnswer(int status, const std::vector<StoredEntry>& entries) {
+  return Answer{status, "application/json", jsonText(entriesJson(entries))};
+}
+
+}  // namespace
+
+Answer lineAnswer(int status, const std::string& line) {
+  return Answer{status, "text/plain; charset=utf-8", line + "\n"};
+}
+
+Answer SubmissionDesk::submit(const std::string& recording, const std::string& address,
+                              int64_t now) {
+  if (!rateLimit.allow(address)) return lineAnswer(429, "too many submissions: try again later");
+  const std::string sha256 = sha256Hex(recording);
+  try {
+    // Sending the same recording again is safe: it gets the answer it got, unreplayed.
+    if (auto before = store.entriesOf(sha256)) return entriesAnswer(200, *before);
+    auto job = std::make_shared<std::packaged_task<Verdict()>>(
+        [&recording, this] { return judgeRecording(recording, dataDirectory, limits); });
+    std::future<Verdict> judged = job->get_future();
+    if (!pool.submit([job] { (*job)(); }))
+      return lineAnswer(503, "every replay worker is busy: try again later");
+    const Verdict verdict = judged.get();
+    if (verdict.refusal) return lineAnswer(422, *verdict.refusal);
+    const Taken taken = store.take(sha256, recording, verdict.entries, now);
+    return entriesAnswer(taken.isNew ? 201 : 200, taken.entries);
+  } catch (const StoreUnavailable& e) {
+    // What failed is for the operator; the client learns only that it may try again.
+    std::cerr << "caza-hall: " << e.what() << "\n";
+    return lineAnswer(503, "the store is unavailable: try again later");
+  } catch (const std::exception& e) {
+    std::cerr << "caza-hall: " << e.what() << "\n";
+    return lineAnswer(500, "the hall failed to judge the recording");
+  }
+}
+
+}  // namespace hall

@@ -1,0 +1,290 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// ctest label: program
+// caza-hall over HTTP: the tests' recordings and a championship the bot plays are replayed
+// and ranked by what their replays reach; a recording sent again gets the same answer; a
+// recording that does not replay, or is no ranked championship, is refused in one line.
+#include "hall/tests/hall_server.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "frame/game.h"
+#include "frame/screens.h"
+#include "tests/hunter_bot.h"
+#include "tests/run_caza.h"
+
+namespace {
+
+using nlohmann::json;
+using testing_support::HallServer;
+
+std::string slurp(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string testRecording(const std::string& name) {
+  return slurp(std::filesystem::path(CAZA_SOURCE_DIR) / "tests" / "recordings" / name);
+}
+
+std::filesystem::path freshStore() {
+  return testing_support::scratchDir("hall") / "hall.sqlite";
+}
+
+// `text` with its first line starting `from` made to start `to` instead.
+std::string withLineChanged(std::string text, const std::string& from, const std::string& to) {
+  const size_t at = text.find("\n" + from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at + 1, from.size(), to);
+  return text;
+}
+
+// A whole championship the bot plays, recorded by the real program. The bot types its
+// name with keys, "q" here; the script then types `name` into the line instead, as a
+// browser's keyboard does, so that the name may hold characters no key gives.
+std::string botChampionship(const std::string& name) {
+  host::Machine m;
+  m.setDataDirectory(CAZA_BUILD_DIR);
+  EXPECT_FALSE(game::loadDataFiles(m));
+  game::Game g(m);
+  testing_support::HunterBot bot(g, "q");
+  m.setBackend(&bot);
+  try {
+    for (game::Screen s = game::Screen::StartUp; s != game::Screen::Exit && !bot.done();)
+      s = game::runScreen(g, s);
+  } catch (const host::QuitRequested&) {
+  }
+  const auto file = testing_support::scratchDir("bot") / "bot.caza";
+  // The name is the last thing typed: its key's last press and release.
+  std::string script = bot.script();
+  const size_t down = script.rfind("\ndown q\n");
+  const size_t up = script.rfind("\nup q\n");
+  EXPECT_TRUE(down != std::string::npos && up > down);
+  script.replace(up + 1, 4, "# the name typed");
+  script.replace(down + 1, 6, "text " + name);
+  const auto run = testing_support::runCaza(script + "units 64\n", "--record " + file.string());
+  EXPECT_EQ(run.exitStatus, 0) << run.errors;
+  return slurp(file);
+}
+
+json body(const httplib::Result& r) {
+  return json::parse(r->body);
+}
+
+TEST(HallServer, TheTestsRecordingsGiveTheEntriesTheirReplaysReach) {
+  struct Case {
+    const char* file;
+    int status;
+    const char* name;  // the entry's, or what the refusal says
+    int score;
+    int roundsPassed;
+  };
+  const std::vector<Case> cases = {
+      {"championship.caza", 201, "CAMPEON", 4985, 5},
+      {"fail_round1.caza", 201, "PEA", 115, 0},
+      {"esc_held.caza", 422, "no championship played to its end screen", 0, 0},
+      {"instructions.caza", 422, "no championship played to its end screen", 0, 0},
+      {"pause_resume.caza", 422, "no championship played to its end screen", 0, 0},
+      {"redefine.caza", 422, "no championship played to its end screen", 0, 0},
+  };
+  HallServer hall(freshStore());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const auto r = hall.submit(testRecording(c.file));
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->status, c.status) << r->body;
+    if (c.status != 201) {
+      EXPECT_EQ(r->body, std::string(c.name) + "\n");
+      continue;
+    }
+    const json entries = body(r)["entries"];
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0]["name"], c.name);
+    EXPECT_EQ(entries[0]["score"], c.score);
+    EXPECT_EQ(entries[0]["roundsPassed"], c.roundsPassed);
+  }
+}
+
+// The bot's championship, the tests' two and a copy of one that differs by a comment: the
+// board ranks them by score, the copy (an equal score) after the one taken before it; every
+// answer given again for the same bytes is the first one.
+TEST(HallServer, ChampionshipsRankByTheirReplayedScoresAndAreTakenOnce) {
+  const std::string hostileName = "<>&\"'";
+  const std::string bot = botChampionship(hostileName);
+  const std::string champion = testRecording("championship.caza");
+  const std::string copy = withLineChanged(champion, "at 1\n", "at 1\n# a copy\n");
+  const std::string failed = testRecording("fail_round1.caza");
+  HallServer hall(freshStore());
+
+  std::vector<json> taken;
+  for (const std::string* recording : {&failed, &champion, &bot, &copy}) {
+    const auto r = hall.submit(*recording);
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->status, 201) << r->body;
+    taken.push_back(body(r)["entries"][0]);
+    const auto again = hall.submit(*recording);
+    EXPECT_EQ(again->status, 200);
+    EXPECT_EQ(again->body, r->body) << "a recording sent twice is answered as the first time";
+  }
+  const json& botEntry = taken[2];
+  EXPECT_EQ(botEntry["name"], hostileName);
+  EXPECT_EQ(botEntry["roundsPassed"], 5);
+  EXPECT_GE(botEntry["score"], 2500 + 5 * 5 * 75);
+  EXPECT_EQ(taken[3]["score"], taken[1]["score"]);
+
+  // Best first; an equal score after the earlier one.
+  std::vector<json> expected = taken;
+  std::stable_sort(expected.begin(), expected.end(),
+                   [](const json& a, const json& b) { return a["score"] > b["score"]; });
+  const auto board = hall.client().Get("/api/v1/board?period=week&limit=10");
+  ASSERT_TRUE(board);
+  ASSERT_EQ(board->status, 200);
+  const json shown = body(board)["entries"];
+  ASSERT_EQ(shown.size(), expected.size());
+  for (size_t i = 0; i < shown.size(); ++i) {
+    EXPECT_EQ(shown[i]["id"], expected[i]["id"]) << "place " << i + 1;
+    EXPECT_EQ(shown[i]["rank"], i + 1);
+  }
+  // An answer gives the rank the entry has then: the copy, taken last, has its place.
+  const auto copyShown = std::find_if(shown.begin(), shown.end(),
+                                      [&](const json& e) { return e["id"] == taken[3]["id"]; });
+  ASSERT_NE(copyShown, shown.end());
+  EXPECT_EQ(taken[3]["rank"], (*copyShown)["rank"]);
+  const auto second = hall.client().Get("/api/v1/board?limit=1&offset=1");
+  EXPECT_EQ(body(second)["entries"][0]["id"], expected[1]["id"]);
+
+  // The page for people shows the name as it is, never as markup.
+  const auto page = hall.client().Get("/?period=month");
+  ASSERT_EQ(page->status, 200);
+  EXPECT_NE(page->body.find("<td>&lt;&gt;&amp;&quot;&#39;</td>"), std::string::npos) << page->body;
+  EXPECT_EQ(page->body.find(hostileName), std::string::npos);
+
+  const std::string id = std::to_string(botEntry["id"].get<int>());
+  const auto own = hall.client().Get("/api/v1/entries/" + id);
+  ASSERT_EQ(own->status, 200);
+  const json rounds = body(own)["rounds"];
+  ASSERT_EQ(rounds.size(), 5u);
+  for (const json& round : rounds) {
+    EXPECT_TRUE(round["passed"]);
+    EXPECT_LE(round["hits"], round["targets"]);
+    EXPECT_GE(round["overallPercent"], 75);
+  }
+  const auto recording = hall.client().Get("/api/v1/entries/" + id + "/recording");
+  ASSERT_EQ(recording->status, 200);
+  EXPECT_EQ(recording->body, bot) << "the recording comes back as it was sent";
+}
+
+TEST(HallServer, ARecordingWithOneKeyChangedIsRefusedAtTheCheckThatFails) {
+  const std::string original = testRecording("fail_round1.caza");
+  // The first press of the fire key made a press of the left arrow.
+  const std::string changed = withLineChanged(original, "down 57", "down 75");
+  const size_t changedAt = original.find("\ndown 57");
+  const int changedLine =
+      1 + static_cast<int>(std::count(original.begin(), original.begin() + changedAt + 1, '\n'));
+  HallServer hall(freshStore());
+  const auto r = hall.submit(changed);
+  ASSERT_TRUE(r);
+  ASSERT_EQ(r->status, 422) << r->body;
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(r->body, m,
+                                std::regex("^line (\\d+): the replay differs from "
+                                           "the recording at unit \\d+ ")))
+      << r->body;
+  const int line = std::stoi(m[1]);
+  EXPECT_GT(line, changedLine);
+  std::istringstream lines(changed);
+  std::string text;
+  for (int i = 0; i < line; ++i) std::getline(lines, text);
+  EXPECT_EQ(text.rfind("check ", 0), 0u) << "line " << line << " is " << text;
+  EXPECT_EQ(std::count(r->body.begin(), r->body.end(), '\n'), 1);
+}
+
+TEST(HallServer, HostileBodiesAreRefusedInOneLine) {
+  const std::string failed = testRecording("fail_round1.caza");
+  const std::string header = "# caza recording 1\n# round 1\n";
+  struct Case {
+    const char* what;
+    std::string body;
+    int status;
+    const char* says;
+  };
+  const std::vector<Case> cases = {
+      {"empty", "", 422, "not a recording"},
+      {"a plain script", "units 10\ntap enter\n", 422, "not a recording"},
+      {"bytes", std::string("\0\xff\xfe garbage\n", 13), 422, "line 1: "},
+      {"a line too long", header + std::string(5000, 'a') + "\nend\n", 422, "line 3: "},
+      {"cut short", header + "at 10\n", 422, "no 'end' line"},
+      {"a practice run", withLineChanged(failed, "# round 1", "# round 2"), 422,
+       "a practice run (from round 2) is not ranked"},
+      {"other data files", withLineChanged(failed, "# data DEDO.BIN 6", "# data DEDO.BIN 7"), 422,
+       "other data files"},
+      {"longer than three hours", header + "at 6300000\nend\n", 422,
+       "the recording plays longer than this hall replays"},
+      {"over 1 MB", std::string(1024 * 1024 + 1, '#'), 413, "larger than this hall takes"},
+  };
+  HallServer hall(freshStore());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto r = hall.submit(c.body);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, c.status);
+    EXPECT_NE(r->body.find(c.says), std::string::npos) << r->body;
+    EXPECT_EQ(std::count(r->body.begin(), r->body.end(), '\n'), 1) << r->body;
+  }
+  EXPECT_EQ(body(hall.client().Get("/api/v1/board"))["entries"].size(), 0u);
+}
+
+TEST(HallServer, TheBoardAndTheEntriesRefuseWhatTheyDoNotHave) {
+  HallServer hall(freshStore());
+  const std::vector<std::pair<std::string, int>> cases = {
+      {"/api/v1/board?period=year", 400},
+      {"/api/v1/board?limit=0", 400},
+      {"/api/v1/board?limit=101", 400},
+      {"/api/v1/board?limit=1e3", 400},
+      {"/api/v1/board?offset=-1", 400},
+      {"/api/v1/entries/1", 404},
+      {"/api/v1/entries/1/recording", 404},
+      {"/api/v1/entries/x", 404},
+      {"/api/v1/entries/99999999999999999999", 404},
+      {"/healthz", 200},
+  };
+  for (const auto& [path, status] : cases) {
+    const auto r = hall.client().Get(path);
+    ASSERT_TRUE(r) << path;
+    EXPECT_EQ(r->status, status) << path << ": " << r->body;
+  }
+}
+
+TEST(HallServer, EachAddressSubmitsAtMostItsShareAMinute) {
+  HallServer hall(freshStore(), {"--submissions-per-minute", "2"});
+  EXPECT_EQ(hall.submit("")->status, 422);
+  EXPECT_EQ(hall.submit("")->status, 422);
+  EXPECT_EQ(hall.submit("")->status, 429);
+  EXPECT_EQ(hall.client().Get("/api/v1/board")->status, 200) << "reading is not limited";
+}
+
+TEST(HallServer, TheStoreKeepsItsEntriesForTheNextStart) {
+  const auto store = freshStore();
+  std::string first;
+  {
+    HallServer hall(store);
+    const auto r = hall.submit(testRecording("fail_round1.caza"));
+    ASSERT_EQ(r->status, 201);
+    first = r->body;
+  }
+  HallServer again(store);
+  const auto r = again.submit(testRecording("fail_round1.caza"));
+  EXPECT_EQ(r->status, 200);
+  EXPECT_EQ(r->body, first);
+}
+
+}  // namespace
