@@ -116,12 +116,14 @@ fi
 
 # ---- the program tests, against caza.exe ---------------------------------------------------
 # Every test labelled `program` (the X window's are `window`: the window's own test below
-# stands for them), but those that copy or start the native program itself, and the
-# recordings and golden runs that were replayed above.
-native_only='StartUp|HostileInput|Documentation|Recordings|Golden'
+# stands for them), but those that copy or start the native program itself, the recordings
+# and golden runs that were replayed above, the hall of fame (a server of the native build
+# alone), and those that place the settings and the save folder through XDG's variables,
+# which Windows does not read.
+native_only='(StartUp|HostileInput|Documentation|Recordings|Golden|HallServer)\..*|SavedGame\.SaveByDefault.*'
 echo "The program tests against caza.exe:"
 if ! (cd "$native" && CAZA_PROGRAM=$program ctest -j"$jobs" --output-on-failure \
-        -L '^program$' -E "^($native_only)\\." >"$work/ctest.log" 2>&1); then
+        -L '^program$' -E "^($native_only)$" >"$work/ctest.log" 2>&1); then
   cat "$work/ctest.log"
   fail "program tests under Wine"
 else
