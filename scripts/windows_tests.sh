@@ -222,7 +222,8 @@ fi
 # The dates of its entries: the sources' time, not the build's.
 epoch=${SOURCE_DATE_EPOCH:-$(git -C "$source_dir" log -1 --format=%ct)}
 expected_date=$(TZ=UTC date -d "@$epoch" '+%Y-%m-%d %H:%M')
-dates=$(TZ=UTC unzip -l "$zip_file" | awk '$2 ~ /^[0-9][0-9][0-9][0-9]-[0-9]/ { print $2, $3 }' | sort -u)
+dates=$(TZ=UTC unzip -l "$zip_file" |
+        awk '$2 ~ /^[0-9][0-9][0-9][0-9]-[0-9]/ { print $2, $3 }' | sort -u)
 if [ "$dates" = "$expected_date" ]; then
   echo "  every entry is dated $expected_date, the last commit's time"
 else
