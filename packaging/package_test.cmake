@@ -5,10 +5,13 @@
 #     git tracks or would track, or without git the tree less its build folders) are copied
 #     into a fresh OUT/caza and `dpkg-buildpackage -us -uc -b` runs there. The work tree is
 #     left untouched.
+#     The package, unpacked, passes the autopkgtest of debian/tests/ (its program
+#     replays the recordings headless with every check).
 #  2. The cpack .deb, made twice in the build tree dh left, the built files' times changed
 #     in between: both runs must make the same bytes; every file in it must have the time
 #     SOURCE_DATE_EPOCH, in sorted order; neither the package nor the program as built may
-#     name the source or build folder.
+#     name the source or build folder. It is another version than the Debian source
+#     package's: two different packages never share a name and version.
 # lintian must report no error and no warning on either, but initial-upload-closes-no-bugs:
 # the first upload closes the bug that announces the package in Debian, whose number only
 # the publisher will have.
@@ -112,6 +115,15 @@ if(NOT changes)
 endif()
 lintian(${changes})
 
+# The autopkgtest, on the package unpacked: its program finds its data beside it.
+file(GLOB debian_package ${OUT}/caza_*.deb)
+set(debian_unpacked ${OUT}/debian-unpacked)
+run("unpacking ${debian_package}" ${OUT} dpkg-deb -x ${debian_package} ${debian_unpacked})
+file(MAKE_DIRECTORY ${OUT}/autopkgtest)
+run("debian/tests/replay-recordings" ${tree}
+    ${CMAKE_COMMAND} -E env CAZA_PROGRAM=${debian_unpacked}/usr/games/caza
+    AUTOPKGTEST_TMP=${OUT}/autopkgtest sh debian/tests/replay-recordings)
+
 # ---- 2. the cpack .deb, in dh's build tree --------------------------------------------------
 file(GLOB build ${tree}/obj-*)
 if(NOT IS_DIRECTORY "${build}")
@@ -141,6 +153,13 @@ file(TOUCH ${built})
 make_package(package second)
 if(NOT first STREQUAL second)
   message(FATAL_ERROR "two cpack runs on the same build made different packages")
+endif()
+execute_process(COMMAND dpkg-deb -f ${package} Version OUTPUT_VARIABLE cpack_version
+                OUTPUT_STRIP_TRAILING_WHITESPACE)
+execute_process(COMMAND dpkg-deb -f ${debian_package} Version OUTPUT_VARIABLE debian_version
+                OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(cpack_version STREQUAL debian_version)
+  message(FATAL_ERROR "the cpack package has the Debian source package's version ${debian_version}")
 endif()
 
 execute_process(COMMAND dpkg-deb --fsys-tarfile ${package}

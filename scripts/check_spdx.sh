@@ -8,9 +8,8 @@
 #   (pictures, data, fuzz seeds), the fuzzers' seed corpus (inputs, not source), LICENSE,
 #   Debian's copyright, changelog and source format (formats of their own), the recordings
 #   (their first line is the format header, and their header takes no other line), the
-#   golden runs' manifest (a list of sums), caza-keymap.6 (a one-line .so link, which
-#   man-db recognises by its first line) and the Windows zip's notes for players
-#   (LEEME.txt, README.txt: the licence is named in their text).
+#   golden runs' manifest (a list of sums) and the Windows zip's notes for players
+#   (LEEME.txt.in, README.txt.in: the licence is named in their text).
 # Usage: scripts/check_spdx.sh [SOURCE_DIR]. Names each file without one; fails if any.
 set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"
@@ -28,8 +27,8 @@ for f in "${files[@]}"; do
   case $f in
     *.md | *.json | *.webmanifest | LICENSE | fuzz/corpus/* | debian/copyright | \
       debian/changelog | debian/source/format | tests/recordings/*.caza | \
-      tests/golden/manifest.txt | packaging/caza-keymap.6 | packaging/windows/LEEME.txt | \
-      packaging/windows/README.txt) continue ;;
+      tests/golden/manifest.txt | packaging/windows/LEEME.txt.in | packaging/windows/README.txt.in)
+      continue ;;
   esac
   grep -Iq . "$f" || continue  # binary (or empty)
   top=$(head -n 2 "$f")

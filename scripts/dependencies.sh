@@ -26,11 +26,12 @@ caza_arch_packages=(gcc cmake make pkgconf sdl2 libpng nlohmann-json cli11 gtest
 # that of the release's own clang, whichever version it is) build the fuzz targets, and a
 # virtual X server with xdotool runs the window tests, with openbox to frame the window and
 # the X tools xprop and xwininfo to measure it; the MinGW-w64 cross compiler and Wine build
-# and test the Windows version (ImageMagick compares its window with the headless picture).
-# Each is skipped, saying so, where it is missing.
+# and test the Windows version (zip packs it and unzip reads it back; ImageMagick compares
+# its window with the headless picture). Each is skipped, saying so, where it is missing.
 caza_debian_test_packages=(appstream desktop-file-utils groff-base lintian dpkg-dev file
                            debhelper build-essential clang libclang-rt-dev xvfb xdotool
-                           openbox x11-utils g++-mingw-w64-x86-64-posix wine64 imagemagick)
+                           openbox x11-utils g++-mingw-w64-x86-64-posix wine64 imagemagick
+                           zip unzip)
 caza_fedora_test_packages=(appstream desktop-file-utils groff-base clang compiler-rt
                            xorg-x11-server-Xvfb xdotool openbox xprop xwininfo)
 caza_arch_test_packages=(appstream desktop-file-utils groff clang compiler-rt xorg-server-xvfb

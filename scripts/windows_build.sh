@@ -180,7 +180,7 @@ cmake --build "$native_dir" -j"$jobs" --target make_dedo make_teclaint make_icon
 PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig PKG_CONFIG_SYSROOT_DIR= \
   cmake -S "$source_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCAZA_TESTS=OFF -DCAZA_HOST_TOOLS_DIR="$native_dir" \
-  -DCAZA_WINDOWS_LICENCES="$prefix/licences" >/dev/null
+  -DCAZA_WINDOWS_LICENCES="$prefix/licences" -DCAZA_WINDOWS_SOURCES="$prefix/sources.txt" >/dev/null
 PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig cmake --build "$build_dir" -j"$jobs"
 # The Windows twins keep to the layers as this build links them.
 bash "$source_dir/scripts/check_layers.sh" "$source_dir" "$build_dir/layers.txt"

@@ -8,9 +8,14 @@
 # - the program tests of the native build's test suite, run against caza.exe;
 # - a folder named with Ñ and accents as the save folder;
 # - scripts named after Windows's devices (nul.caza, aux.caza...) refused as no regular file;
+# - the zip: its files, its notes in UTF-8 with CRLF, its entries' dates, the exe's header
+#   and manifest; a portable copy (portable.txt) keeps to its own folder;
 # - the window under a virtual X server: the menu shows as the headless run draws it, F12
 #   saves it into the Pictures folder, a key starts a round, and closing the window ends
-#   the program with status 0.
+#   the program with status 0;
+# - a window run that fails, started as from Explorer, says why in a message box; at 192
+#   DPI the window is sized in the display's pixels;
+# - a second build, in another folder, makes the same zip byte for byte.
 # Skipped, saying so, where Wine or the Windows build is missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -75,6 +80,36 @@ failures=0
 fail() {
   echo "FAILED: $*"
   failures=$((failures + 1))
+}
+
+# no_window_tools: true, saying so, where there is no virtual X server or no xdotool.
+no_window_tools() {
+  if ! command -v xdotool >/dev/null || [ -z "$xvfb_pid" ]; then
+    echo "  skipped: Xvfb or xdotool is missing"
+    return 0
+  fi
+  return 1
+}
+# window_named PATTERN PID: the id of the first X window whose name matches PATTERN, once
+# one shows (within a minute), while the process PID runs; empty if none does.
+window_named() {
+  local n window=
+  for n in $(seq 300); do
+    window=$(xdotool search --name "$1" 2>/dev/null | head -n1) || true
+    [ -n "$window" ] && break
+    kill -0 "$2" 2>/dev/null || break
+    sleep 0.2
+  done
+  echo "$window"
+}
+# ended PID: waits up to ten seconds for the process PID to end; fails if it still runs.
+ended() {
+  local n
+  for n in $(seq 100); do
+    kill -0 "$1" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  return 1
 }
 
 # The program as the native test suite starts it: one executable file.
@@ -172,6 +207,68 @@ for name in nul.caza nul.txt aux.caza com1.caza; do
   done
 done
 cd "$source_dir"
+
+# ---- the zip ---------------------------------------------------------------------------
+# What a player unpacks: the programs, the data, the notes and manual as Notepad reads
+# them (UTF-8, CRLF; the Spanish one with a BOM), the keyboard map, the licences.
+echo "The zip:"
+zip_file=$(ls "$windows"/caza-*-windows-x64.zip)
+zip_name=$(basename "$zip_file" .zip)
+expected_entries="CHANGELOG.txt DEDO.BIN LEEME.txt MANUAL.txt README.txt caza-keymap.exe caza.exe
+keymap.txt licences/CLI11.txt licences/SDL2.txt licences/caza.txt licences/gcc-runtime.txt
+licences/libpng.txt licences/mingw-w64.txt licences/nlohmann-json.txt licences/sources.txt
+licences/zlib.txt locale/es/LC_MESSAGES/caza.mo teclaint.bin"
+entries=$(unzip -Z1 "$zip_file" | sed "s|^$zip_name/||" | tr '\n' ' ' | sed 's/ $//')
+if [ "$entries" = "$(echo $expected_entries)" ]; then
+  echo "  $(basename "$zip_file") holds $(echo "$entries" | wc -w) files, as it should"
+else
+  fail "the zip holds: $entries"
+fi
+unzip -q "$zip_file" -d "$work/unzipped"
+unzipped=$work/unzipped/$zip_name
+for note in LEEME.txt README.txt MANUAL.txt CHANGELOG.txt; do
+  file=$unzipped/$note
+  lines=$(wc -l <"$file")
+  crlf=$(grep -c $'\r$' "$file" || true)
+  if [ "$lines" -eq 0 ] || [ "$crlf" -ne "$lines" ]; then
+    fail "$note: $crlf of its $lines lines end in CRLF"
+  elif ! iconv -f UTF-8 -t UTF-8 "$file" >/dev/null 2>&1; then
+    fail "$note is not UTF-8"
+  else
+    echo "  $note: $lines lines, each ending in CRLF, in UTF-8"
+  fi
+done
+if [ "$(head -c 3 "$unzipped/LEEME.txt" | od -An -tx1 | tr -d ' ')" = efbbbf ] &&
+   grep -q "récords" "$unzipped/LEEME.txt" && grep -q "portable.txt" "$unzipped/LEEME.txt" &&
+   grep -q "F10" "$unzipped/README.txt" && grep -q "Keep records and keys" "$unzipped/README.txt"
+then
+  echo "  LEEME.txt starts with a BOM and speaks Spanish with its accents; both name F10's switch"
+else
+  fail "LEEME.txt has no BOM or lacks its accents, or the notes do not name F10's switch"
+fi
+# The dates of its entries: the sources' time, not the build's.
+epoch=${SOURCE_DATE_EPOCH:-$(git -C "$source_dir" log -1 --format=%ct)}
+expected_date=$(TZ=UTC date -d "@$epoch" '+%Y-%m-%d %H:%M')
+dates=$(TZ=UTC unzip -l "$zip_file" |
+        awk '$2 ~ /^[0-9][0-9][0-9][0-9]-[0-9]/ { print $2, $3 }' | sort -u)
+if [ "$dates" = "$expected_date" ]; then
+  echo "  every entry is dated $expected_date, the last commit's time"
+else
+  fail "the zip's entries are dated $dates, not $expected_date"
+fi
+# The exe carries no link time and declares per-monitor DPI awareness.
+pe_header=$(x86_64-w64-mingw32-objdump -p "$windows/caza.exe" 2>/dev/null || true)
+pe_time=$(echo "$pe_header" | sed -n 's/^Time\/Date[[:space:]]*//p')
+if [ "$pe_time" = "Thu Jan  1 00:00:00 1970" ]; then
+  echo "  caza.exe has no link time in its header"
+else
+  fail "caza.exe's header has the time $pe_time"
+fi
+if grep -q "PerMonitorV2" "$windows/caza.exe" && [[ $pe_header == *"(Windows GUI)"* ]]; then
+  echo "  caza.exe is a windowed program whose manifest asks for per-monitor DPI awareness"
+else
+  fail "caza.exe is no windowed program, or its manifest declares no DPI awareness"
+fi
 
 # ---- the window, under a virtual X server ----------------------------------------------
 window_test() {
@@ -279,6 +376,144 @@ window_test() {
 }
 echo "The window under Wine:"
 window_test
+
+# ---- a portable copy ---------------------------------------------------------------------
+# portable.txt beside caza.exe: the settings and the records are read from that folder,
+# not %APPDATA%. A damaged records file there is set aside as it is read, and a settings
+# line that cannot be read is named with its file; closing the window ends it.
+portable_test() {
+  no_window_tools && return 0
+  local portable=$work/portable
+  cp -r "$unzipped" "$portable"
+  : >"$portable/portable.txt"
+  echo "not a save file" >"$portable/records-and-keys.txt"
+  echo "volume=loud" >"$portable/settings.ini"
+  local appdata
+  appdata=$("$wine" winepath -u "$("$wine" cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r')" \
+            2>/dev/null | tr -d '\r')
+  rm -rf "$appdata/caza"
+  "$wine" "$portable/caza.exe" --save >"$work/portable.log" 2>&1 &
+  local game=$! window
+  window=$(window_named '^CAMPEONATO RURAL DE CAZA' "$game")
+  if [ -n "$window" ]; then
+    xdotool windowfocus --sync "$window" 2>/dev/null || true
+    xdotool key alt+F4
+  fi
+  ended "$game" || kill "$game" 2>/dev/null || true
+  wait "$game" 2>/dev/null || true
+  if [ -f "$portable/records-and-keys.txt.damaged" ] &&
+     grep -q "settings.ini" "$work/portable.log" && [ -n "$appdata" ] &&
+     [ ! -e "$appdata/caza" ]; then
+    echo "  the records and the settings are read beside caza.exe; %APPDATA%\\caza is untouched"
+  else
+    cat "$work/portable.log"
+    ls -la "$portable" "$appdata"
+    fail "a portable copy"
+  fi
+}
+echo "A portable copy:"
+portable_test
+
+# ---- a failure nobody would read ---------------------------------------------------------
+# Started as Explorer starts it (tests/windows/explorer_start.c: no console, no standard
+# handles), a window run that fails shows why in a message box, and ends once it is
+# closed; a headless run never waits for one. Started from a shell (every run above), its
+# messages go there and no box opens.
+failure_box_test() {
+  if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null || [ -z "$xvfb_pid" ] ||
+     ! command -v x86_64-w64-mingw32-gcc-posix >/dev/null; then
+    echo "  skipped: Xvfb, xdotool or the cross compiler is missing"
+    return 0
+  fi
+  local starter=$work/explorer_start.exe
+  x86_64-w64-mingw32-gcc-posix -municode -mwindows -O2 -Wall -o "$starter" \
+    "$source_dir/tests/windows/explorer_start.c"
+  local status=0
+  timeout 60 "$wine" "$starter" "$windows/caza.exe" --headless --script 'Z:\nonexistent' \
+    >/dev/null 2>&1 || status=$?
+  if [ "$status" -eq 2 ]; then
+    echo "  a failing headless run ends at once, without a box (status 2)"
+  else
+    fail "a failing headless run started as from Explorer ended with status $status"
+  fi
+  "$wine" "$starter" "$windows/caza.exe" --data 'Z:\nonexistent' >/dev/null 2>&1 &
+  local game=$! box
+  box=$(window_named '^CAMPEONATO RURAL DE CAZA$' "$game")
+  if [ -z "$box" ]; then
+    kill "$game" 2>/dev/null || true
+    fail "a window run that fails, started as from Explorer, showed no message box"
+    return 0
+  fi
+  import -window "$box" "$windows/failure-box.png" 2>/dev/null || true
+  xdotool windowfocus --sync "$box" 2>/dev/null || true
+  xdotool key Return
+  if ! ended "$game"; then
+    kill "$game" 2>/dev/null || true
+    fail "closing the message box did not end the program"
+    return 0
+  fi
+  status=0
+  wait "$game" || status=$?
+  if [ "$status" -eq 1 ]; then
+    echo "  a window run without its data shows why in a box, and ends with status 1 once it closes"
+  else
+    fail "after its message box, the program ended with status $status"
+  fi
+}
+echo "A failure nobody would read:"
+failure_box_test
+
+# ---- a display scaled to 200 % -------------------------------------------------------------
+# At 192 DPI (Wine's LogPixels) the window is still sized in the display's own pixels:
+# --scale 2 is 640x480 of them, not enlarged.
+dpi_test() {
+  no_window_tools && return 0
+  local key='HKCU\Control Panel\Desktop'
+  # Wine reads the DPI as its processes start: a server of its own starts them anew.
+  "$wine" reg add "$key" /v LogPixels /t REG_DWORD /d 192 /f >/dev/null 2>&1
+  "$wineserver" -k 2>/dev/null || true
+  "$wineserver" -p 2>/dev/null || true
+  "$program" --scale 2 >"$work/dpi.log" 2>&1 &
+  local game=$! window
+  window=$(window_named '^CAMPEONATO RURAL DE CAZA' "$game")
+  local size=
+  if [ -n "$window" ]; then
+    sleep 2
+    size=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
+  fi
+  kill "$game" 2>/dev/null || true
+  wait "$game" 2>/dev/null || true
+  "$wine" reg delete "$key" /v LogPixels /f >/dev/null 2>&1
+  "$wineserver" -k 2>/dev/null || true
+  "$wineserver" -p 2>/dev/null || true
+  if [ "$size" = 640x480 ]; then
+    echo "  at 192 DPI, --scale 2 is a window of 640x480 pixels"
+  else
+    cat "$work/dpi.log"
+    fail "at 192 DPI, the window of --scale 2 is '$size', not 640x480"
+  fi
+}
+echo "A display scaled to 200 %:"
+dpi_test
+
+# ---- the same zip from another build -------------------------------------------------------
+# The sources built again in another folder make the same zip, byte for byte (set
+# CAZA_WINDOWS_SECOND_BUILD=0 to leave this out: it builds the game once more).
+echo "The same zip from another build:"
+if [ "${CAZA_WINDOWS_SECOND_BUILD:-1}" = 0 ]; then
+  echo "  skipped (CAZA_WINDOWS_SECOND_BUILD=0)"
+else
+  again=$windows-again
+  rm -rf "$again"
+  if CAZA_JOBS=$jobs "$source_dir/scripts/windows_build.sh" "$again" >"$work/again.log" 2>&1 &&
+     cmp "$zip_file" "$again/$(basename "$zip_file")"; then
+    echo "  $(basename "$zip_file") from $again is the same: $(sha256sum <"$zip_file" | cut -c1-16)"
+    rm -rf "$again"
+  else
+    tail -20 "$work/again.log"
+    fail "a second build made another zip (both are kept: $zip_file, $again)"
+  fi
+fi
 
 if [ "$failures" -gt 0 ]; then
   echo "Windows tests: $failures failed."

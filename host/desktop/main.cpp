@@ -10,6 +10,7 @@
 
 #include "frame/screens.h"
 #include "host/desktop/command_line.h"
+#include "host/desktop/error_line_keeper.h"
 #include "host/desktop/runs.h"
 #include "host/entry/saved_game_copy.h"
 #include "host/files/save_file.h"
@@ -20,6 +21,7 @@
 #include "host/machine/saved_game.h"
 #include "host/machine/stop_signals.h"
 #include "host/machine/utf8_path.h"
+#include "host/platform/console.h"
 #include "host/present/notices.h"
 #if CAZA_WINDOW
 #include "host/sdl/x11_window_loss.h"
@@ -61,12 +63,8 @@ entry::SavedGameKeeper saveFileKeeper(const std::filesystem::path& file) {
       });
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  host::takeProcessSignals();
-  host::startMessages();
-  desktop::Options o;
+// Everything the program does, once main has given its messages somewhere to go.
+int play(int argc, char** argv, desktop::Options& o) {
   if (auto status = desktop::readCommandLine(argc, argv, o, desktop::readKeptSettings))
     return *status;
 
@@ -123,5 +121,26 @@ int main(int argc, char** argv) {
 #if CAZA_WINDOW
   host::setLastWordsOnConnectionLoss(nullptr);  // the game they would look at is gone
 #endif
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  host::takeProcessSignals();
+  const bool heard = host::platform::connectToConsole();
+  host::startMessages();
+  // Where nobody reads standard error (caza.exe started from Explorer), the line that says
+  // why the window's run failed is shown in a box too: a headless run has no player to
+  // close one, and must never wait for one.
+  std::optional<desktop::ErrorLineKeeper> errors;
+  if (!heard) errors.emplace(std::cerr);
+  desktop::Options o;
+  const int status = play(argc, argv, o);
+  if (errors && status != 0 && !o.headless && !errors->lastLine().empty()) {
+    const std::string line = errors->lastLine();
+    errors.reset();
+    host::platform::showFailureBox(line.rfind("caza: ", 0) == 0 ? line.substr(6) : line);
+  }
   return status;
 }

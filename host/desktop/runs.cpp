@@ -15,7 +15,6 @@
 #include "host/machine/messages.h"
 #include "host/machine/state_hash.h"
 #include "host/machine/utf8_path.h"
-#include "host/platform/console.h"
 #include "host/platform/native_files.h"
 #include "host/present/notices.h"
 #include "host/recording/recorder.h"
@@ -169,7 +168,6 @@ int runWindow(const Options& o, host::Machine& machine, game::Game& game,
   if (o.replay) {
     if (auto status = prepareScript(o, *o.replay, game, hooks, source)) return *status;
   }
-  host::platform::releaseLoneConsole();
   host::SdlOptions options;
   static_cast<host::Settings&>(options) = o.settings;
   options.keepSettings = [](const host::Settings& now, const host::SettingSet& changed) {
@@ -208,11 +206,15 @@ int runWindow(const Options& o, host::Machine& machine, game::Game& game,
   return playOn(o, machine, game, hooks, replay->backend(), &source);
 }
 
+// A portable copy keeps its settings and records beside the program, not in the user's
+// folders.
 std::optional<std::filesystem::path> userDataFolder() {
+  if (auto portable = host::platform::portableFolder()) return portable;
   return host::sdlUserDataFolder();
 }
 
 std::filesystem::path settingsFile() {
+  if (auto portable = host::platform::portableFolder()) return *portable / host::settingsFileName;
   const std::filesystem::path folder = host::platform::configFolder();
   if (folder.empty()) return {};
   return folder / host::settingsFolderName / host::settingsFileName;

@@ -3,6 +3,10 @@
 
 namespace host::platform {
 
-void releaseLoneConsole() {}
+bool connectToConsole() {
+  return true;
+}
+
+void showFailureBox(const std::string&) {}
 
 }  // namespace host::platform

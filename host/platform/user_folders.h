@@ -4,6 +4,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,12 @@ std::vector<std::filesystem::path> picturesFolders();
 // from the root), else ~/.config; on Windows the roaming application data folder. Empty when
 // the system names none.
 std::filesystem::path configFolder();
+
+// The folder a portable copy keeps its settings and records in: on Windows the program's
+// own, when a file named `portableMarker` stands beside caza.exe (as in a copy carried on
+// a USB stick); otherwise none, and they go into the user's folders.
+inline constexpr const char* portableMarker = "portable.txt";
+std::optional<std::filesystem::path> portableFolder();
 
 // `when` in the user's time zone.
 std::tm localTime(std::time_t when);

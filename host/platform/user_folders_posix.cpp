@@ -39,6 +39,11 @@ std::filesystem::path configFolder() {
   return {};
 }
 
+// Only the Windows zip is carried from machine to machine as it is.
+std::optional<std::filesystem::path> portableFolder() {
+  return std::nullopt;
+}
+
 std::tm localTime(std::time_t when) {
   std::tm local{};
   localtime_r(&when, &local);

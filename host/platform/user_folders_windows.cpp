@@ -5,6 +5,7 @@
 #include <knownfolders.h>
 #include <shlobj.h>
 
+#include "host/machine/data_directory.h"
 #include "host/platform/user_folders.h"
 
 namespace host::platform {
@@ -27,6 +28,13 @@ std::filesystem::path configFolder() {
   }
   ::CoTaskMemFree(roaming);
   return folder;
+}
+
+std::optional<std::filesystem::path> portableFolder() {
+  const auto self = programDirectory();
+  std::error_code ec;
+  if (self && std::filesystem::is_regular_file(*self / portableMarker, ec)) return *self;
+  return std::nullopt;
 }
 
 std::tm localTime(std::time_t when) {
