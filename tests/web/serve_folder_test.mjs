@@ -8,7 +8,7 @@
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import { once } from 'node:events';
-import { mkdirSync, mkdtempSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, rmSync, symlinkSync, utimesSync, writeFileSync } from 'node:fs';
 import { connect } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -40,6 +40,10 @@ before(async () => {
   symlinkSync(join(scratch, 'outside', 'secret.txt'), join(site, 'out.txt'));
   symlinkSync(join(scratch, 'outside'), join(site, 'outside'));
   symlinkSync(join(scratch, 'outside', 'secret.txt'), join(site, 'same.html.br'));
+  // The copy must look no older than its file, or the server passes it over for the plain
+  // file whatever its link: the two were written within the file system's tick, or not.
+  const later = new Date(Date.now() + 60_000);
+  utimesSync(join(scratch, 'outside', 'secret.txt'), later, later);
   served = await serveFolder(site, 0, { idleMilliseconds });
   servedPort = Number(new URL(served.url).port);
   program = spawn(process.execPath, ['serve_folder.mjs', site, '0'],
