@@ -32,7 +32,7 @@ expect() {
   fi
 }
 cd "$work"
-expect "--save --save-dir" _caza caza --sa
+expect "--save --save-by-default --save-dir" _caza caza --sa
 expect "--scale --scaling" _caza caza --scal
 expect "exact" _caza caza --scaling e
 expect "crt plain" _caza caza --look ""
