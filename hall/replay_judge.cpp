@@ -6,6 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "frame/rules_version.h"
 #include "frame/screens.h"
 #include "hall/bounded_backend.h"
 #include "hall/championship_watch.h"
@@ -30,6 +31,11 @@ std::string atLine(int line, const std::string& why) {
 std::optional<std::string> refusalBeforePlay(const run::ScriptCheck& check) {
   if (check.fault) return atLine(check.fault->line, check.fault->message);
   if (!check.recording) return "not a recording: its first line must be \"# caza recording 1\"";
+  // The board ranks the games of one version of the rules, this hall's.
+  if (check.otherRules) {
+    return "made with rules " + std::to_string(*check.otherRules) + "; this hall judges rules " +
+           std::to_string(game::rulesVersion);
+  }
   if (check.otherDataFile) return run::otherDataFilesMessage(*check.otherDataFile);
   if (check.recording->practice || check.recording->firstRound != 1) {
     return "a practice run (from round " + std::to_string(check.recording->firstRound) +

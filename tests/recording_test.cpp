@@ -84,6 +84,7 @@ TEST(Recording, BadInputIsRefusedWithItsLineAndNothingIsWritten) {
        "not a line of a recording's header"},
       {"bad round", "# caza recording 1\n# round 6\nend\n", 2, "a round from 1 to 5"},
       {"bad data hash", "# caza recording 1\n# data DEDO.BIN xyz\nend\n", 2, "16 hex digits"},
+      {"bad rules", "# caza recording 1\n# rules 0\nend\n", 2, "a rules version"},
       {"after the end", std::string(header) + "end\nat 5\n", 5, "nothing may follow 'end'"},
       {"char unknown", std::string(header) + "char Ú\nend\n", 4, "'char' needs bs, enter"},
       {"text unknown", std::string(header) + "text Ω\nend\n", 4, "cannot type the character"},
@@ -105,11 +106,24 @@ TEST(Recording, BadInputIsRefusedWithItsLineAndNothingIsWritten) {
   }
 }
 
-TEST(Recording, MadeWithOtherDataFilesIsRefused) {
-  const auto run = runCaza("# caza recording 1\n# data DEDO.BIN 0000000000000000\nend\n");
-  EXPECT_EQ(run.exitStatus, 1);
-  EXPECT_NE(run.errors.find("made with other data files (DEDO.BIN differs)"), std::string::npos)
-      << run.errors;
+TEST(Recording, MadeWithOtherDataFilesOrByOtherRulesIsRefused) {
+  const struct {
+    const char* header;
+    const char* message;
+  } cases[] = {
+      {"# data DEDO.BIN 0000000000000000\n", "made with other data files (DEDO.BIN differs)"},
+      {"# rules 2\n", "played by the game's rules 2; this program plays rules 1"},
+  };
+  for (const auto& c : cases) {
+    const auto run = runCaza(std::string("# caza recording 1\n") + c.header + "end\n");
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
+  }
+  // This program's rules replay, and so does a recording without the line, as every one
+  // made before it: it was played by rules 1.
+  for (const char* header : {"# caza recording 1\n# rules 1\n", "# caza recording 1\n"}) {
+    EXPECT_EQ(runCaza(std::string(header) + "end\n").exitStatus, 0) << header;
+  }
 }
 
 // A game that started with records and keys of the player's own (a browser keeps them)

@@ -227,6 +227,8 @@ TEST(HallServer, HostileBodiesAreRefusedInOneLine) {
        "a practice run (from round 2) is not ranked"},
       {"other data files", withLineChanged(failed, "# data DEDO.BIN 6", "# data DEDO.BIN 7"), 422,
        "other data files"},
+      {"other rules", withLineChanged(failed, "# round 1", "# rules 2\n# round 1"), 422,
+       "made with rules 2; this hall judges rules 1"},
       {"longer than three hours", header + "at 6300000\nend\n", 422,
        "the recording plays longer than this hall replays"},
       {"over 1 MB", std::string(1024 * 1024 + 1, '#'), 413, "larger than this hall takes"},

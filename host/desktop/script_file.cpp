@@ -71,6 +71,10 @@ std::optional<int> loadScript(const std::filesystem::path& file, const host::Mac
                                             std::to_string(check.fault->line) + ": " +
                                             check.fault->message);
   }
+  if (check.otherRules) {
+    return fail(ExitStatus::runFailed,
+                host::utf8Path(file) + ": " + run::otherRulesMessage(*check.otherRules));
+  }
   if (check.otherDataFile) {
     return fail(ExitStatus::runFailed,
                 host::utf8Path(file) + ": " + run::otherDataFilesMessage(*check.otherDataFile));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "host/run/recording_check.h"
 
+#include "frame/rules_version.h"
 #include "host/entry/saved_game_copy.h"
 #include "host/machine/messages.h"
 #include "host/run/data_checksum.h"
@@ -16,6 +17,7 @@ ScriptCheck checkScript(std::unique_ptr<std::istream> in, const host::Machine& m
   if (reader.failed()) {
     check.fault = reader.error();
   } else if (check.recording) {
+    if (check.recording->rules != game::rulesVersion) check.otherRules = check.recording->rules;
     check.otherDataFile = host::firstDifferingDataFile(*check.recording, machine);
   }
   return check;
@@ -25,6 +27,12 @@ std::string otherDataFilesMessage(const std::string& dataFile) {
   return host::formatMessage(host::tr("the recording was made with other data files (%s "
                                       "differs); it cannot be replayed with these"),
                              dataFile.c_str());
+}
+
+std::string otherRulesMessage(int rules) {
+  return host::formatMessage(host::tr("the recording was played by the game's rules %d; this "
+                                      "program plays rules %d"),
+                             rules, game::rulesVersion);
 }
 
 void takeRecordedSettings(const host::RecordingHeader& recording, game::Settings& settings) {

@@ -23,6 +23,8 @@ struct ScriptCheck {
   std::optional<host::ScriptError> fault;          // the first line that cannot be read
   // A recording made with other data files than the machine loaded: the first that differs.
   std::optional<std::string> otherDataFile;
+  // A recording played by other rules than this program's (game::rulesVersion): its rules.
+  std::optional<int> otherRules;
 };
 
 // Reads `in` through once and compares a recording's data files with `machine`'s.
@@ -30,6 +32,9 @@ ScriptCheck checkScript(std::unique_ptr<std::istream> in, const host::Machine& m
 
 // The one message for a recording made with other data files, naming the first that differs.
 std::string otherDataFilesMessage(const std::string& dataFile);
+
+// The one message for a recording played by rules `rules`, other than this program's.
+std::string otherRulesMessage(int rules);
 
 // The recording's round and practice become the game's: it replays as it was played.
 void takeRecordedSettings(const host::RecordingHeader& recording, game::Settings& settings);

@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "frame/rules_version.h"
 #include "host/machine/cp437.h"
 
 namespace host {
@@ -11,6 +12,7 @@ namespace host {
 std::string RecordingText::recordingHeaderText(const RecordingHeader& header) {
   std::string text = "# caza recording " + std::to_string(recordingFormatVersion) + "\n";
   text += "# program " + header.program + "\n";
+  text += "# rules " + std::to_string(header.rules) + "\n";
   text += "# round " + std::to_string(header.firstRound) + "\n";
   if (header.practice) text += "# practice\n";
   for (const auto& [name, hash] : header.dataFiles) {
@@ -82,6 +84,7 @@ RecordingHeader recordingHeaderFor(const Machine& machine, std::string program, 
   RecordingHeader header;
   header.version = recordingFormatVersion;
   header.program = std::move(program);
+  header.rules = game::rulesVersion;
   header.firstRound = firstRound;
   header.practice = practice;
   for (const std::string_view name : recordedDataFiles) {

@@ -590,6 +590,13 @@ std::optional<ScriptError> ScriptReader::Impl::parseHeaderLine(const std::string
   RecordingHeader& h = *header;
   if (key == "program" && !a.empty()) {
     h.program = trim(std::string_view(line).substr(line.find("program") + 7));
+  } else if (key == "rules" && b.empty()) {
+    const auto n = parseCount(a);
+    if (!n || *n < 1 || *n > 1'000'000)
+      return fault(formatMessage(tr("'# rules' needs a rules version, a whole number from 1, not "
+                                    "'%s'"),
+                                 printableExcerpt(a).c_str()));
+    h.rules = static_cast<int>(*n);
   } else if (key == "round" && b.empty()) {
     const auto n = parseCount(a);
     if (!n || *n < 1 || *n > 5)

@@ -7,7 +7,8 @@
 // "1" is scan code 2), or a scan code written with two digits or more, 01..127.
 //
 // A recording is a script whose first line is "# caza recording VERSION", followed by
-// header lines "# program ...", "# round N" and "# data FILE HASH" (FILE one of
+// header lines "# program ...", "# rules N" (the game's rules it was played by; 1 where
+// the line is missing), "# round N" and "# data FILE HASH" (FILE one of
 // recordedDataFiles), and where the game started with records and keys other than its own,
 // "# saved LINE" for each line of their save text (host/machine/saved_game.h); it must end with
 // `end`.
@@ -56,6 +57,7 @@ struct ScriptAction {
 struct RecordingHeader {
   int version = 0;
   std::string program;
+  int rules = 1;  // the version of the game's rules it was played by
   int firstRound = 1;
   bool practice = false;  // --round was given: the run stays out of the record table
   std::vector<std::pair<std::string, uint64_t>> dataFiles;  // name, hash of its bytes

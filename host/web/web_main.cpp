@@ -107,6 +107,7 @@ std::string recordingFault(const run::ScriptCheck& check) {
     return host::formatMessage(host::tr("line %s: %s"), std::to_string(check.fault->line).c_str(),
                                check.fault->message.c_str());
   }
+  if (check.otherRules) return run::otherRulesMessage(*check.otherRules);
   if (check.otherDataFile) return run::otherDataFilesMessage(*check.otherDataFile);
   return "";
 }

@@ -1019,7 +1019,7 @@ test('the recording button saves the game being played, or the last one, for caz
       await page.keyboard.up('KeyM');
       // In the middle of the round: the recording so far, ended here.
       const playing = await saveRecording(page, folder, 'playing.caza');
-      assert.match(playing.text, /^# caza recording 1\n# program caza [^\n]+\n# round 1\n/);
+      assert.match(playing.text, /^# caza recording 1\n# program caza [^\n]+\n# rules 1\n# round 1\n/);
       assert.match(playing.text, /^# saved record 1 900 PE PE {2}$/m);
       assert.match(playing.text, /^down 50$/m);
       assert.match(playing.text, /\nend\n$/);
