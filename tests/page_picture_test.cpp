@@ -2,14 +2,19 @@
 // ctest label: unit
 // The page's picture: the canvas is sent only the band of rows that changed (nothing when
 // none did, all of a picture of another size), and the browser's enlargement is placed at
-// 4:3, on whole factors where they fill nearly as much.
+// 4:3, on whole factors where they fill nearly as much. Under a look, the shown picture's
+// canvas is drawn only the band of shown rows that changed, and ends as a whole layout would.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "host/present/scaled_place.h"
 #include "host/web/canvas_picture.h"
+#include "host/web/shown_canvas.h"
 
 namespace {
 
@@ -41,6 +46,60 @@ TEST(CanvasPicture, SendsTheBandOfChangedRowsAsRgbaAndNothingWhenNoneChanged) {
   EXPECT_EQ(canvas.update(picture(8, 6, 0), rgba), (host::RowBand{0, 6})) << "another size";
   canvas.forget();
   EXPECT_EQ(canvas.update(picture(8, 6, 0), rgba), (host::RowBand{0, 6})) << "after a loss";
+}
+
+// A canvas of the shown size that takes only the band of rows it is given, as the page's does.
+struct ShownCanvasOnPage {
+  std::vector<uint8_t> pixels;
+  void draw(const host::ShownCanvas& shown, const std::vector<host::RowBand>& bands, int shownW) {
+    pixels.resize(shown.rgba().size());
+    for (const host::RowBand band : bands) {
+      const size_t from = size_t(band.first) * size_t(shownW) * 4;
+      const size_t to = from + size_t(band.rows) * size_t(shownW) * 4;
+      std::copy(shown.rgba().begin() + std::ptrdiff_t(from),
+                shown.rgba().begin() + std::ptrdiff_t(to), pixels.begin() + std::ptrdiff_t(from));
+    }
+  }
+};
+
+TEST(ShownCanvas, DrawsOnlyTheChangedShownRowsAndEndsAsAWholeLayoutWould) {
+  struct Case {
+    host::Scaling scaling;
+    host::Look look;
+    int shownW, shownH;
+  };
+  const Case cases[] = {
+      {host::Scaling::Sharp, host::Look::Crt, 960, 600},
+      // Blended rows and columns: a change reaches the shown rows either side of it.
+      {host::Scaling::Fill, host::Look::Crt, 1001, 643},
+      {host::Scaling::Sharp, host::Look::Plain, 700, 437},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.shownW) + "x" + std::to_string(c.shownH));
+    host::Image image = picture(320, 200, 0);
+    for (size_t i = 0; i < image.pixels.size(); ++i) {
+      if (i % 7 < 3) image.pixels[i] = (i / 7 % 3 == 0) ? 0xAA5500 : 0x55FFFF;
+    }
+    host::ShownCanvas shown;
+    shown.choose(c.scaling, c.look);
+    ShownCanvasOnPage page;
+    const std::vector<host::RowBand> whole{{0, c.shownH}};
+    EXPECT_EQ(shown.update(image, c.shownW, c.shownH), whole) << "the first picture whole";
+    page.draw(shown, whole, c.shownW);
+    EXPECT_TRUE(shown.update(image, c.shownW, c.shownH).empty()) << "the same picture again";
+
+    for (const int row : {0, 1, 99, 150, 199}) image.pixels[size_t(row) * 320 + 17] = 0xFFFFFF;
+    const std::vector<host::RowBand> changed = shown.update(image, c.shownW, c.shownH);
+    EXPECT_GE(changed.size(), 3u) << "rows 0 and 1, 99, 150, 199: apart";
+    page.draw(shown, changed, c.shownW);
+    host::ShownCanvas fresh;
+    fresh.choose(c.scaling, c.look);
+    fresh.update(image, c.shownW, c.shownH);
+    EXPECT_TRUE(page.pixels == fresh.rgba()) << "the page's canvas differs from a whole layout";
+
+    shown.choose(c.scaling, c.look == host::Look::Crt ? host::Look::Plain : host::Look::Crt);
+    EXPECT_EQ(shown.update(image, c.shownW, c.shownH), whole) << "another look, laid out whole";
+  }
 }
 
 TEST(ScaledPlace, TheLargest4By3OrWholeFactorsWhereTheyFillNearlyAsMuch) {

@@ -95,6 +95,16 @@ CAZA_PAGE_EXPORT void caza_web_redraw();
 // `place`.
 CAZA_PAGE_EXPORT void caza_web_place_picture(const char* scaling, int pictureW, int pictureH,
                                              int outputW, int outputH, int* place);
+// The look over the picture (caza_page_show_as's names): the page lays it out at the shown
+// size through caza_web_look_lay_out while it is not plain.
+CAZA_PAGE_EXPORT void caza_web_look_choose(const char* scaling, const char* look);
+// Rows [firstRow, firstRow + rows) of the picture as caza_page_present sent them (rows 0:
+// the picture as it was), laid out with the look at `shownW` x `shownH` device pixels: the
+// shown picture as RGBA into `pixels`, and the bands of shown rows that changed: their
+// count, then the first row and the number of rows of each.
+CAZA_PAGE_EXPORT const int32_t* caza_web_look_lay_out(const uint8_t* rgba, int width, int height,
+                                                      int firstRow, int rows, int shownW,
+                                                      int shownH, const uint8_t** pixels);
 // The game's state as the headless snapshots write it (NAME.json), "" before the game runs.
 CAZA_PAGE_EXPORT const char* caza_web_state();
 // Plays the recording `text` of `size` bytes (a --record file as it is) from the start of a

@@ -136,9 +136,12 @@ const countWakeUps = () => {
   const proto = CanvasRenderingContext2D.prototype;
   const put = proto.putImageData;
   window.presents = [];
+  // The game's canvas alone: a look's layer takes each picture in bands of its own.
   proto.putImageData = function (...a) {
-    counts.pictures++;
-    window.presents.push(performance.now());
+    if (this.canvas.id === 'canvas') {
+      counts.pictures++;
+      window.presents.push(performance.now());
+    }
     return put.apply(this, a);
   };
   window.wakeUps = counts;

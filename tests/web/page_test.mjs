@@ -6,8 +6,8 @@
 // Forget, two tabs saving at once), the clock stopped while the tab is hidden, the recordings'
 // limits (a refused one leaves the round going on), the page opened from disk, the site's server,
 // the page installable and kept for play offline (from a sub-folder too),
-// a first visit asking for each file once, and its new versions, the CRT look over the picture
-// (WebGL, and the 2D fallback), and never an error in the console; a game pad (stubbed before the
+// a first visit asking for each file once, and its new versions, the CRT look against the
+// window's pixels, and never an error in the console; a game pad (stubbed before the
 // page loads) and the button that saves a recording, which the native program replays. In a browser
 // window under an X server (Xvfb), with xdotool's real key taps: the first key, a key held while
 // the page stalls, and Esc leaving the browser's full screen.
@@ -15,11 +15,12 @@
 // Every recording of the library replays in the page with each of its checks holding, and
 // ends in the state hash the native headless replay ends in.
 //
-// Usage: node page_test.mjs SITE_FOLDER CAZA RECORDINGS
+// Usage: node page_test.mjs SITE_FOLDER CAZA RECORDINGS LAY_OUT_WITH_LOOK
 //   SITE_FOLDER  the built page (build/web/site)
 //   CAZA         the native program: the headless snapshots the canvas is held against,
 //                and a replay's final state hash (--print-hash)
 //   RECORDINGS   the folder of recorded games (tests/recordings)
+//   LAY_OUT_WITH_LOOK  the window's enlargement and look over a picture (tests/web)
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
@@ -37,9 +38,9 @@ import { serveFolder } from './serve_folder.mjs';
 import { browserPath, chromiumArguments } from './chromium.mjs';
 import { startXServer } from './x_server.mjs';
 
-const [siteFolder, nativeCaza, recordingsFolder] = process.argv.slice(2);
-assert.ok(siteFolder && nativeCaza && recordingsFolder,
-  'usage: page_test.mjs SITE_FOLDER CAZA RECORDINGS');
+const [siteFolder, nativeCaza, recordingsFolder, windowLook] = process.argv.slice(2);
+assert.ok(siteFolder && nativeCaza && recordingsFolder && windowLook,
+  'usage: page_test.mjs SITE_FOLDER CAZA RECORDINGS LAY_OUT_WITH_LOOK');
 // The unit the page is held at on the main menu: sixty system ticks in.
 const menuTicks = 60;
 const menuUnit = menuTicks * 32;
@@ -157,65 +158,59 @@ test('the canvas equals the headless snapshot, pixel for pixel, however its rows
   }
 });
 
-// The CRT look (crt_look.js) is a layer over the picture: in it each picture row's last
-// line is darker than the beam above it, and the game's own picture stays pixel for pixel
-// what the plain page shows; through WebGL, and through the 2D fallback without it.
-test('the CRT look lies over the picture and leaves the game its pixels, with WebGL or without', async (t) => {
+// The CRT look (crt_look.js) is the window's own: the page's layer holds, pixel for pixel,
+// what the window's enlargement and look (lay_out_with_look) make of the page's picture at
+// the layer's size, for each scaling's layout (fill's at a size of blended rows and columns
+// too), and the game's own picture stays what the plain page shows.
+test('the CRT look shows the window\'s pixels for the page\'s picture, and leaves the game its pixels', async () => {
   const plain = await openPage(`?holdAt=${menuUnit}`);
   await untilState(plain, 's.unit == a', menuUnit);
   await plain.waitForTimeout(300);
   const plainPicture = await plain.evaluate(() => Array.from(window.caza.picture().data));
   await plain.context().close();
-  for (const webgl of [true, false]) {
-    const context = await browser.newContext();
-    if (!webgl) {
-      await context.addInitScript(() => {
-        const get = HTMLCanvasElement.prototype.getContext;
-        HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
-          return kind === 'webgl' ? null : get.call(this, kind, ...rest);
-        };
-      });
-    }
-    // The shader is tested on the processor's WebGL too, which the page leaves for the 2D layer.
-    const page = await openPage(`?holdAt=${menuUnit}&look=crt${webgl ? '&crt=webgl' : ''}`, context);
+  const cases = [
+    { scaling: 'sharp', viewport: { width: 1280, height: 720 } },
+    { scaling: 'exact', viewport: { width: 1100, height: 900 } },
+    { scaling: 'fill', viewport: { width: 1001, height: 857 } },
+  ];
+  for (const { scaling, viewport } of cases) {
+    const context = await browser.newContext({ viewport });
+    await context.addInitScript((text) => localStorage.setItem('caza.settings', text),
+      `scaling=${scaling}\nlook=crt\n`);
+    const page = await openPage(`?holdAt=${menuUnit}`, context);
     await untilState(page, 's.unit == a', menuUnit);
     await page.waitForTimeout(300);
-    await shot(page, webgl ? 'crt-look' : 'crt-look-2d');
-    const result = await page.evaluate(() => {
+    await shot(page, `crt-look-${scaling}`);
+    const shown = await page.evaluate(() => {
       const layer = window.caza.look.layer;
       const copy = new OffscreenCanvas(layer.width, layer.height).getContext('2d');
       copy.drawImage(layer, 0, 0);
-      const shown = copy.getImageData(0, 0, layer.width, layer.height).data;
-      const rowLight = (y) => {
-        let sum = 0;
-        for (let x = 0; x < layer.width; x++) {
-          const i = (y * layer.width + x) * 4;
-          sum += shown[i] + shown[i + 1] + shown[i + 2];
-        }
-        return sum;
-      };
-      // Picture rows lit in the beam, and where the dark line under them is darker than the
-      // beams either side (its edge may take some of the row below's light).
-      const rows = layer.height / 200;
-      let lit = 0;
-      let darker = 0;
-      for (let j = 0; j + 1 < 200; j++) {
-        const beams = Math.max(rowLight(Math.floor((j + 0.35) * rows)),
-          rowLight(Math.floor((j + 1.35) * rows)));
-        if (beams === 0) continue;
-        lit++;
-        if (rowLight(Math.floor((j + 1) * rows - 0.5)) < 0.85 * beams) darker++;
+      // Millions of bytes cross faster as base64 than as an array.
+      const bytes = copy.getImageData(0, 0, layer.width, layer.height).data;
+      let text = '';
+      for (let i = 0; i < bytes.length; i += 0x8000) {
+        text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
       }
-      return { mode: window.caza.look.mode(), size: [layer.width, layer.height], lit, darker,
+      return { mode: window.caza.look.mode(), size: [layer.width, layer.height], layer: btoa(text),
         picture: Array.from(window.caza.picture().data) };
     });
-    if (webgl && result.mode !== 'webgl') t.diagnostic('this browser has no WebGL: the 2D fallback twice');
-    if (!webgl) assert.equal(result.mode, '2d');
-    assert.ok(result.size[1] >= 400, `a layer of ${result.size}`);
-    assert.ok(result.lit > 50, `${result.lit} rows lit`);
-    assert.equal(result.darker, result.lit, `${result.mode}: dark lines under ${result.darker} of ${result.lit} rows`);
-    assert.ok(result.picture.length === plainPicture.length &&
-      result.picture.every((v, i) => v === plainPicture[i]), 'the game\'s picture changed');
+    const layer = Buffer.from(shown.layer, 'base64');
+    assert.equal(shown.mode, 'crt', scaling);
+    assert.ok(samePicture(shown.picture, plainPicture), `${scaling}: the game's picture changed`);
+    const [w, h] = shown.size;
+    assert.ok(h >= 400, `${scaling}: a layer of ${shown.size}`);
+    const wanted = execFileSync(windowLook, [scaling, 'crt', '320', '200', String(w), String(h)],
+      { input: Buffer.from(shown.picture), maxBuffer: w * h * 4 + 1 });
+    assert.equal(wanted.length, layer.length);
+    let differing = 0;
+    let first = null;
+    for (let i = 0; i < wanted.length; i++) {
+      if (wanted[i] === layer[i]) continue;
+      differing++;
+      first ??= `(${(i >> 2) % w}, ${Math.floor((i >> 2) / w)}) channel ${i % 4}: ` +
+        `${layer[i]}, the window's ${wanted[i]}`;
+    }
+    assert.equal(differing, 0, `${scaling} at ${w}x${h}: first differing ${first}`);
     await context.close();
   }
 });

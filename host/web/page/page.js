@@ -390,7 +390,7 @@
         placePicture();
       }
       context.putImageData(new ImageData(rgba, width, rows), 0, firstRow);
-      look.draw(canvas);
+      look.draw(rgba, width, height, firstRow, rows);
       frames++;
     },
     sleep,
@@ -435,7 +435,7 @@
     showAs(scaling, lookName) {
       Object.assign(shownAs, { scaling, look: lookName });
       placePicture();
-      look.set(lookHeld || lookName);
+      look.set(lookHeld || lookName, scaling);
     },
     // The options' full screen, asked for inside the key's event that chose it.
     fullscreen(on) {

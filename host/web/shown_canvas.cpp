@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "host/web/shown_canvas.h"
+
+#include <cstddef>
+
+namespace host {
+
+void ShownCanvas::choose(Scaling scaling, Look look) {
+  scaling_ = scaling;
+  enlargement_.setLook(look == Look::Crt ? &crt_ : nullptr);
+}
+
+const std::vector<RowBand>& ShownCanvas::update(const Image& image, int shownW, int shownH) {
+  bands_.clear();
+  if (shownW <= 0 || shownH <= 0 || image.width <= 0 || image.height <= 0) return bands_;
+  if (shownW != shownW_ || shownH != shownH_) {
+    shownW_ = shownW;
+    shownH_ = shownH;
+    const size_t pixels = size_t(shownW) * size_t(shownH);
+    laidOut_.assign(pixels, 0);
+    rgba_.assign(pixels * 4, 0xFF);
+    enlargement_.forget();
+  }
+  enlargement_.fit(image.width, image.height, shownW, shownH, scaling_);
+  const int pitch = shownW * static_cast<int>(sizeof(uint32_t));
+  for (const ShownRows rows : enlargement_.changedRows(image)) {
+    const size_t from = size_t(rows.first) * size_t(shownW);
+    const size_t to = size_t(rows.last) * size_t(shownW);
+    enlargement_.layOut(image, rows, laidOut_.data() + from, pitch);
+    for (size_t i = from; i < to; ++i) {
+      const uint32_t p = laidOut_[i];
+      rgba_[i * 4 + 0] = static_cast<uint8_t>(p >> 16);
+      rgba_[i * 4 + 1] = static_cast<uint8_t>(p >> 8);
+      rgba_[i * 4 + 2] = static_cast<uint8_t>(p);
+    }
+    bands_.push_back({rows.first, rows.last - rows.first});
+  }
+  enlargement_.keep(image);
+  return bands_;
+}
+
+}  // namespace host
