@@ -4,6 +4,8 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+#include "hall/store.h"
+
 namespace hall {
 namespace {
 
@@ -27,12 +29,16 @@ std::optional<int> readHallCommandLine(int argc, char** argv, ServeOptions& o) {
   CLI::App app{"caza-hall: a hall of fame whose every score is proven by replaying its game",
                "caza-hall"};
   app.require_subcommand(1);
+  app.set_version_flag(
+      "--version", std::string("caza-hall ") + CAZA_VERSION + " (stores: " + storeKinds() + ")");
   CLI::App* serve = app.add_subcommand("serve", "Take recordings and serve the board over HTTP");
   std::string listen;
   serve->add_option("--listen", listen,
                     "Where to listen, HOST:PORT (default 127.0.0.1:8090; port 0: any free one)");
   serve->add_option("--db", o.db,
-                    "The store: sqlite:PATH (default: hall.sqlite in the user's data folder)");
+                    "The store: sqlite:PATH (default: hall.sqlite in the user's data folder) "
+                    "or postgresql://USER@HOST/DATABASE; this build has " +
+                        storeKinds());
   serve->add_option("--workers", o.workers, "Replays at once (default: one for each core)")
       ->check(CLI::Range(0u, 1024u));
   serve->add_option("--data", o.data, "Folder of the game's data files (DEDO.BIN, teclaint.bin)");

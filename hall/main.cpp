@@ -65,6 +65,8 @@ int serve(const hall::ServeOptions& o) {
   std::unique_ptr<hall::Store> store;
   try {
     store = hall::openStore(url);
+  } catch (const hall::StoreUnavailable& e) {
+    return failWith(hall::maskedStoreUrl(url) + ": " + e.what());
   } catch (const std::exception& e) {
     return failWith(e.what());
   }

@@ -5,25 +5,12 @@
 
 #include "hall/sqlite_connection.h"
 #include "hall/sqlite_schema.h"
+#include "hall/store_queries.h"
 
 namespace hall {
 namespace {
 
 constexpr int busyMilliseconds = 5000;
-
-// The columns every query of entries reads, in this order.
-constexpr std::string_view entryColumns =
-    "e.id, e.score, e.name, e.rounds_passed, e.ended_at, e.taken_at";
-
-// Ahead of an entry: every higher score, and an equal one taken before it.
-constexpr std::string_view rankOf =
-    "1 + (SELECT COUNT(*) FROM entries o WHERE o.score > e.score OR "
-    "(o.score = e.score AND o.id < e.id))";
-
-std::string entrySelect(std::string_view rest) {
-  return "SELECT " + std::string(entryColumns) + ", " + std::string(rankOf) + " FROM entries e " +
-         std::string(rest);
-}
 
 StoredEntry entryFrom(const SqliteStatement& row) {
   StoredEntry e;
@@ -68,10 +55,9 @@ class SqliteStore : public Store {
       SqliteStatement entry(db_.handle(),
                             "INSERT INTO entries (recording_id, score, name, rounds_passed, "
                             "ended_at, taken_at) VALUES (?, ?, ?, ?, ?, ?)");
-      SqliteStatement round(db_.handle(),
-                            "INSERT INTO rounds (entry_id, round, shots, targets, hits, "
-                            "overall_percent, plates_percent, rabbits_percent, ducks_percent, "
-                            "passed) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+      SqliteStatement round(db_.handle(), "INSERT INTO rounds (entry_id, " +
+                                              std::string(roundColumns) +
+                                              ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
       for (const JudgedEntry& e : entries) {
         entry.bind(1, recordingId)
             .bind(2, int64_t{e.score})
@@ -124,10 +110,8 @@ class SqliteStore : public Store {
     if (!select.step()) return std::nullopt;
     StoredEntry e = entryFrom(select);
     select.reset();
-    SqliteStatement rounds(db_.handle(),
-                           "SELECT round, shots, targets, hits, overall_percent, plates_percent, "
-                           "rabbits_percent, ducks_percent, passed FROM rounds WHERE entry_id = ? "
-                           "ORDER BY round");
+    SqliteStatement rounds(db_.handle(), "SELECT " + std::string(roundColumns) +
+                                             " FROM rounds WHERE entry_id = ? ORDER BY round");
     rounds.bind(1, id);
     while (rounds.step()) {
       RoundFigures r;

@@ -61,8 +61,17 @@ class Store {
   virtual bool reachable() = 0;
 };
 
-// The store a --db URL names: "sqlite:PATH". Throws std::invalid_argument for a URL of no
-// known kind, StoreUnavailable where it cannot be opened.
+// The store a --db URL names: "sqlite:PATH" or "postgresql://..." (where this hall is built
+// with PostgreSQL). Throws std::invalid_argument for a URL of no known kind,
+// StoreUnavailable where it cannot be opened.
 std::unique_ptr<Store> openStore(const std::string& url);
+
+// The kinds of store this build opens, for --help and --version: "sqlite" or
+// "sqlite, postgresql".
+std::string storeKinds();
+
+// `url` as it may be shown or logged: a password in it (postgresql://user:PASSWORD@host,
+// password=PASSWORD) written as ***.
+std::string maskedStoreUrl(const std::string& url);
 
 }  // namespace hall

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The real caza-hall for a test: started on a free port of 127.0.0.1 with a store of its
-// own, stopped with SIGTERM at the end.
+// own, stopped with SIGTERM at the end; and the stores the tests run it with.
 #pragma once
 
 #include <httplib.h>
@@ -12,11 +12,27 @@
 
 namespace testing_support {
 
+// The kinds of store every test of the hall runs against.
+enum class StoreKind { Sqlite, Postgresql };
+
+// A store of `kind` made fresh for this test, as a --db URL; empty, having said why
+// (GTEST_SKIP's message), where this machine or build has no such store.
+std::string freshStore(StoreKind kind, std::string& skipped);
+
+// The name of a store kind in a test's name.
+std::string storeKindName(StoreKind kind);
+
+struct HallRun {
+  int exitStatus = -1;
+  std::string output;  // standard output and standard error together
+};
+// Runs `caza-hall ARGS...` to its end.
+HallRun runHall(const std::vector<std::string>& args);
+
 class HallServer {
  public:
-  // `store`: the SQLite file; `extraArgs` are added to `caza-hall serve`.
-  explicit HallServer(const std::filesystem::path& store,
-                      const std::vector<std::string>& extraArgs = {});
+  // `store`: its --db URL; `extraArgs` are added to `caza-hall serve`.
+  explicit HallServer(const std::string& store, const std::vector<std::string>& extraArgs = {});
   ~HallServer();
   HallServer(const HallServer&) = delete;
   HallServer& operator=(const HallServer&) = delete;
