@@ -24,18 +24,22 @@ void prepareStatements(pqxx::connection& db) {
              "ON CONFLICT (sha256) DO NOTHING RETURNING id");
   db.prepare("insert_entry",
              "INSERT INTO entries (recording_id, score, name, rounds_passed, ended_at, "
-             "taken_at) VALUES ($1, $2, $3, $4, $5, $6) RETURNING id");
+             "taken_at, fast_presses) VALUES ($1, $2, $3, $4, $5, $6, $7) RETURNING id");
   db.prepare("insert_round", "INSERT INTO rounds (entry_id, " + std::string(roundColumns) +
                                  ") VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10)");
   db.prepare("board", "SELECT " + std::string(entryColumns) +
-                          ", 0 FROM entries e WHERE e.taken_at >= $1 ORDER BY e.score DESC, "
-                          "e.id LIMIT $2 OFFSET $3");
+                          ", 0 FROM entries e WHERE e.hidden = 0 AND e.taken_at >= $1 "
+                          "ORDER BY e.score DESC, e.id LIMIT $2 OFFSET $3");
   db.prepare("entry", entrySelect("WHERE e.id = $1"));
   db.prepare("rounds", "SELECT " + std::string(roundColumns) +
                            " FROM rounds WHERE entry_id = $1 ORDER BY round");
   db.prepare("recording_of",
              "SELECT r.body FROM recordings r JOIN entries e ON e.recording_id = r.id "
              "WHERE e.id = $1");
+  db.prepare("set_hidden", "UPDATE entries SET hidden = $1 WHERE id = $2");
+  db.prepare("recordings_after",
+             "SELECT id, sha256, body, taken_at FROM recordings WHERE id > $1 ORDER BY id "
+             "LIMIT $2");
   db.prepare("ping", "SELECT COUNT(*) FROM schema_version");
 }
 
@@ -47,8 +51,28 @@ StoredEntry entryFrom(const pqxx::row& row) {
   e.judged.roundsPassed = row[3].as<int>();
   e.judged.endedAt = row[4].as<uint64_t>();
   e.takenAt = row[5].as<int64_t>();
-  e.rank = row[6].as<int64_t>();
+  e.hidden = row[6].as<int>() != 0;
+  e.judged.fastPresses = row[7].as<int>();
+  e.rank = row[8].as<int64_t>();
   return e;
+}
+
+std::vector<RoundFigures> roundsOf(pqxx::work& work, int64_t entryId) {
+  std::vector<RoundFigures> figures;
+  for (const pqxx::row& row : work.exec_prepared("rounds", entryId)) {
+    RoundFigures r;
+    r.round = row[0].as<int>();
+    r.shots = row[1].as<int>();
+    r.targets = row[2].as<int>();
+    r.hits = row[3].as<int>();
+    r.overallPercent = row[4].as<int>();
+    r.platesPercent = row[5].as<int>();
+    r.rabbitsPercent = row[6].as<int>();
+    r.ducksPercent = row[7].as<int>();
+    r.passed = row[8].as<bool>();
+    figures.push_back(r);
+  }
+  return figures;
 }
 
 std::vector<StoredEntry> entriesOfRecording(pqxx::work& work, int64_t recordingId) {
@@ -86,9 +110,10 @@ class PostgresStore : public Store {
       }
       const int64_t recordingId = inserted[0][0].as<int64_t>();
       for (const JudgedEntry& e : entries) {
-        const int64_t entryId = work.exec_prepared1("insert_entry", recordingId, e.score, e.name,
-                                                    e.roundsPassed, e.endedAt, takenAt)[0]
-                                    .as<int64_t>();
+        const int64_t entryId =
+            work.exec_prepared1("insert_entry", recordingId, e.score, e.name, e.roundsPassed,
+                                e.endedAt, takenAt, e.fastPresses)[0]
+                .as<int64_t>();
         for (const RoundFigures& r : e.rounds) {
           work.exec_prepared0("insert_round", entryId, r.round, r.shots, r.targets, r.hits,
                               r.overallPercent, r.platesPercent, r.rabbitsPercent, r.ducksPercent,
@@ -119,19 +144,7 @@ class PostgresStore : public Store {
       const pqxx::result found = work.exec_prepared("entry", id);
       if (found.empty()) return std::nullopt;
       StoredEntry e = entryFrom(found[0]);
-      for (const pqxx::row& row : work.exec_prepared("rounds", id)) {
-        RoundFigures r;
-        r.round = row[0].as<int>();
-        r.shots = row[1].as<int>();
-        r.targets = row[2].as<int>();
-        r.hits = row[3].as<int>();
-        r.overallPercent = row[4].as<int>();
-        r.platesPercent = row[5].as<int>();
-        r.rabbitsPercent = row[6].as<int>();
-        r.ducksPercent = row[7].as<int>();
-        r.passed = row[8].as<bool>();
-        e.judged.rounds.push_back(r);
-      }
+      e.judged.rounds = roundsOf(work, id);
       return e;
     });
   }
@@ -141,6 +154,29 @@ class PostgresStore : public Store {
       const pqxx::result found = work.exec_prepared("recording_of", id);
       if (found.empty()) return std::nullopt;
       return pqxx::binarystring(found[0][0]).str();
+    });
+  }
+
+  bool setHidden(int64_t id, bool hidden) override {
+    return withWork([&](pqxx::work& work) {
+      return work.exec_prepared("set_hidden", int{hidden}, id).affected_rows() > 0;
+    });
+  }
+
+  std::vector<StoredRecording> recordingsAfter(int64_t afterId, int limit) override {
+    return withWork([&](pqxx::work& work) {
+      std::vector<StoredRecording> recordings;
+      for (const pqxx::row& row : work.exec_prepared("recordings_after", afterId, limit)) {
+        StoredRecording r{row[0].as<int64_t>(),
+                          row[1].as<std::string>(),
+                          pqxx::binarystring(row[2]).str(),
+                          row[3].as<int64_t>(),
+                          {}};
+        r.entries = entriesOfRecording(work, r.id);
+        for (StoredEntry& e : r.entries) e.judged.rounds = roundsOf(work, e.id);
+        recordings.push_back(std::move(r));
+      }
+      return recordings;
     });
   }
 

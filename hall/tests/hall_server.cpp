@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 #include "hall/tests/postgres_cluster.h"
@@ -52,6 +54,17 @@ pid_t startHall(const std::vector<std::string>& args, bool withErrors, int& outp
 }
 
 }  // namespace
+
+std::string slurp(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string testRecording(const std::string& name) {
+  return slurp(std::filesystem::path(CAZA_SOURCE_DIR) / "tests" / "recordings" / name);
+}
 
 HallRun runHall(const std::vector<std::string>& args) {
   int output = -1;

@@ -3,6 +3,7 @@
 // own, stopped with SIGTERM at the end; and the stores the tests run it with.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <httplib.h>
 #include <sys/types.h>
 
@@ -28,6 +29,30 @@ struct HallRun {
 };
 // Runs `caza-hall ARGS...` to its end.
 HallRun runHall(const std::vector<std::string>& args);
+
+// Every test of a suite on this runs against each kind of store, a fresh one of its own.
+class EachStoreTest : public ::testing::TestWithParam<StoreKind> {
+ protected:
+  void SetUp() override {
+    std::string skipped;
+    store_ = testing_support::freshStore(GetParam(), skipped);
+    if (!skipped.empty()) GTEST_SKIP() << skipped;
+    ASSERT_FALSE(store_.empty());
+  }
+  const std::string& freshStore() const { return store_; }
+  // Another store of the same kind, as fresh.
+  std::string anotherStore() const {
+    std::string skipped;
+    return testing_support::freshStore(GetParam(), skipped);
+  }
+
+ private:
+  std::string store_;
+};
+
+std::string slurp(const std::filesystem::path& file);
+// A recording of tests/recordings.
+std::string testRecording(const std::string& name);
 
 class HallServer {
  public:

@@ -25,32 +25,11 @@ namespace {
 
 using nlohmann::json;
 using testing_support::HallServer;
-
-std::string slurp(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::string testRecording(const std::string& name) {
-  return slurp(std::filesystem::path(CAZA_SOURCE_DIR) / "tests" / "recordings" / name);
-}
+using testing_support::slurp;
+using testing_support::testRecording;
 
 // Every test runs against each kind of store, a fresh one of its own.
-class Hall : public testing::TestWithParam<testing_support::StoreKind> {
- protected:
-  void SetUp() override {
-    std::string skipped;
-    store_ = testing_support::freshStore(GetParam(), skipped);
-    if (!skipped.empty()) GTEST_SKIP() << skipped;
-    ASSERT_FALSE(store_.empty());
-  }
-  const std::string& freshStore() const { return store_; }
-
- private:
-  std::string store_;
-};
+class Hall : public testing_support::EachStoreTest {};
 
 // `text` with its first line starting `from` made to start `to` instead.
 std::string withLineChanged(std::string text, const std::string& from, const std::string& to) {
@@ -177,7 +156,7 @@ TEST_P(Hall, ChampionshipsRankByTheirReplayedScoresAndAreTakenOnce) {
   // The page for people shows the name as it is, never as markup.
   const auto page = hall.client().Get("/?period=month");
   ASSERT_EQ(page->status, 200);
-  EXPECT_NE(page->body.find("<td>&lt;&gt;&amp;&quot;&#39;</td>"), std::string::npos) << page->body;
+  EXPECT_NE(page->body.find("\">&lt;&gt;&amp;&quot;&#39;</a>"), std::string::npos) << page->body;
   EXPECT_EQ(page->body.find(hostileName), std::string::npos);
 
   const std::string id = std::to_string(botEntry["id"].get<int>());
