@@ -170,6 +170,35 @@ TEST_P(Operating, MetricsCountWhatTheHallTookAndRefused) {
   EXPECT_GT(metric(hall, "caza_hall_replay_seconds_sum"), 0);
 }
 
+// A store a hall of the first schema left (no hidden, no fast presses) is brought up to
+// date at the next start with its entries as they were.
+TEST_P(Operating, AStoreOfTheFirstSchemaKeepsItsEntriesWhenBroughtUpToDate) {
+  std::string first;
+  {
+    HallServer hall(freshStore());
+    const auto r = hall.submit(testRecording("fail_round1.caza"));
+    ASSERT_EQ(r->status, 201);
+    first = r->body;
+  }
+  ASSERT_TRUE(testing_support::runSql(freshStore(),
+                                      "ALTER TABLE entries DROP COLUMN hidden;"
+                                      "ALTER TABLE entries DROP COLUMN fast_presses;"
+                                      "UPDATE schema_version SET version = 1;"));
+  HallServer again(freshStore());
+  const auto r = again.submit(testRecording("fail_round1.caza"));
+  EXPECT_EQ(r->status, 200);
+  EXPECT_EQ(r->body, first);
+  ASSERT_EQ(runHall({"hide", "1", "--db", freshStore()}).exitStatus, 0);
+  EXPECT_EQ(boardOf(again).size(), 0u);
+
+  // A store of a newer hall is refused, not written.
+  ASSERT_TRUE(testing_support::runSql(freshStore(), "UPDATE schema_version SET version = 99;"));
+  const auto newer = runHall({"hide", "1", "--db", freshStore()});
+  EXPECT_NE(newer.exitStatus, 0);
+  EXPECT_NE(newer.output.find("schema version 99, newer than this hall's"), std::string::npos)
+      << newer.output;
+}
+
 INSTANTIATE_TEST_SUITE_P(EachStore, Operating,
                          testing::Values(testing_support::StoreKind::Sqlite,
                                          testing_support::StoreKind::Postgresql),

@@ -50,6 +50,10 @@ class EachStoreTest : public ::testing::TestWithParam<StoreKind> {
   std::string store_;
 };
 
+// Runs `sql` (statements apart, each ending in ;) on the store of `url`, as an older hall
+// or an operator's hand would have left it; whether it did.
+bool runSql(const std::string& url, const std::string& sql);
+
 std::string slurp(const std::filesystem::path& file);
 // A recording of tests/recordings.
 std::string testRecording(const std::string& name);

@@ -179,3 +179,11 @@ std::string PostgresCluster::freshDatabase() {
 }
 
 }  // namespace testing_support
+
+namespace testing_support {
+
+bool PostgresCluster::sql(const std::string& url, const std::string& sql) const {
+  return run("psql", {"-q", "-v", "ON_ERROR_STOP=1", "-d", url, "-c", sql}) == 0;
+}
+
+}  // namespace testing_support

@@ -32,6 +32,8 @@ class PostgresCluster {
 
   // A database made fresh for one test: postgresql://postgres@127.0.0.1:PORT/NAME.
   std::string freshDatabase();
+  // Runs `sql` on the database of `url` (one of freshDatabase's); whether it did.
+  bool sql(const std::string& url, const std::string& sql) const;
   // The server stopped (a fast shutdown) and started again on the same port and folder.
   void stop();
   bool start();
