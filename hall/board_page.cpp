@@ -4,6 +4,8 @@
 #include <array>
 #include <utility>
 
+#include "hall/hand_speed.h"
+
 namespace hall {
 namespace {
 
@@ -29,9 +31,26 @@ td.number, th.number { text-align: right; }
 </style>
 </head>
 <body>
-<h1>CAMPEONATO RURAL DE CAZA: hall of fame</h1>
-<p>Every score here is the one its recorded game reaches when the hall replays it.</p>
+<h1><a href="/">CAMPEONATO RURAL DE CAZA: hall of fame</a></h1>
 )";
+
+constexpr const char* pageEnd = "</body>\n</html>\n";
+
+// What a replay proves, and what it cannot.
+std::string provenNote() {
+  return "<p>Every score here is the one its recorded game reaches when the hall replays it. "
+         "A replay proves the game was played as recorded, not who played it: an entry may "
+         "still be a program's. Where a key is pressed again less than " +
+         std::to_string(handGapMilliseconds) + " ms after its last press " +
+         std::to_string(fastPressesFlagged) +
+         " times or more in a recording, faster than a hand taps, its entries say so.</p>\n";
+}
+
+std::string fastNote(const StoredEntry& e) {
+  if (e.judged.fastPresses < fastPressesFlagged) return "";
+  return " <small>(" + std::to_string(e.judged.fastPresses) +
+         " presses faster than a hand)</small>";
+}
 
 }  // namespace
 
@@ -63,7 +82,7 @@ std::string htmlEscaped(std::string_view text) {
 }
 
 std::string boardPage(const std::vector<StoredEntry>& entries, const std::string& period) {
-  std::string page = pageHead;
+  std::string page = pageHead + provenNote();
   page += "<p>";
   for (const auto& [name, title] : periods) {
     if (period == name) {
@@ -73,17 +92,41 @@ std::string boardPage(const std::vector<StoredEntry>& entries, const std::string
     }
   }
   page += "</p>\n";
-  if (entries.empty()) return page + "<p>No championship yet.</p>\n</body>\n</html>\n";
+  if (entries.empty()) return page + "<p>No championship yet.</p>\n" + pageEnd;
   page +=
       "<table>\n<tr><th class=\"number\">#</th><th>Name</th><th class=\"number\">Points</th>"
       "<th class=\"number\">Rounds passed</th></tr>\n";
   for (const StoredEntry& e : entries) {
-    page += "<tr><td class=\"number\">" + std::to_string(e.rank) + "</td><td>" +
-            htmlEscaped(e.judged.name) + "</td><td class=\"number\">" +
-            std::to_string(e.judged.score) + "</td><td class=\"number\">" +
-            std::to_string(e.judged.roundsPassed) + "</td></tr>\n";
+    const std::string id = std::to_string(e.id);
+    page += "<tr><td class=\"number\">" + std::to_string(e.rank) + "</td><td><a href=\"/entries/" +
+            id + "\">" + htmlEscaped(e.judged.name) + "</a>" + fastNote(e) +
+            "</td><td class=\"number\">" + std::to_string(e.judged.score) +
+            "</td><td class=\"number\">" + std::to_string(e.judged.roundsPassed) + "</td></tr>\n";
   }
-  return page + "</table>\n</body>\n</html>\n";
+  return page + "</table>\n" + pageEnd;
+}
+
+std::string entryPage(const StoredEntry& e) {
+  std::string page = pageHead + provenNote();
+  page += "<h2>" + htmlEscaped(e.judged.name) + ": " + std::to_string(e.judged.score) +
+          " points</h2>\n";
+  if (e.hidden)
+    page += "<p><strong>This entry was hidden from the board by its keepers.</strong></p>\n";
+  page += "<p>Rank " + std::to_string(e.rank) + ", " + std::to_string(e.judged.roundsPassed) +
+          " rounds passed." + fastNote(e) + " <a href=\"/api/v1/entries/" + std::to_string(e.id) +
+          "/recording\">The recording</a></p>\n";
+  page +=
+      "<table>\n<tr><th>Round</th><th class=\"number\">Shots</th><th class=\"number\">"
+      "Targets</th><th class=\"number\">Hits</th><th class=\"number\">%</th><th>Passed</th>"
+      "</tr>\n";
+  for (const RoundFigures& r : e.judged.rounds) {
+    page += "<tr><td>" + std::to_string(r.round) + "</td><td class=\"number\">" +
+            std::to_string(r.shots) + "</td><td class=\"number\">" + std::to_string(r.targets) +
+            "</td><td class=\"number\">" + std::to_string(r.hits) + "</td><td class=\"number\">" +
+            std::to_string(r.overallPercent) + "</td><td>" + (r.passed ? "yes" : "no") +
+            "</td></tr>\n";
+  }
+  return page + "</table>\n" + pageEnd;
 }
 
 }  // namespace hall

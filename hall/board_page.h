@@ -17,4 +17,7 @@ std::string htmlEscaped(std::string_view text);
 // The page of the board for `period` (all, month or week) showing `entries`.
 std::string boardPage(const std::vector<StoredEntry>& entries, const std::string& period);
 
+// The page of one entry, with its rounds; a hidden one says so.
+std::string entryPage(const StoredEntry& entry);
+
 }  // namespace hall

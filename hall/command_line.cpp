@@ -4,6 +4,8 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+#include "hall/store.h"
+
 namespace hall {
 namespace {
 
@@ -27,21 +29,45 @@ std::optional<int> readHallCommandLine(int argc, char** argv, ServeOptions& o) {
   CLI::App app{"caza-hall: a hall of fame whose every score is proven by replaying its game",
                "caza-hall"};
   app.require_subcommand(1);
+  app.set_version_flag(
+      "--version", std::string("caza-hall ") + CAZA_VERSION + " (stores: " + storeKinds() + ")");
   CLI::App* serve = app.add_subcommand("serve", "Take recordings and serve the board over HTTP");
+  CLI::App* hide = app.add_subcommand("hide", "Hide an entry from the board (it is kept)");
+  CLI::App* unhide = app.add_subcommand("unhide", "Show a hidden entry on the board again");
+  CLI::App* exporting =
+      app.add_subcommand("export", "Write the entries (JSON lines) and recordings into DIR");
+  CLI::App* importing = app.add_subcommand(
+      "import", "Replay each recording of an export in DIR and take what it reaches");
+  for (CLI::App* moderate : {hide, unhide})
+    moderate->add_option("ID", o.entryId, "The entry's id")->required();
+  for (CLI::App* transfer : {exporting, importing})
+    transfer->add_option("DIR", o.folder, "The export's folder")->required();
+  for (CLI::App* command : {serve, hide, unhide, exporting, importing}) {
+    command->add_option("--db", o.db,
+                        "The store: sqlite:PATH (default: hall.sqlite in the user's data "
+                        "folder) or postgresql://USER@HOST/DATABASE; this build has " +
+                            storeKinds());
+  }
+  for (CLI::App* replaying : {serve, importing}) {
+    replaying->add_option("--data", o.data,
+                          "Folder of the game's data files (DEDO.BIN, teclaint.bin)");
+    replaying->add_option("--max-game-hours", o.gameHours, "Longest game time replayed (default 3)")
+        ->check(CLI::Range(0.001, 100.0));
+    replaying
+        ->add_option("--max-replay-seconds", o.replaySeconds,
+                     "Longest real time a replay may take (default 10)")
+        ->check(CLI::Range(0.001, 3600.0));
+  }
   std::string listen;
   serve->add_option("--listen", listen,
                     "Where to listen, HOST:PORT (default 127.0.0.1:8090; port 0: any free one)");
-  serve->add_option("--db", o.db,
-                    "The store: sqlite:PATH (default: hall.sqlite in the user's data folder)");
   serve->add_option("--workers", o.workers, "Replays at once (default: one for each core)")
       ->check(CLI::Range(0u, 1024u));
-  serve->add_option("--data", o.data, "Folder of the game's data files (DEDO.BIN, teclaint.bin)");
-  serve->add_option("--max-game-hours", o.gameHours, "Longest game time replayed (default 3)")
-      ->check(CLI::Range(0.001, 100.0));
-  serve
-      ->add_option("--max-replay-seconds", o.replaySeconds,
-                   "Longest real time a replay may take (default 10)")
-      ->check(CLI::Range(0.001, 3600.0));
+  serve->add_option("--site", o.site, "The built page's folder (build/web/site), served at /play/");
+  serve->add_flag("--no-board", o.noBoard, "Serve the site alone, at / (needs --site)")
+      ->needs("--site");
+  serve->add_option("--allow-origin", o.allowOrigins,
+                    "An origin (https://host) whose pages may call the API; repeatable");
   serve
       ->add_option("--submissions-per-minute", o.submissionsPerMinute,
                    "Submissions each address may make a minute (default 30; 0: no limit)")
@@ -50,6 +76,15 @@ std::optional<int> readHallCommandLine(int argc, char** argv, ServeOptions& o) {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     return app.exit(e);
+  }
+  const std::vector<std::pair<CLI::App*, HallCommand>> commands = {
+      {serve, HallCommand::Serve},
+      {hide, HallCommand::Hide},
+      {unhide, HallCommand::Unhide},
+      {exporting, HallCommand::Export},
+      {importing, HallCommand::Import}};
+  for (const auto& [command, kind] : commands) {
+    if (command->parsed()) o.command = kind;
   }
   if (!listen.empty()) {
     if (const std::string fault = readListen(listen, o); !fault.empty()) {

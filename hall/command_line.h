@@ -3,13 +3,21 @@
 // command-line library.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace hall {
 
+// What caza-hall is asked to do.
+enum class HallCommand { Serve, Hide, Unhide, Export, Import };
+
 struct ServeOptions {
+  HallCommand command = HallCommand::Serve;
+  int64_t entryId = 0;             // hide, unhide
+  std::filesystem::path folder;    // export, import
   std::string host = "127.0.0.1";  // only this machine, unless told otherwise
   int port = 8090;                 // 0: one the system chooses, said on standard output
   std::optional<std::string> db;   // sqlite:PATH; by default in the user's data folder
@@ -17,11 +25,14 @@ struct ServeOptions {
   std::optional<std::filesystem::path> data;
   double gameHours = 3;
   double replaySeconds = 10;
-  int submissionsPerMinute = 30;  // for each address; 0: no limit
+  int submissionsPerMinute = 30;              // for each address; 0: no limit
+  std::optional<std::filesystem::path> site;  // the built page, served under /play/
+  bool noBoard = false;                       // the site alone, at /
+  std::vector<std::string> allowOrigins;      // origins the API answers through CORS
 };
 
-// Reads `caza-hall serve ...`. Where the program ends here (the help, a wrong command line,
-// each printed), the status to end with.
+// Reads `caza-hall serve|hide|unhide|export|import ...`. Where the program ends here (the help, a
+// wrong command line, each printed), the status to end with.
 std::optional<int> readHallCommandLine(int argc, char** argv, ServeOptions& options);
 
 }  // namespace hall

@@ -11,8 +11,10 @@ nlohmann::json entryJson(const StoredEntry& entry, bool withRounds) {
                         {"rank", entry.rank},
                         {"roundsPassed", j.roundsPassed},
                         {"endedAt", j.endedAt},
-                        {"takenAt", entry.takenAt}};
+                        {"takenAt", entry.takenAt},
+                        {"fastPresses", j.fastPresses}};
   if (!withRounds) return out;
+  out["hidden"] = entry.hidden;
   nlohmann::json rounds = nlohmann::json::array();
   for (const RoundFigures& r : j.rounds) {
     rounds.push_back({{"round", r.round},

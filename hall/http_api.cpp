@@ -109,12 +109,24 @@ void routeApi(httplib::Server& server, SubmissionDesk& desk) {
       return Answer{200, "text/html; charset=utf-8", boardPage(desk.store.board(query), period)};
     });
   });
+  server.Get(R"(/entries/(\d{1,18}))",
+             [&desk](const httplib::Request& req, httplib::Response& res) {
+               answering(res, [&] {
+                 const auto entry = desk.store.entry(*wholeNumber(req.matches[1]));
+                 if (!entry) return lineAnswer(404, "no such entry");
+                 return Answer{200, "text/html; charset=utf-8", entryPage(*entry)};
+               });
+             });
+  server.Get("/metrics", [&desk](const httplib::Request&, httplib::Response& res) {
+    res.set_content(desk.metrics.text(desk.pool.queued()), "text/plain; version=0.0.4");
+  });
   server.Get("/healthz", [&desk](const httplib::Request&, httplib::Response& res) {
     send(res, desk.store.reachable() ? lineAnswer(200, "ok")
                                      : lineAnswer(503, "the store is unavailable"));
   });
   // A fault the library answers by itself (413, an unknown path) says so in a line too.
-  server.set_error_handler([](const httplib::Request& req, httplib::Response& res) {
+  server.set_error_handler([&desk](const httplib::Request& req, httplib::Response& res) {
+    if (res.status == 413 && req.path == "/api/v1/entries") desk.metrics.refused(Refusal::TooLarge);
     if (!res.body.empty()) return;
     // The library takes a form-encoded body of 8 KB at most, whatever the limit.
     const bool form =

@@ -29,6 +29,7 @@ struct JudgedEntry {
   int roundsPassed = 0;
   std::vector<RoundFigures> rounds;
   uint64_t endedAt = 0;  // the unit of the virtual clock at which its end screen came
+  int fastPresses = 0;   // of its recording's key presses, those faster than a hand's
 };
 
 }  // namespace hall

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // caza-hall: takes recordings over HTTP, replays each one as the game would, and ranks the
-// scores its replays reach.
+// scores its replays reach; hides and shows entries, exports and imports the store.
 #include <httplib.h>
 #include <pthread.h>
 #include <signal.h>
@@ -14,10 +14,14 @@
 
 #include "frame/screens.h"
 #include "hall/command_line.h"
+#include "hall/cors.h"
 #include "hall/data_folder.h"
 #include "hall/http_api.h"
 #include "hall/replay_pool.h"
+#include "hall/request_log.h"
+#include "hall/site_routes.h"
 #include "hall/store.h"
+#include "hall/store_transfer.h"
 #include "host/machine/data_directory.h"
 
 namespace {
@@ -53,53 +57,55 @@ sigset_t stopSignals() {
   return set;
 }
 
-int serve(const hall::ServeOptions& o) {
-  const std::filesystem::path dataDir = host::findDataDirectory(o.data);
-  {
-    host::Machine machine;
-    machine.setDataDirectory(dataDir);
-    if (auto error = game::loadDataFiles(machine)) return failWith(*error);
-  }
+// The store the options name, or a line said why not (its password masked).
+std::unique_ptr<hall::Store> openNamedStore(const hall::ServeOptions& o) {
   const std::string url = storeUrl(o);
-  if (url.empty()) return failWith("no data folder for the store: name one with --db sqlite:PATH");
-  std::unique_ptr<hall::Store> store;
-  try {
-    store = hall::openStore(url);
-  } catch (const std::exception& e) {
-    return failWith(e.what());
+  if (url.empty()) {
+    failWith("no data folder for the store: name one with --db sqlite:PATH");
+    return nullptr;
   }
+  try {
+    return hall::openStore(url);
+  } catch (const hall::StoreUnavailable& e) {
+    failWith(hall::maskedStoreUrl(url) + ": " + e.what());
+  } catch (const std::exception& e) {
+    failWith(e.what());
+  }
+  return nullptr;
+}
 
-  const sigset_t signals = stopSignals();
-  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+// The data files' folder, or empty having said why the files do not load.
+std::filesystem::path loadedDataDirectory(const hall::ServeOptions& o) {
+  const std::filesystem::path dataDir = host::findDataDirectory(o.data);
+  host::Machine machine;
+  machine.setDataDirectory(dataDir);
+  if (auto error = game::loadDataFiles(machine)) {
+    failWith(*error);
+    return {};
+  }
+  return dataDir;
+}
 
-  const unsigned workers =
-      o.workers ? o.workers : std::max(1u, std::thread::hardware_concurrency());
-  hall::ReplayPool pool(workers, 4 * size_t{workers});
-  hall::RateLimit rateLimit(o.submissionsPerMinute);
-  hall::SubmissionDesk desk{
-      *store,
-      pool,
-      rateLimit,
-      dataDir,
-      {hall::unitsInHours(o.gameHours),
-       std::chrono::milliseconds(static_cast<int64_t>(o.replaySeconds * 1000))}};
+hall::ReplayLimits replayLimits(const hall::ServeOptions& o) {
+  return {hall::unitsInHours(o.gameHours),
+          std::chrono::milliseconds(static_cast<int64_t>(o.replaySeconds * 1000))};
+}
 
-  httplib::Server server;
-  // Requests wait for their replays: enough threads that the board is read meanwhile.
-  const size_t requestThreads = std::max<size_t>(8, 2 * size_t{workers} + 4);
-  server.new_task_queue = [requestThreads] { return new httplib::ThreadPool(requestThreads); };
+// Listens where the options say and serves until SIGINT or SIGTERM.
+int listenAndServe(httplib::Server& server, const hall::ServeOptions& o) {
   server.set_payload_max_length(maxBodyBytes);
   server.set_read_timeout(ioTimeoutSeconds, 0);
   server.set_write_timeout(ioTimeoutSeconds, 0);
   server.set_keep_alive_max_count(keepAliveRequests);
   server.set_keep_alive_timeout(keepAliveSeconds);
-  hall::routeApi(server, desk);
+  hall::logRequests(server);
 
   const int port = o.port == 0 ? server.bind_to_any_port(o.host) : o.port;
   if (port < 0 || (o.port != 0 && !server.bind_to_port(o.host, port)))
     return failWith("cannot listen on " + o.host + ":" + std::to_string(o.port));
   std::cout << "caza-hall: listening on http://" << o.host << ":" << port << std::endl;
 
+  const sigset_t signals = stopSignals();
   std::thread stopper([&server, signals] {
     int signal = 0;
     sigwait(&signals, &signal);
@@ -112,10 +118,101 @@ int serve(const hall::ServeOptions& o) {
   return served ? 0 : 1;
 }
 
+std::optional<hall::SiteFolder> siteOf(const hall::ServeOptions& o) {
+  if (!o.site) return std::nullopt;
+  return hall::SiteFolder(*o.site);
+}
+
+int serve(const hall::ServeOptions& o) {
+  std::optional<hall::SiteFolder> site;
+  try {
+    site = siteOf(o);
+  } catch (const std::exception& e) {
+    return failWith(e.what());
+  }
+  const sigset_t signals = stopSignals();
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+  httplib::Server server;
+  if (o.noBoard) {
+    // The page alone, as a plain site: no store, no replays.
+    hall::routeSite(server, *site, "/");
+    return listenAndServe(server, o);
+  }
+  const std::filesystem::path dataDir = loadedDataDirectory(o);
+  if (dataDir.empty()) return 1;
+  const std::unique_ptr<hall::Store> store = openNamedStore(o);
+  if (!store) return 1;
+
+  const unsigned workers =
+      o.workers ? o.workers : std::max(1u, std::thread::hardware_concurrency());
+  hall::ReplayPool pool(workers, 4 * size_t{workers});
+  hall::RateLimit rateLimit(o.submissionsPerMinute);
+  hall::Metrics metrics;
+  hall::SubmissionDesk desk{*store, pool, rateLimit, dataDir, replayLimits(o), metrics};
+
+  // Requests wait for their replays: enough threads that the board is read meanwhile.
+  const size_t requestThreads = std::max<size_t>(8, 2 * size_t{workers} + 4);
+  server.new_task_queue = [requestThreads] { return new httplib::ThreadPool(requestThreads); };
+  hall::routeApi(server, desk);
+  if (site) hall::routeSite(server, *site, "/play/");
+  if (!o.allowOrigins.empty()) hall::allowOrigins(server, o.allowOrigins);
+  return listenAndServe(server, o);
+}
+
+int moderate(const hall::ServeOptions& o, bool hidden) {
+  const std::unique_ptr<hall::Store> store = openNamedStore(o);
+  if (!store) return 1;
+  try {
+    if (!store->setHidden(o.entryId, hidden))
+      return failWith("no entry " + std::to_string(o.entryId));
+  } catch (const hall::StoreUnavailable& e) {
+    return failWith(e.what());
+  }
+  std::cout << "caza-hall: entry " << o.entryId << (hidden ? " hidden" : " shown") << std::endl;
+  return 0;
+}
+
+int exportTo(const hall::ServeOptions& o) {
+  const std::unique_ptr<hall::Store> store = openNamedStore(o);
+  if (!store) return 1;
+  try {
+    const int64_t count = hall::exportStore(*store, o.folder);
+    std::cout << "caza-hall: " << count << " entries written to " << o.folder.string() << std::endl;
+  } catch (const std::exception& e) {
+    return failWith(e.what());
+  }
+  return 0;
+}
+
+int importFrom(const hall::ServeOptions& o) {
+  const std::filesystem::path dataDir = loadedDataDirectory(o);
+  if (dataDir.empty()) return 1;
+  const std::unique_ptr<hall::Store> store = openNamedStore(o);
+  if (!store) return 1;
+  try {
+    if (hall::importStore(*store, o.folder, dataDir, replayLimits(o), std::cerr)) return 0;
+    return failWith("the import differs from the export, as said above");
+  } catch (const std::exception& e) {
+    return failWith(e.what());
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   hall::ServeOptions options;
   if (auto status = hall::readHallCommandLine(argc, argv, options)) return *status;
-  return serve(options);
+  switch (options.command) {
+    case hall::HallCommand::Serve:
+      return serve(options);
+    case hall::HallCommand::Hide:
+      return moderate(options, true);
+    case hall::HallCommand::Unhide:
+      return moderate(options, false);
+    case hall::HallCommand::Export:
+      return exportTo(options);
+    case hall::HallCommand::Import:
+      return importFrom(options);
+  }
+  return 1;
 }

@@ -10,6 +10,7 @@
 #include "frame/screens.h"
 #include "hall/bounded_backend.h"
 #include "hall/championship_watch.h"
+#include "hall/hand_speed.h"
 #include "host/headless/headless_backend.h"
 #include "host/machine/state_hash.h"
 #include "host/run/headless_wiring.h"
@@ -104,6 +105,8 @@ Verdict judgeRecording(const std::string& recording, const std::filesystem::path
   if (verdict.refusal) return verdict;
   verdict.entries = watch.entries();
   if (verdict.entries.empty()) verdict.refusal = "no championship played to its end screen";
+  const int fast = fastPresses(recording);
+  for (JudgedEntry& e : verdict.entries) e.fastPresses = fast;
   return verdict;
 }
 

@@ -42,4 +42,9 @@ void ReplayPool::serve() {
   }
 }
 
+size_t ReplayPool::queued() {
+  std::lock_guard lock(mutex_);
+  return queue_.size();
+}
+
 }  // namespace hall

@@ -22,6 +22,8 @@ class ReplayPool {
 
   // Queues `work`; false where the queue is full (the hall is busy).
   bool submit(std::function<void()> work);
+  // The work waiting for a worker now.
+  size_t queued();
 
  private:
   void serve();

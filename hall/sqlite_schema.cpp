@@ -40,6 +40,10 @@ constexpr std::array<std::string_view, sqliteSchemaVersion> steps{{
          ducks_percent INTEGER NOT NULL,
          passed INTEGER NOT NULL,
          PRIMARY KEY (entry_id, round));)",
+    // An operator hides an entry rather than deleting it; presses faster than a hand are
+    // counted as the recording is judged (0 for those taken before).
+    R"(ALTER TABLE entries ADD COLUMN hidden INTEGER NOT NULL DEFAULT 0;
+       ALTER TABLE entries ADD COLUMN fast_presses INTEGER NOT NULL DEFAULT 0;)",
 }};
 
 // A step's text holds several statements: each is prepared and run in turn.

@@ -5,25 +5,12 @@
 
 #include "hall/sqlite_connection.h"
 #include "hall/sqlite_schema.h"
+#include "hall/store_queries.h"
 
 namespace hall {
 namespace {
 
 constexpr int busyMilliseconds = 5000;
-
-// The columns every query of entries reads, in this order.
-constexpr std::string_view entryColumns =
-    "e.id, e.score, e.name, e.rounds_passed, e.ended_at, e.taken_at";
-
-// Ahead of an entry: every higher score, and an equal one taken before it.
-constexpr std::string_view rankOf =
-    "1 + (SELECT COUNT(*) FROM entries o WHERE o.score > e.score OR "
-    "(o.score = e.score AND o.id < e.id))";
-
-std::string entrySelect(std::string_view rest) {
-  return "SELECT " + std::string(entryColumns) + ", " + std::string(rankOf) + " FROM entries e " +
-         std::string(rest);
-}
 
 StoredEntry entryFrom(const SqliteStatement& row) {
   StoredEntry e;
@@ -33,7 +20,9 @@ StoredEntry entryFrom(const SqliteStatement& row) {
   e.judged.roundsPassed = static_cast<int>(row.integer(3));
   e.judged.endedAt = static_cast<uint64_t>(row.integer(4));
   e.takenAt = row.integer(5);
-  e.rank = row.integer(6);
+  e.hidden = row.integer(6) != 0;
+  e.judged.fastPresses = static_cast<int>(row.integer(7));
+  e.rank = row.integer(8);
   return e;
 }
 
@@ -67,11 +56,10 @@ class SqliteStore : public Store {
       const int64_t recordingId = lastId();
       SqliteStatement entry(db_.handle(),
                             "INSERT INTO entries (recording_id, score, name, rounds_passed, "
-                            "ended_at, taken_at) VALUES (?, ?, ?, ?, ?, ?)");
-      SqliteStatement round(db_.handle(),
-                            "INSERT INTO rounds (entry_id, round, shots, targets, hits, "
-                            "overall_percent, plates_percent, rabbits_percent, ducks_percent, "
-                            "passed) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+                            "ended_at, taken_at, fast_presses) VALUES (?, ?, ?, ?, ?, ?, ?)");
+      SqliteStatement round(db_.handle(), "INSERT INTO rounds (entry_id, " +
+                                              std::string(roundColumns) +
+                                              ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
       for (const JudgedEntry& e : entries) {
         entry.bind(1, recordingId)
             .bind(2, int64_t{e.score})
@@ -79,6 +67,7 @@ class SqliteStore : public Store {
             .bind(4, int64_t{e.roundsPassed})
             .bind(5, static_cast<int64_t>(e.endedAt))
             .bind(6, takenAt)
+            .bind(7, int64_t{e.fastPresses})
             .run();
         const int64_t entryId = lastId();
         for (const RoundFigures& r : e.rounds) {
@@ -105,7 +94,8 @@ class SqliteStore : public Store {
   std::vector<StoredEntry> board(const BoardQuery& query) override {
     std::lock_guard lock(mutex_);
     SqliteStatement select(db_.handle(), "SELECT " + std::string(entryColumns) +
-                                             ", 0 FROM entries e WHERE e.taken_at >= ? ORDER BY "
+                                             ", 0 FROM entries e WHERE e.hidden = 0 AND "
+                                             "e.taken_at >= ? ORDER BY "
                                              "e.score DESC, e.id LIMIT ? OFFSET ?");
     select.bind(1, query.since).bind(2, int64_t{query.limit}).bind(3, query.offset);
     std::vector<StoredEntry> board;
@@ -124,24 +114,7 @@ class SqliteStore : public Store {
     if (!select.step()) return std::nullopt;
     StoredEntry e = entryFrom(select);
     select.reset();
-    SqliteStatement rounds(db_.handle(),
-                           "SELECT round, shots, targets, hits, overall_percent, plates_percent, "
-                           "rabbits_percent, ducks_percent, passed FROM rounds WHERE entry_id = ? "
-                           "ORDER BY round");
-    rounds.bind(1, id);
-    while (rounds.step()) {
-      RoundFigures r;
-      r.round = static_cast<int>(rounds.integer(0));
-      r.shots = static_cast<int>(rounds.integer(1));
-      r.targets = static_cast<int>(rounds.integer(2));
-      r.hits = static_cast<int>(rounds.integer(3));
-      r.overallPercent = static_cast<int>(rounds.integer(4));
-      r.platesPercent = static_cast<int>(rounds.integer(5));
-      r.rabbitsPercent = static_cast<int>(rounds.integer(6));
-      r.ducksPercent = static_cast<int>(rounds.integer(7));
-      r.passed = rounds.integer(8) != 0;
-      e.judged.rounds.push_back(r);
-    }
+    e.judged.rounds = roundsOf(id);
     return e;
   }
 
@@ -155,6 +128,40 @@ class SqliteStore : public Store {
     std::string body = select.text(0);
     select.reset();
     return body;
+  }
+
+  bool setHidden(int64_t id, bool hidden) override {
+    std::lock_guard lock(mutex_);
+    SqliteTransaction transaction(db_);
+    SqliteStatement find(db_.handle(), "SELECT COUNT(*) FROM entries WHERE id = ?");
+    find.bind(1, id);
+    const bool found = find.step() && find.integer(0) > 0;
+    find.reset();
+    if (!found) return false;
+    SqliteStatement(db_.handle(), "UPDATE entries SET hidden = ? WHERE id = ?")
+        .bind(1, int64_t{hidden})
+        .bind(2, id)
+        .run();
+    transaction.commit();
+    return true;
+  }
+
+  std::vector<StoredRecording> recordingsAfter(int64_t afterId, int limit) override {
+    std::lock_guard lock(mutex_);
+    SqliteStatement select(db_.handle(),
+                           "SELECT id, sha256, body, taken_at FROM recordings WHERE id > ? "
+                           "ORDER BY id LIMIT ?");
+    select.bind(1, afterId).bind(2, int64_t{limit});
+    std::vector<StoredRecording> recordings;
+    while (select.step()) {
+      recordings.push_back(
+          {select.integer(0), select.text(1), select.text(2), select.integer(3), {}});
+    }
+    for (StoredRecording& r : recordings) {
+      r.entries = entriesOfRecording(r.id);
+      for (StoredEntry& e : r.entries) e.judged.rounds = roundsOf(e.id);
+    }
+    return recordings;
   }
 
   bool reachable() override {
@@ -174,11 +181,36 @@ class SqliteStore : public Store {
     if (!find.step()) return std::nullopt;
     const int64_t recordingId = find.integer(0);
     find.reset();
+    return entriesOfRecording(recordingId);
+  }
+
+  std::vector<StoredEntry> entriesOfRecording(int64_t recordingId) {
     SqliteStatement select(db_.handle(), entrySelect("WHERE e.recording_id = ? ORDER BY e.id"));
     select.bind(1, recordingId);
     std::vector<StoredEntry> entries;
     while (select.step()) entries.push_back(entryFrom(select));
     return entries;
+  }
+
+  std::vector<RoundFigures> roundsOf(int64_t entryId) {
+    SqliteStatement rounds(db_.handle(), "SELECT " + std::string(roundColumns) +
+                                             " FROM rounds WHERE entry_id = ? ORDER BY round");
+    rounds.bind(1, entryId);
+    std::vector<RoundFigures> figures;
+    while (rounds.step()) {
+      RoundFigures r;
+      r.round = static_cast<int>(rounds.integer(0));
+      r.shots = static_cast<int>(rounds.integer(1));
+      r.targets = static_cast<int>(rounds.integer(2));
+      r.hits = static_cast<int>(rounds.integer(3));
+      r.overallPercent = static_cast<int>(rounds.integer(4));
+      r.platesPercent = static_cast<int>(rounds.integer(5));
+      r.rabbitsPercent = static_cast<int>(rounds.integer(6));
+      r.ducksPercent = static_cast<int>(rounds.integer(7));
+      r.passed = rounds.integer(8) != 0;
+      figures.push_back(r);
+    }
+    return figures;
   }
 
   int64_t lastId() {

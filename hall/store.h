@@ -26,15 +26,25 @@ struct StoredEntry {
   int64_t id = 0;
   int64_t rank = 0;     // on the board of all time (on a period's board: on that board)
   int64_t takenAt = 0;  // seconds since 1970, when the hall took its recording
+  bool hidden = false;  // off the board by an operator's hand, never deleted
   JudgedEntry judged;   // its rounds only where one entry is asked for
 };
 
-// What the board shows: entries taken since a time, best first, an equal score after the
-// one taken earlier (the record table's own rule).
+// What the board shows: entries taken since a time and not hidden, best first, an equal score after
+// the one taken earlier (the record table's own rule).
 struct BoardQuery {
   int64_t since = 0;  // seconds since 1970
   int limit = 20;
   int64_t offset = 0;
+};
+
+// A recording as it is kept, with the entries its replay gave.
+struct StoredRecording {
+  int64_t id = 0;
+  std::string sha256;
+  std::string body;
+  int64_t takenAt = 0;
+  std::vector<StoredEntry> entries;  // with their rounds
 };
 
 struct Taken {
@@ -57,12 +67,26 @@ class Store {
   virtual std::optional<StoredEntry> entry(int64_t id) = 0;
   // The recording an entry came from, as it was sent.
   virtual std::optional<std::string> recordingOf(int64_t id) = 0;
+  // The entry hidden from the board (or shown again); false where there is no such entry.
+  virtual bool setHidden(int64_t id, bool hidden) = 0;
+  // Up to `limit` recordings taken after the one numbered `afterId` (0: from the first),
+  // each with its entries, hidden ones too: what an export writes.
+  virtual std::vector<StoredRecording> recordingsAfter(int64_t afterId, int limit) = 0;
   // Whether the store answers at all.
   virtual bool reachable() = 0;
 };
 
-// The store a --db URL names: "sqlite:PATH". Throws std::invalid_argument for a URL of no
-// known kind, StoreUnavailable where it cannot be opened.
+// The store a --db URL names: "sqlite:PATH" or "postgresql://..." (where this hall is built
+// with PostgreSQL). Throws std::invalid_argument for a URL of no known kind,
+// StoreUnavailable where it cannot be opened.
 std::unique_ptr<Store> openStore(const std::string& url);
+
+// The kinds of store this build opens, for --help and --version: "sqlite" or
+// "sqlite, postgresql".
+std::string storeKinds();
+
+// `url` as it may be shown or logged: a password in it (postgresql://user:PASSWORD@host,
+// password=PASSWORD) written as ***.
+std::string maskedStoreUrl(const std::string& url);
 
 }  // namespace hall

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "hall/metrics.h"
 #include "hall/rate_limit.h"
 #include "hall/replay_judge.h"
 #include "hall/replay_pool.h"
@@ -30,6 +31,7 @@ struct SubmissionDesk {
   RateLimit& rateLimit;
   std::filesystem::path dataDirectory;
   ReplayLimits limits;
+  Metrics& metrics;
 
   // `now`: seconds since 1970, the time the entries are taken at.
   Answer submit(const std::string& recording, const std::string& address, int64_t now);

@@ -11,15 +11,15 @@
 
 # gettext compiles the messages' translations (msgfmt) and checks them (xgettext, msgcmp);
 # cpp-httplib, SQLite and OpenSSL (its SHA-256) build caza-hall, which is left out where
-# they are missing.
+# they are missing; libpqxx gives it its PostgreSQL store (SQLite's alone without it).
 caza_debian_packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev nlohmann-json3-dev
                       libcli11-dev libgtest-dev gettext libcpp-httplib-dev libsqlite3-dev
-                      libssl-dev)
+                      libssl-dev libpqxx-dev)
 caza_fedora_packages=(gcc-c++ cmake make pkgconf-pkg-config SDL2-devel libpng-devel json-devel
                       cli11-devel gtest-devel gettext cpp-httplib-devel sqlite-devel
-                      openssl-devel)
+                      openssl-devel libpqxx-devel)
 caza_arch_packages=(gcc cmake make pkgconf sdl2 libpng nlohmann-json cli11 gtest gettext
-                    cpp-httplib sqlite openssl)
+                    cpp-httplib sqlite openssl libpqxx)
 # The tests check the desktop entry, the AppStream metadata and the manual page with these
 # tools, and on Debian make the .deb and run lintian on it, and build the Debian source
 # package (debhelper, build-essential); clang and its libFuzzer runtime (libclang-rt-dev:
@@ -27,15 +27,17 @@ caza_arch_packages=(gcc cmake make pkgconf sdl2 libpng nlohmann-json cli11 gtest
 # virtual X server with xdotool runs the window tests, with openbox to frame the window and
 # the X tools xprop and xwininfo to measure it; the MinGW-w64 cross compiler and Wine build
 # and test the Windows version (zip packs it and unzip reads it back; ImageMagick compares
-# its window with the headless picture). Each is skipped, saying so, where it is missing.
+# its window with the headless picture); caza-hall's tests start a PostgreSQL server of
+# their own (initdb, postgres). Each is skipped, saying so, where it is missing.
 caza_debian_test_packages=(appstream desktop-file-utils groff-base lintian dpkg-dev file
                            debhelper build-essential clang libclang-rt-dev xvfb xdotool
                            openbox x11-utils g++-mingw-w64-x86-64-posix wine64 imagemagick
-                           zip unzip)
+                           zip unzip postgresql)
 caza_fedora_test_packages=(appstream desktop-file-utils groff-base clang compiler-rt
-                           xorg-x11-server-Xvfb xdotool openbox xprop xwininfo)
+                           xorg-x11-server-Xvfb xdotool openbox xprop xwininfo
+                           postgresql-server)
 caza_arch_test_packages=(appstream desktop-file-utils groff clang compiler-rt xorg-server-xvfb
-                         xdotool openbox xorg-xprop xorg-xwininfo)
+                         xdotool openbox xorg-xprop xorg-xwininfo postgresql)
 
 # caza_install_dependencies [--tests] [--web] [DEBIAN-PACKAGE...]: the extra packages are
 # Debian's names of what a caller needs besides.

@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
+#include "hall/tests/postgres_cluster.h"
 #include "tests/run_caza.h"
 
 namespace testing_support {
@@ -26,31 +30,93 @@ std::string firstLine(int fd) {
   return line;
 }
 
-}  // namespace
-
-HallServer::HallServer(const std::filesystem::path& store,
-                       const std::vector<std::string>& extraArgs) {
-  std::vector<std::string> args{CAZA_HALL,   "serve",
-                                "--listen",  "127.0.0.1:0",
-                                "--db",      "sqlite:" + store.string(),
-                                "--data",    buildDir().string(),
-                                "--workers", "2"};
-  args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+// Starts `caza-hall ARGS...` with its standard output (and its standard error too where
+// `withErrors`) into a pipe, whose end to read is put in `output`.
+pid_t startHall(const std::vector<std::string>& args, bool withErrors, int& output) {
+  std::vector<std::string> argv{CAZA_HALL};
+  argv.insert(argv.end(), args.begin(), args.end());
   int out[2];
   if (pipe(out) != 0) throw std::runtime_error("pipe");
-  pid_ = fork();
-  if (pid_ == 0) {
+  const pid_t pid = fork();
+  if (pid == 0) {
     dup2(out[1], STDOUT_FILENO);
+    if (withErrors) dup2(out[1], STDERR_FILENO);
     close(out[0]);
     close(out[1]);
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
+    std::vector<char*> pointers;
+    for (std::string& a : argv) pointers.push_back(a.data());
+    pointers.push_back(nullptr);
+    execv(pointers[0], pointers.data());
     _exit(127);
   }
   close(out[1]);
-  output_ = out[0];
+  output = out[0];
+  return pid;
+}
+
+}  // namespace
+
+bool runSql(const std::string& url, const std::string& sql) {
+  if (url.starts_with("sqlite:")) {
+    sqlite3* db = nullptr;
+    const bool done = sqlite3_open(url.substr(7).c_str(), &db) == SQLITE_OK &&
+                      sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return done;
+  }
+  const PostgresCluster* cluster = PostgresCluster::shared();
+  return cluster && cluster->sql(url, sql);
+}
+
+std::string slurp(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string testRecording(const std::string& name) {
+  return slurp(std::filesystem::path(CAZA_SOURCE_DIR) / "tests" / "recordings" / name);
+}
+
+HallRun runHall(const std::vector<std::string>& args) {
+  int output = -1;
+  const pid_t pid = startHall(args, true, output);
+  HallRun run;
+  char buffer[4096];
+  for (ssize_t n; (n = read(output, buffer, sizeof buffer)) > 0;)
+    run.output.append(buffer, static_cast<size_t>(n));
+  close(output);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return run;
+}
+
+std::string freshStore(StoreKind kind, std::string& skipped) {
+  if (kind == StoreKind::Sqlite) return "sqlite:" + (scratchDir("hall") / "hall.sqlite").string();
+#ifndef CAZA_HALL_POSTGRESQL
+  skipped = "this caza-hall is built without PostgreSQL (libpqxx is missing)";
+  return {};
+#else
+  if (const auto found = PostgresCluster::find(); !found.missing.empty()) {
+    skipped = found.missing;
+    return {};
+  }
+  PostgresCluster* cluster = PostgresCluster::shared();
+  return cluster ? cluster->freshDatabase() : std::string();
+#endif
+}
+
+std::string storeKindName(StoreKind kind) {
+  return kind == StoreKind::Sqlite ? "Sqlite" : "Postgresql";
+}
+
+HallServer::HallServer(const std::string& store, const std::vector<std::string>& extraArgs) {
+  std::vector<std::string> args{"serve",  "--listen",          "127.0.0.1:0", "--db", store,
+                                "--data", buildDir().string(), "--workers",   "2"};
+  args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+  pid_ = startHall(args, false, output_);
   const std::string line = firstLine(output_);
   const size_t colon = line.rfind(':');
   if (colon != std::string::npos && line.starts_with("caza-hall: listening on"))

@@ -17,6 +17,7 @@
 
 #include "frame/game.h"
 #include "frame/screens.h"
+#include "hall/tests/postgres_cluster.h"
 #include "tests/hunter_bot.h"
 #include "tests/run_caza.h"
 
@@ -24,21 +25,11 @@ namespace {
 
 using nlohmann::json;
 using testing_support::HallServer;
+using testing_support::slurp;
+using testing_support::testRecording;
 
-std::string slurp(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::string testRecording(const std::string& name) {
-  return slurp(std::filesystem::path(CAZA_SOURCE_DIR) / "tests" / "recordings" / name);
-}
-
-std::filesystem::path freshStore() {
-  return testing_support::scratchDir("hall") / "hall.sqlite";
-}
+// Every test runs against each kind of store, a fresh one of its own.
+class Hall : public testing_support::EachStoreTest {};
 
 // `text` with its first line starting `from` made to start `to` instead.
 std::string withLineChanged(std::string text, const std::string& from, const std::string& to) {
@@ -80,7 +71,7 @@ json body(const httplib::Result& r) {
   return json::parse(r->body);
 }
 
-TEST(HallServer, TheTestsRecordingsGiveTheEntriesTheirReplaysReach) {
+TEST_P(Hall, TheTestsRecordingsGiveTheEntriesTheirReplaysReach) {
   struct Case {
     const char* file;
     int status;
@@ -117,7 +108,7 @@ TEST(HallServer, TheTestsRecordingsGiveTheEntriesTheirReplaysReach) {
 // The bot's championship, the tests' two and a copy of one that differs by a comment: the
 // board ranks them by score, the copy (an equal score) after the one taken before it; every
 // answer given again for the same bytes is the first one.
-TEST(HallServer, ChampionshipsRankByTheirReplayedScoresAndAreTakenOnce) {
+TEST_P(Hall, ChampionshipsRankByTheirReplayedScoresAndAreTakenOnce) {
   const std::string hostileName = "<>&\"'";
   const std::string bot = botChampionship(hostileName);
   const std::string champion = testRecording("championship.caza");
@@ -165,7 +156,7 @@ TEST(HallServer, ChampionshipsRankByTheirReplayedScoresAndAreTakenOnce) {
   // The page for people shows the name as it is, never as markup.
   const auto page = hall.client().Get("/?period=month");
   ASSERT_EQ(page->status, 200);
-  EXPECT_NE(page->body.find("<td>&lt;&gt;&amp;&quot;&#39;</td>"), std::string::npos) << page->body;
+  EXPECT_NE(page->body.find("\">&lt;&gt;&amp;&quot;&#39;</a>"), std::string::npos) << page->body;
   EXPECT_EQ(page->body.find(hostileName), std::string::npos);
 
   const std::string id = std::to_string(botEntry["id"].get<int>());
@@ -183,7 +174,7 @@ TEST(HallServer, ChampionshipsRankByTheirReplayedScoresAndAreTakenOnce) {
   EXPECT_EQ(recording->body, bot) << "the recording comes back as it was sent";
 }
 
-TEST(HallServer, ARecordingWithOneKeyChangedIsRefusedAtTheCheckThatFails) {
+TEST_P(Hall, ARecordingWithOneKeyChangedIsRefusedAtTheCheckThatFails) {
   const std::string original = testRecording("fail_round1.caza");
   // The first press of the fire key made a press of the left arrow.
   const std::string changed = withLineChanged(original, "down 57", "down 75");
@@ -208,7 +199,7 @@ TEST(HallServer, ARecordingWithOneKeyChangedIsRefusedAtTheCheckThatFails) {
   EXPECT_EQ(std::count(r->body.begin(), r->body.end(), '\n'), 1);
 }
 
-TEST(HallServer, HostileBodiesAreRefusedInOneLine) {
+TEST_P(Hall, HostileBodiesAreRefusedInOneLine) {
   const std::string failed = testRecording("fail_round1.caza");
   const std::string header = "# caza recording 1\n# round 1\n";
   struct Case {
@@ -245,7 +236,7 @@ TEST(HallServer, HostileBodiesAreRefusedInOneLine) {
   EXPECT_EQ(body(hall.client().Get("/api/v1/board"))["entries"].size(), 0u);
 }
 
-TEST(HallServer, TheBoardAndTheEntriesRefuseWhatTheyDoNotHave) {
+TEST_P(Hall, TheBoardAndTheEntriesRefuseWhatTheyDoNotHave) {
   HallServer hall(freshStore());
   const std::vector<std::pair<std::string, int>> cases = {
       {"/api/v1/board?period=year", 400},
@@ -266,7 +257,7 @@ TEST(HallServer, TheBoardAndTheEntriesRefuseWhatTheyDoNotHave) {
   }
 }
 
-TEST(HallServer, EachAddressSubmitsAtMostItsShareAMinute) {
+TEST_P(Hall, EachAddressSubmitsAtMostItsShareAMinute) {
   HallServer hall(freshStore(), {"--submissions-per-minute", "2"});
   EXPECT_EQ(hall.submit("")->status, 422);
   EXPECT_EQ(hall.submit("")->status, 422);
@@ -274,8 +265,8 @@ TEST(HallServer, EachAddressSubmitsAtMostItsShareAMinute) {
   EXPECT_EQ(hall.client().Get("/api/v1/board")->status, 200) << "reading is not limited";
 }
 
-TEST(HallServer, TheStoreKeepsItsEntriesForTheNextStart) {
-  const auto store = freshStore();
+TEST_P(Hall, TheStoreKeepsItsEntriesForTheNextStart) {
+  const std::string& store = freshStore();
   std::string first;
   {
     HallServer hall(store);
@@ -288,5 +279,50 @@ TEST(HallServer, TheStoreKeepsItsEntriesForTheNextStart) {
   EXPECT_EQ(r->status, 200);
   EXPECT_EQ(r->body, first);
 }
+
+// PostgreSQL gone: submissions are answered 503 (nothing taken), and once it is back the
+// same hall takes them again, with no restart.
+TEST(HallOnPostgresql, SubmissionsWait503UntilTheDatabaseIsBack) {
+  std::string skipped;
+  const std::string store =
+      testing_support::freshStore(testing_support::StoreKind::Postgresql, skipped);
+  if (!skipped.empty()) GTEST_SKIP() << skipped;
+  ASSERT_FALSE(store.empty());
+  HallServer hall(store);
+  const std::string recording = testRecording("fail_round1.caza");
+  testing_support::PostgresCluster::shared()->stop();
+  const auto refused = hall.submit(recording);
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->status, 503) << refused->body;
+  EXPECT_EQ(hall.client().Get("/healthz")->status, 503);
+  EXPECT_EQ(hall.client().Get("/api/v1/board")->status, 503);
+
+  ASSERT_TRUE(testing_support::PostgresCluster::shared()->start());
+  EXPECT_EQ(hall.client().Get("/healthz")->status, 200);
+  const auto taken = hall.submit(recording);
+  ASSERT_TRUE(taken);
+  EXPECT_EQ(taken->status, 201) << taken->body;
+  EXPECT_EQ(body(hall.client().Get("/api/v1/board"))["entries"].size(), 1u);
+}
+
+// The password of a PostgreSQL URL is never shown, even where the store cannot be opened.
+TEST(HallOnPostgresql, APasswordInTheUrlIsNeverShown) {
+  const auto run =
+      testing_support::runHall({"serve", "--listen", "127.0.0.1:0", "--db",
+                                "postgresql://hall:s3cr3t@127.0.0.1:1/hall?password=s3cr3t",
+                                "--data", testing_support::buildDir().string()});
+  EXPECT_NE(run.exitStatus, 0);
+  EXPECT_EQ(run.output.find("s3cr3t"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("postgresql://hall:***@127.0.0.1:1/hall?password=***"),
+            std::string::npos)
+      << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachStore, Hall,
+                         testing::Values(testing_support::StoreKind::Sqlite,
+                                         testing_support::StoreKind::Postgresql),
+                         [](const auto& info) {
+                           return testing_support::storeKindName(info.param);
+                         });
 
 }  // namespace

@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The parts of the stores' queries that SQLite and PostgreSQL read alike (their parameters
+// are written differently, so whole statements are each store's own).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace hall {
+
+// The columns every query of entries reads, in this order.
+inline constexpr std::string_view entryColumns =
+    "e.id, e.score, e.name, e.rounds_passed, e.ended_at, e.taken_at, e.hidden, e.fast_presses";
+
+// Ahead of an entry: every higher score shown, and an equal one taken before it. A hidden
+// entry has the rank it would have, were it shown.
+inline constexpr std::string_view rankOf =
+    "1 + (SELECT COUNT(*) FROM entries o WHERE o.hidden = 0 AND (o.score > e.score OR "
+    "(o.score = e.score AND o.id < e.id)))";
+
+// The entries with their ranks, `rest` (a WHERE clause, an order) after.
+inline std::string entrySelect(std::string_view rest) {
+  return "SELECT " + std::string(entryColumns) + ", " + std::string(rankOf) + " FROM entries e " +
+         std::string(rest);
+}
+
+// The rounds of one entry, in the order RoundFigures lists them.
+inline constexpr std::string_view roundColumns =
+    "round, shots, targets, hits, overall_percent, plates_percent, rabbits_percent, "
+    "ducks_percent, passed";
+
+}  // namespace hall
