@@ -165,7 +165,7 @@ void changedRowsMatchAWholeLayout(host::Scaling scaling, host::ShownLook* look) 
 // the look laid over each row once.
 TEST(ScreenView, ChangedRowsLaidOutAloneMatchAWholeLayout) {
   host::CrtLook crt;
-  for (const auto& [scalingName, scaling] : host::scalingNames) {
+  for (const auto& [scalingName, label, scaling] : host::scalings) {
     for (host::ShownLook* look :
          {static_cast<host::ShownLook*>(nullptr), static_cast<host::ShownLook*>(&crt)}) {
       SCOPED_TRACE(std::string(scalingName) + (look ? ", crt" : ", plain"));

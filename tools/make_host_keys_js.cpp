@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
       "const cazaHostKeys = [\n";
   for (const host::HostKey& key : host::hostKeys()) {
     js += "  { code: '" + std::string(key.pageCode) + "', action: '" +
-          std::string(host::hostActionNames[static_cast<int>(key.action)]) +
+          std::string(host::entryOf(key.action).name) +
           "', withAlt: " + (key.withAlt ? "true" : "false") +
           ", repeats: " + (key.repeats ? "true" : "false") + " },\n";
   }

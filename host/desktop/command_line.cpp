@@ -91,23 +91,22 @@ CLI::Option* addPathOption(CLI::App& app, const std::string& name, Target& targe
       name, [&target](const std::string& text) { target = host::pathFromUtf8(text); }, description);
 }
 
-// An option taking one of a few names, into the value it names.
-template <class Value, size_t N>
+// An option taking one of a few names (a table of choices, look.h), into the value it names.
+template <class Value, class Table>
 void addChoice(CLI::App& app, const std::string& name, const std::string& typeName, Value& target,
-               const std::array<std::pair<std::string_view, Value>, N>& names,
-               const std::string& description) {
+               const Table& table, const std::string& description) {
   std::string choices;
-  for (const auto& entry : names)
-    choices += (choices.empty() ? "" : "|") + std::string(entry.first);
-  const auto find = [&names](const std::string& text) {
-    return std::find_if(names.begin(), names.end(), [&](const auto& e) { return e.first == text; });
+  for (const auto& row : table) choices += (choices.empty() ? "" : "|") + std::string(row.name);
+  const auto find = [&table](const std::string& text) {
+    return std::find_if(table.begin(), table.end(),
+                        [&](const auto& row) { return row.name == text; });
   };
   app.add_option_function<std::string>(
-         name, [&target, find](const std::string& text) { target = find(text)->second; },
+         name, [&target, find](const std::string& text) { target = find(text)->value; },
          description)
       ->check(CLI::Validator(
-          [find, choices, &names](std::string& text) {
-            if (find(text) != names.end()) return std::string();
+          [find, choices, &table](std::string& text) {
+            if (find(text) != table.end()) return std::string();
             return host::formatMessage(tr("%s is not one of %s"), text.c_str(), choices.c_str());
           },
           ""))
@@ -128,9 +127,9 @@ void addWindowOptions(CLI::App& app, host::Settings& o) {
   app.add_flag_callback(
       "--no-focus-pause", [&o] { o.focusPause = false; },
       tr("Keep the game running while the window is in the background"));
-  addChoice(app, "--scaling", "MODE", o.scaling, host::scalingNames,
+  addChoice(app, "--scaling", "MODE", o.scaling, host::scalings,
             tr("Enlarge: sharp (default), exact (black borders) or fill (stretched)"));
-  addChoice(app, "--look", "LOOK", o.look, host::lookNames,
+  addChoice(app, "--look", "LOOK", o.look, host::looks,
             tr("plain (default), or crt: scanlines, a light mask and a slight glow"));
   app.add_flag_callback(
       "--no-vsync", [&o] { o.vsync = false; },

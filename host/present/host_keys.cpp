@@ -17,8 +17,14 @@ constexpr std::array<HostKey, 8> table{{
     {0x81, "AudioVolumeDown", HostAction::volumeDown, false, true},
 }};
 
-static_assert(std::size(hostActionNames) == size_t(HostAction::options) + 1,
-              "every action has its name");
+constexpr bool inOrder() {
+  for (size_t i = 0; i < hostActions.size(); ++i) {
+    if (static_cast<size_t>(hostActions[i].action) != i) return false;
+  }
+  return true;
+}
+static_assert(inOrder() && hostActions.size() == size_t(HostAction::options) + 1,
+              "every action has its entry, in its order");
 
 }  // namespace
 

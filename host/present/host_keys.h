@@ -5,16 +5,35 @@
 // the page's KeyboardEvent.code names stand beside them.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string_view>
 
+#include "host/machine/messages.h"
+
 namespace host {
 
 enum class HostAction : uint8_t { fullscreen, screenshot, mute, volumeUp, volumeDown, options };
-// The actions' names, in their order, as the page's copy of the table names them.
-inline constexpr std::string_view hostActionNames[] = {"fullscreen", "screenshot", "mute",
-                                                       "volumeUp",   "volumeDown", "options"};
+
+// Each action in HostAction's order: its name (the page's copy of the tables names it so) and
+// what the list of the host's keys says it does.
+struct HostActionEntry {
+  HostAction action;
+  std::string_view name;
+  const char* label;  // English, translated where shown
+};
+inline constexpr auto hostActions = std::to_array<HostActionEntry>({
+    {HostAction::fullscreen, "fullscreen", translatedWhereShown("full screen")},
+    {HostAction::screenshot, "screenshot", translatedWhereShown("screenshot")},
+    {HostAction::mute, "mute", translatedWhereShown("sound on or off")},
+    {HostAction::volumeUp, "volumeUp", translatedWhereShown("louder")},
+    {HostAction::volumeDown, "volumeDown", translatedWhereShown("softer")},
+    {HostAction::options, "options", translatedWhereShown("these options")},
+});
+inline constexpr const HostActionEntry& entryOf(HostAction action) {
+  return hostActions[static_cast<size_t>(action)];
+}
 
 struct HostKey {
   uint8_t usage;

@@ -48,12 +48,13 @@ constexpr uint32_t ink = graphicsPalette[1];
 constexpr uint32_t bright = graphicsPalette[3];
 constexpr uint32_t hint = graphicsPalette[2];
 
-template <class Choice, size_t n>
-void cycle(Choice& choice, const std::array<std::pair<std::string_view, Choice>, n>& names,
-           int by) {
+// The next choice of `table` (the one before, `by` below 0), round.
+template <class Value, class Table>
+void cycle(Value& choice, const Table& table, int by) {
+  const size_t n = table.size();
   size_t i = 0;
-  while (i < n && names[i].second != choice) ++i;
-  choice = names[(i + n + (by < 0 ? n - 1 : 1)) % n].second;
+  while (i < n && table[i].value != choice) ++i;
+  choice = table[(i + n + (by < 0 ? n - 1 : 1)) % n].value;
 }
 
 std::string valueOf(const RowEntry& entry, const Settings& s) {
@@ -63,11 +64,9 @@ std::string valueOf(const RowEntry& entry, const Settings& s) {
     case Row::onOff:
       return s.*entry.flag ? tr("on") : tr("off");
     case Row::scaling:
-      return s.scaling == Scaling::Sharp   ? tr("sharp")
-             : s.scaling == Scaling::Exact ? tr("exact")
-                                           : tr("fill");
+      return tr(choiceOf(scalings, s.scaling).label);
     case Row::look:
-      return s.look == Look::Crt ? tr("CRT") : tr("plain");
+      return tr(choiceOf(looks, s.look).label);
     case Row::hostKeys:
       return ">";
     case Row::close:
@@ -78,21 +77,7 @@ std::string valueOf(const RowEntry& entry, const Settings& s) {
 
 // What each host action does, as the list of the host's keys says it.
 const char* describe(HostAction action) {
-  switch (action) {
-    case HostAction::fullscreen:
-      return tr("full screen");
-    case HostAction::screenshot:
-      return tr("screenshot");
-    case HostAction::mute:
-      return tr("sound on or off");
-    case HostAction::volumeUp:
-      return tr("louder");
-    case HostAction::volumeDown:
-      return tr("softer");
-    case HostAction::options:
-      return tr("these options");
-  }
-  return "";
+  return tr(entryOf(action).label);
 }
 
 // The host's keys, from their table, and the pad's button and a replay's key beside them.
@@ -176,11 +161,11 @@ OptionsMenu::Outcome OptionsMenu::press(MenuInput input, Settings& s) {
       out.changed = entry.setting;
       break;
     case Row::scaling:
-      cycle(s.scaling, scalingNames, by);
+      cycle(s.scaling, scalings, by);
       out.changed = entry.setting;
       break;
     case Row::look:
-      cycle(s.look, lookNames, by);
+      cycle(s.look, looks, by);
       out.changed = entry.setting;
       break;
     case Row::hostKeys:

@@ -22,13 +22,13 @@ struct WholeNumber {
 struct YesNo {
   bool Settings::*member;
 };
-template <class Choice, size_t n>
+template <class Value, class Table>
 struct OneOf {
-  Choice Settings::*member;
-  const std::array<std::pair<std::string_view, Choice>, n>* names;
+  Value Settings::*member;
+  const Table* table;
 };
-using Kind = std::variant<WholeNumber, YesNo, OneOf<Look, lookNames.size()>,
-                          OneOf<Scaling, scalingNames.size()>>;
+using Kind = std::variant<WholeNumber, YesNo, OneOf<Look, decltype(looks)>,
+                          OneOf<Scaling, decltype(scalings)>>;
 
 struct Entry {
   Setting setting;
@@ -46,9 +46,9 @@ constexpr std::array<Entry, settingCount> entries{{
     {Setting::volume, "volume", WholeNumber{&Settings::volume, 0, 100}},
     {Setting::mute, "mute", YesNo{&Settings::mute}},
     {Setting::focusPause, "focus-pause", YesNo{&Settings::focusPause}},
-    {Setting::look, "look", OneOf<Look, lookNames.size()>{&Settings::look, &lookNames}},
+    {Setting::look, "look", OneOf<Look, decltype(looks)>{&Settings::look, &looks}},
     {Setting::scaling, "scaling",
-     OneOf<Scaling, scalingNames.size()>{&Settings::scaling, &scalingNames}},
+     OneOf<Scaling, decltype(scalings)>{&Settings::scaling, &scalings}},
     {Setting::vsync, "vsync", YesNo{&Settings::vsync}},
     {Setting::save, "save", YesNo{&Settings::save}},
     {Setting::windowX, "window-x", WholeNumber{&Settings::windowX, -farthestPlace, farthestPlace}},
@@ -100,8 +100,8 @@ std::string textOf(const Settings& s, const Kind& kind) {
         } else if constexpr (std::is_same_v<K, YesNo>) {
           return s.*k.member ? "true" : "false";
         } else {
-          for (const auto& [name, choice] : *k.names) {
-            if (choice == s.*k.member) return std::string(name);
+          for (const auto& row : *k.table) {
+            if (row.value == s.*k.member) return std::string(row.name);
           }
           return {};
         }
@@ -140,12 +140,12 @@ std::optional<std::string> take(Settings& s, const Kind& kind, std::string_view 
           return std::string(tr("true or false"));
         } else {
           std::string names;
-          for (const auto& [name, choice] : *k.names) {
-            if (lowercase(value) == name) {
-              s.*k.member = choice;
+          for (const auto& row : *k.table) {
+            if (lowercase(value) == row.name) {
+              s.*k.member = row.value;
               return std::nullopt;
             }
-            names += (names.empty() ? "" : ", ") + std::string(name);
+            names += (names.empty() ? "" : ", ") + std::string(row.name);
           }
           return formatMessage(tr("one of %s"), names.c_str());
         }

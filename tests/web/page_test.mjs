@@ -818,7 +818,7 @@ test('a long recording is read and checked while the page goes on', async (t) =>
 // ---- game pads ----------------------------------------------------------------------------
 // A pad with the browser's standard layout, stubbed before the page loads: the test moves
 // its buttons and stick, plugs it in and out, and counts how often the page asks for pads.
-const padButton = { south: 0, back: 8, start: 9, right: 15 };
+const padButton = { south: 0, east: 1, back: 8, start: 9, down: 13, right: 15, guide: 16 };
 const stubPad = (context) => context.addInitScript(() => {
   const pad = { index: 0, id: 'test pad', connected: false, mapping: 'standard', timestamp: 0,
     buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })),
@@ -903,6 +903,38 @@ test('a game pad plays as on the desktop, plays again after the end, and is read
   assert.ok(reads > 0);
   await page.waitForTimeout(400);
   assert.equal(await padReads(page), reads, 'no pad, no reading');
+  await context.close();
+});
+
+// The pad's Guide opens the options as in the window, and the pad moves in them: the d-pad
+// to a row, A to switch it, B to close; none of it reaches the game, whose clock stands
+// still meanwhile.
+test('a game pad\'s Guide opens the options and the pad moves in them', async () => {
+  const context = await browser.newContext();
+  await stubPad(context);
+  const page = await openPage('', context);
+  await plugPad(page, true);
+  await padTap(page, padButton.south);
+  await untilState(page, "s.screen == 'roundLoop'");
+  await padTap(page, padButton.guide);
+  // The panel's frame, in the game's light cyan, on the picture (row 42 of 200).
+  await page.waitForFunction(() => {
+    const p = window.caza.picture();
+    const at = (42 * p.width + 160) * 4;
+    return p.data[at] === 0x55 && p.data[at + 1] === 0xff && p.data[at + 2] === 0xff;
+  });
+  const stood = await state(page);
+  // Down to the mute, A switches it, B closes.
+  await padTap(page, padButton.down);
+  await padTap(page, padButton.south);
+  await page.waitForTimeout(300);
+  assert.equal((await state(page)).unit, stood.unit, 'the clock stands still');
+  await padTap(page, padButton.east);
+  await untilState(page, 's.unit > a', stood.unit);
+  assert.match(await page.evaluate(() => localStorage.getItem('caza.settings')), /\nmute=true\n/);
+  const after = await state(page);
+  assert.equal(after.shotsFired, 0, "the options' A never fired");
+  assert.equal(after.screen, 'roundLoop');
   await context.close();
 });
 
