@@ -147,24 +147,22 @@ void HostController::menuInput(MenuInput input) {
   }
 }
 
-// What a setting changed in the options does at once; the pause is read at each step, the
-// rest when the program starts.
+// What a setting changed in the options does at once, as its table says.
 void HostController::changed(Setting setting) {
   changed_.set(static_cast<size_t>(setting));
-  switch (setting) {
-    case Setting::volume:
-    case Setting::mute:
+  switch (effectOf(setting)) {
+    case SettingEffect::sound:
       platform_.setSoundLevel(settings_.mute ? 0 : settings_.volume);
       notice(volumeNotice(settings_.mute, settings_.volume));
       break;
-    case Setting::fullscreen:
+    case SettingEffect::fullscreen:
       platform_.setFullscreen(settings_.fullscreen);
       break;
-    case Setting::scaling:
-    case Setting::look:
+    case SettingEffect::view:
       platform_.showAs(settings_.scaling, settings_.look);
       break;
-    default:
+    case SettingEffect::atStart:
+    case SettingEffect::eachStep:
       break;
   }
 }

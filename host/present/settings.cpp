@@ -18,6 +18,7 @@ namespace {
 struct WholeNumber {
   int Settings::*member;
   int low, high;
+  int step = 1;  // in the options
 };
 struct YesNo {
   bool Settings::*member;
@@ -34,6 +35,10 @@ struct Entry {
   Setting setting;
   std::string_view name;
   Kind kind;
+  SettingEffect effect = SettingEffect::atStart;
+  // In the options: its row (from 0) and label; -1 for none.
+  int optionsRow = -1;
+  const char* label = nullptr;
 };
 
 // A window this far off any display, or this large, is nothing a window manager gave.
@@ -42,15 +47,21 @@ constexpr int farthestPlace = 100000;
 // In the order of Setting.
 constexpr std::array<Entry, settingCount> entries{{
     {Setting::scale, "scale", WholeNumber{&Settings::scale, 0, 12}},
-    {Setting::fullscreen, "fullscreen", YesNo{&Settings::fullscreen}},
-    {Setting::volume, "volume", WholeNumber{&Settings::volume, 0, 100}},
-    {Setting::mute, "mute", YesNo{&Settings::mute}},
-    {Setting::focusPause, "focus-pause", YesNo{&Settings::focusPause}},
-    {Setting::look, "look", OneOf<Look, decltype(looks)>{&Settings::look, &looks}},
-    {Setting::scaling, "scaling",
-     OneOf<Scaling, decltype(scalings)>{&Settings::scaling, &scalings}},
+    {Setting::fullscreen, "fullscreen", YesNo{&Settings::fullscreen}, SettingEffect::fullscreen, 2,
+     translatedWhereShown("Full screen")},
+    {Setting::volume, "volume", WholeNumber{&Settings::volume, 0, 100, 10}, SettingEffect::sound, 0,
+     translatedWhereShown("Volume")},
+    {Setting::mute, "mute", YesNo{&Settings::mute}, SettingEffect::sound, 1,
+     translatedWhereShown("Sound muted")},
+    {Setting::focusPause, "focus-pause", YesNo{&Settings::focusPause}, SettingEffect::eachStep, 5,
+     translatedWhereShown("Pause in the background")},
+    {Setting::look, "look", OneOf<Look, decltype(looks)>{&Settings::look, &looks},
+     SettingEffect::view, 4, translatedWhereShown("Look")},
+    {Setting::scaling, "scaling", OneOf<Scaling, decltype(scalings)>{&Settings::scaling, &scalings},
+     SettingEffect::view, 3, translatedWhereShown("Scaling")},
     {Setting::vsync, "vsync", YesNo{&Settings::vsync}},
-    {Setting::save, "save", YesNo{&Settings::save}},
+    {Setting::save, "save", YesNo{&Settings::save}, SettingEffect::atStart, 6,
+     translatedWhereShown("Keep records and keys")},
     {Setting::windowX, "window-x", WholeNumber{&Settings::windowX, -farthestPlace, farthestPlace}},
     {Setting::windowY, "window-y", WholeNumber{&Settings::windowY, -farthestPlace, farthestPlace}},
     {Setting::windowWidth, "window-width", WholeNumber{&Settings::windowWidth, 0, farthestPlace}},
@@ -91,19 +102,19 @@ const Entry* entryNamed(std::string_view name) {
   return nullptr;
 }
 
-std::string textOf(const Settings& s, const Kind& kind) {
+// A value as the text writes it, or as the options show it (`shown`: in the user's language).
+std::string textOf(const Settings& s, const Kind& kind, bool shown = false) {
   return std::visit(
-      [&s](const auto& k) -> std::string {
+      [&s, shown](const auto& k) -> std::string {
         using K = std::decay_t<decltype(k)>;
         if constexpr (std::is_same_v<K, WholeNumber>) {
           return std::to_string(s.*k.member);
         } else if constexpr (std::is_same_v<K, YesNo>) {
+          if (shown) return s.*k.member ? tr("on") : tr("off");
           return s.*k.member ? "true" : "false";
         } else {
-          for (const auto& row : *k.table) {
-            if (row.value == s.*k.member) return std::string(row.name);
-          }
-          return {};
+          const auto& row = choiceOf(*k.table, s.*k.member);
+          return shown ? std::string(tr(row.label)) : std::string(row.name);
         }
       },
       kind);
@@ -178,6 +189,47 @@ std::optional<std::string> readLine(std::string_view line, Settings& s, SettingS
 
 std::string_view settingName(Setting setting) {
   return entries[static_cast<size_t>(setting)].name;
+}
+
+SettingEffect effectOf(Setting setting) {
+  return entries[static_cast<size_t>(setting)].effect;
+}
+
+std::vector<OptionRow> optionRows() {
+  std::vector<const Entry*> shown;
+  for (const Entry& e : entries) {
+    if (e.optionsRow >= 0) shown.push_back(&e);
+  }
+  std::sort(shown.begin(), shown.end(),
+            [](const Entry* a, const Entry* b) { return a->optionsRow < b->optionsRow; });
+  std::vector<OptionRow> rows;
+  for (const Entry* e : shown) rows.push_back({e->setting, e->label});
+  return rows;
+}
+
+bool stepSetting(Settings& s, Setting setting, int by) {
+  return std::visit(
+      [&s, by](const auto& k) {
+        using K = std::decay_t<decltype(k)>;
+        if constexpr (std::is_same_v<K, WholeNumber>) {
+          if (by == 0) return false;
+          s.*k.member = std::clamp(s.*k.member + by * k.step, k.low, k.high);
+        } else if constexpr (std::is_same_v<K, YesNo>) {
+          s.*k.member = !(s.*k.member);
+        } else {
+          const auto& table = *k.table;
+          const size_t n = table.size();
+          size_t i = 0;
+          while (i < n && table[i].value != s.*k.member) ++i;
+          s.*k.member = table[(i + n + (by < 0 ? n - 1 : 1)) % n].value;
+        }
+        return true;
+      },
+      entries[static_cast<size_t>(setting)].kind);
+}
+
+std::string shownValue(const Settings& s, Setting setting) {
+  return textOf(s, entries[static_cast<size_t>(setting)].kind, true);
 }
 
 std::string settingsText(const Settings& settings) {

@@ -52,6 +52,30 @@ using SettingSet = std::bitset<settingCount>;
 // A setting's name in the text.
 std::string_view settingName(Setting setting);
 
+// What a change of a setting does while the program runs.
+enum class SettingEffect : uint8_t {
+  atStart,     // nothing until the next start
+  eachStep,    // read at each of the game's steps
+  sound,       // the sound's level, at once
+  fullscreen,  // full screen, at once
+  view,        // how the picture is shown, at once
+};
+SettingEffect effectOf(Setting setting);
+
+// The settings the options show, in their order, each with its label (English, translated
+// where shown).
+struct OptionRow {
+  Setting setting;
+  const char* label;
+};
+std::vector<OptionRow> optionRows();
+// A setting moved one step in the options: a number by its step up (`by` 1) or down (-1), a
+// yes or no switched, a choice to the next (or the one before); false for a number chosen
+// with Enter (`by` 0), which moves nothing.
+bool stepSetting(Settings& settings, Setting setting, int by);
+// A setting's value as the options show it, in the user's language.
+std::string shownValue(const Settings& settings, Setting setting);
+
 // The settings as text, one `name=value` line each, after a comment that says what it is:
 // every setting, or those of `only` (a file holds the ones a player chose, so that the rest
 // follow their defaults, as a default the program is started with).
