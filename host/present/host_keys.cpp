@@ -32,6 +32,13 @@ std::span<const HostKey> hostKeys() {
   return table;
 }
 
+uint8_t hostUsageForPageCode(std::string_view pageCode) {
+  for (const HostKey& key : table) {
+    if (key.pageCode == pageCode) return key.usage;
+  }
+  return 0;
+}
+
 const HostKey* hostKeyFor(uint8_t usage, bool altHeld) {
   for (const HostKey& key : table) {
     if (key.usage == usage && (!key.withAlt || altHeld)) return &key;

@@ -48,6 +48,9 @@ std::span<const HostKey> hostKeys();
 
 // The host's key for `usage` (a press with Alt held, or not), null for a key of the game's.
 const HostKey* hostKeyFor(uint8_t usage, bool altHeld);
+// The usage of the host's key the browser names `pageCode` (the media keys, which the
+// game's keyboard map has no name for), 0 for none.
+uint8_t hostUsageForPageCode(std::string_view pageCode);
 
 // During a replay the keyboard reaches the game no more; this key ends the replay.
 inline constexpr uint8_t replayEndUsage = 0x29;  // Esc

@@ -258,8 +258,9 @@ extern "C" {
 void caza_web_key(const char* code, int pressed, int repeat, int alt, int typed,
                   double milliseconds) {
   if (auto* backend = host::WebBackend::current()) {
-    backend->keyEvent({host::usageForKeyCode(code), pressed != 0, repeat != 0, alt != 0,
-                       static_cast<char32_t>(typed)},
+    const uint8_t usage = host::usageForKeyCode(code);
+    backend->keyEvent({usage ? usage : host::hostUsageForPageCode(code), pressed != 0, repeat != 0,
+                       alt != 0, static_cast<char32_t>(typed)},
                       milliseconds);
   }
 }
