@@ -39,27 +39,60 @@ struct Entry {
   // In the options: its row (from 0) and label; -1 for none.
   int optionsRow = -1;
   const char* label = nullptr;
+  // On the command line, for one run; no flag for none.
+  SettingOption option{Setting::scale, nullptr, nullptr, nullptr};
 };
+
+// A flag alone on the command line, and an option with an argument.
+constexpr SettingOption flag(Setting setting, const char* name, const char* help,
+                             bool sets = true) {
+  return {setting, name, nullptr, help, sets};
+}
+constexpr SettingOption option(Setting setting, const char* name, const char* argument,
+                               const char* help, int low = 0, int high = 0) {
+  return {setting, name, argument, help, true, low, high};
+}
 
 // A window this far off any display, or this large, is nothing a window manager gave.
 constexpr int farthestPlace = 100000;
 
 // In the order of Setting.
 constexpr std::array<Entry, settingCount> entries{{
-    {Setting::scale, "scale", WholeNumber{&Settings::scale, 0, 12}},
+    {Setting::scale, "scale", WholeNumber{&Settings::scale, 0, 12}, SettingEffect::atStart, -1,
+     nullptr,
+     option(Setting::scale, "--scale", "N",
+            translatedWhereShown(
+                "Window size: 320x240 times N (1-12; default: the largest that fits)"),
+            1, 12)},
     {Setting::fullscreen, "fullscreen", YesNo{&Settings::fullscreen}, SettingEffect::fullscreen, 2,
-     translatedWhereShown("Full screen")},
+     translatedWhereShown("Full screen"),
+     flag(Setting::fullscreen, "--fullscreen",
+          translatedWhereShown("Start in full screen (F11 or Alt+Enter toggles)"))},
     {Setting::volume, "volume", WholeNumber{&Settings::volume, 0, 100, 10}, SettingEffect::sound, 0,
-     translatedWhereShown("Volume")},
+     translatedWhereShown("Volume"),
+     option(Setting::volume, "--volume", "N",
+            translatedWhereShown("Sound volume N, 0 to 100 (default 100)"), 0, 100)},
     {Setting::mute, "mute", YesNo{&Settings::mute}, SettingEffect::sound, 1,
-     translatedWhereShown("Sound muted")},
+     translatedWhereShown("Sound muted"),
+     flag(Setting::mute, "--mute", translatedWhereShown("No sound"))},
     {Setting::focusPause, "focus-pause", YesNo{&Settings::focusPause}, SettingEffect::eachStep, 5,
-     translatedWhereShown("Pause in the background")},
+     translatedWhereShown("Pause in the background"),
+     flag(Setting::focusPause, "--no-focus-pause",
+          translatedWhereShown("Keep the game running while the window is in the background"),
+          false)},
     {Setting::look, "look", OneOf<Look, decltype(looks)>{&Settings::look, &looks},
-     SettingEffect::view, 4, translatedWhereShown("Look")},
+     SettingEffect::view, 4, translatedWhereShown("Look"),
+     option(Setting::look, "--look", "LOOK",
+            translatedWhereShown(
+                "plain (default), or crt: scanlines, a light mask and a slight glow"))},
     {Setting::scaling, "scaling", OneOf<Scaling, decltype(scalings)>{&Settings::scaling, &scalings},
-     SettingEffect::view, 3, translatedWhereShown("Scaling")},
-    {Setting::vsync, "vsync", YesNo{&Settings::vsync}},
+     SettingEffect::view, 3, translatedWhereShown("Scaling"),
+     option(Setting::scaling, "--scaling", "MODE",
+            translatedWhereShown(
+                "Enlarge: sharp (default), exact (black borders) or fill (stretched)"))},
+    {Setting::vsync, "vsync", YesNo{&Settings::vsync}, SettingEffect::atStart, -1, nullptr,
+     flag(Setting::vsync, "--no-vsync",
+          translatedWhereShown("Show each picture at once, not on the display's refresh"), false)},
     {Setting::save, "save", YesNo{&Settings::save}, SettingEffect::atStart, 6,
      translatedWhereShown("Keep records and keys")},
     {Setting::windowX, "window-x", WholeNumber{&Settings::windowX, -farthestPlace, farthestPlace}},
@@ -226,6 +259,31 @@ bool stepSetting(Settings& s, Setting setting, int by) {
         return true;
       },
       entries[static_cast<size_t>(setting)].kind);
+}
+
+std::vector<SettingOption> settingOptions() {
+  std::vector<SettingOption> options;
+  for (const Entry& e : entries) {
+    if (e.option.flag) options.push_back(e.option);
+  }
+  return options;
+}
+
+std::vector<std::string_view> choiceNames(Setting setting) {
+  return std::visit(
+      [](const auto& k) {
+        std::vector<std::string_view> names;
+        using K = std::decay_t<decltype(k)>;
+        if constexpr (!std::is_same_v<K, WholeNumber> && !std::is_same_v<K, YesNo>) {
+          for (const auto& row : *k.table) names.push_back(row.name);
+        }
+        return names;
+      },
+      entries[static_cast<size_t>(setting)].kind);
+}
+
+bool takeSettingText(Settings& settings, Setting setting, std::string_view text) {
+  return !take(settings, entries[static_cast<size_t>(setting)].kind, text);
 }
 
 std::string shownValue(const Settings& s, Setting setting) {

@@ -76,6 +76,24 @@ bool stepSetting(Settings& settings, Setting setting, int by);
 // A setting's value as the options show it, in the user's language.
 std::string shownValue(const Settings& settings, Setting setting);
 
+// How a setting is given on the command line for one run: a flag alone that sets a yes or no
+// to `flagSets`, or an option with an argument (a whole number from `low` to `high`, or the
+// name of a choice).
+struct SettingOption {
+  Setting setting;
+  const char* flag;      // "--volume"
+  const char* argument;  // its name in the help ("N"); null for a flag alone
+  const char* help;      // English, translated where shown
+  bool flagSets = true;
+  int low = 0, high = 0;
+};
+// The settings the command line takes, in the settings' order.
+std::vector<SettingOption> settingOptions();
+// The names a choice's setting takes, in their order; none for another kind.
+std::vector<std::string_view> choiceNames(Setting setting);
+// Takes `text` into `settings` as the settings' text would; false when it cannot.
+bool takeSettingText(Settings& settings, Setting setting, std::string_view text);
+
 // The settings as text, one `name=value` line each, after a comment that says what it is:
 // every setting, or those of `only` (a file holds the ones a player chose, so that the rest
 // follow their defaults, as a default the program is started with).
