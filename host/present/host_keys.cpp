@@ -6,7 +6,7 @@
 namespace host {
 namespace {
 
-constexpr std::array<HostKey, 8> table{{
+constexpr auto table = std::to_array<HostKey>({
     {0x43, "F10", HostAction::options, false, false},
     {0x44, "F11", HostAction::fullscreen, false, false},
     {0x28, "Enter", HostAction::fullscreen, true, false},
@@ -15,7 +15,7 @@ constexpr std::array<HostKey, 8> table{{
     {0x7F, "AudioVolumeMute", HostAction::mute, false, false},
     {0x80, "AudioVolumeUp", HostAction::volumeUp, false, true},
     {0x81, "AudioVolumeDown", HostAction::volumeDown, false, true},
-}};
+});
 
 constexpr bool inOrder() {
   for (size_t i = 0; i < hostActions.size(); ++i) {
