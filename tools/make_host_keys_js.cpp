@@ -31,7 +31,8 @@ int main(int argc, char** argv) {
   }
   std::string js =
       "// SPDX-License-Identifier: GPL-3.0-or-later\n"
-      "// Written by the build from the host's key table: the keys that are never the game's.\n"
+      "// Written by the build from the host's tables: the keys that are never the game's, and the\n"
+      "// names of its actions, looks, scalings and options' settings.\n"
       "'use strict';\n"
       "const cazaHostKeys = [\n";
   for (const host::HostKey& key : host::hostKeys()) {

@@ -99,12 +99,12 @@
     if (sleeper.wakeUp) queueMicrotask(wake);
     return result;
   }
-  // The CRT look (crt_look.js), a layer over the picture, as the options choose it; ?look=crt
-  // or ?look=plain holds it whatever they choose (for tests).
+  // The CRT look (crt_look.js), a layer over the picture, as the options choose it; ?look=NAME
+  // (a look of the host's table) holds it whatever they choose (for tests).
   const look = cazaCrtLook(canvas);
   const lookAsked = new URLSearchParams(location.search).get('look');
-  const lookHeld = ['crt', 'plain'].includes(lookAsked) ? lookAsked : null;
-  look.set(lookHeld || 'plain');
+  const lookHeld = cazaHostTables.looks.includes(lookAsked) ? lookAsked : null;
+  look.set(lookHeld || cazaHostTables.looks[0]);
   // A pad that comes is read at the program's next step.
   cazaGamepads.whenConnected(wake);
 
