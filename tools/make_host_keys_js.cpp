@@ -31,8 +31,8 @@ int main(int argc, char** argv) {
   }
   std::string js =
       "// SPDX-License-Identifier: GPL-3.0-or-later\n"
-      "// Written by the build from the host's tables: the keys that are never the game's, and the\n"
-      "// names of its actions, looks, scalings and options' settings.\n"
+      "// Written by the build from the host's tables: the keys that are never the game's,\n"
+      "// and the names of its actions, looks, scalings and options' settings.\n"
       "'use strict';\n"
       "const cazaHostKeys = [\n";
   for (const host::HostKey& key : host::hostKeys()) {
@@ -46,9 +46,8 @@ int main(int argc, char** argv) {
   js += "const cazaHostTables = {\n  actions: " + namesOf(host::hostActions, byName) +
         ",\n  looks: " + namesOf(host::looks, byName) +
         ",\n  scalings: " + namesOf(host::scalings, byName) + ",\n  optionRows: " +
-        namesOf(host::optionRows(), [](const host::OptionRow& row) {
-          return host::settingName(row.setting);
-        }) +
+        namesOf(host::optionRows(),
+                [](const host::OptionRow& row) { return host::settingName(row.setting); }) +
         ",\n};\n";
   std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
   out << js;
