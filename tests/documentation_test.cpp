@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "host/present/look.h"
+#include "host/present/settings.h"
 #include "host/script/script.h"
 #include "tests/run_caza.h"
 
@@ -215,6 +217,70 @@ TEST(Documentation, TheManualPageAndTheGuideListTheParsersCommandsInItsOrder) {
     }
   }
   EXPECT_EQ(guide, parser);
+}
+
+// The settings, the looks and the scalings, as their tables name them.
+std::vector<std::string> settingNames() {
+  std::vector<std::string> names;
+  for (size_t i = 0; i < host::settingCount; ++i) {
+    names.emplace_back(host::settingName(static_cast<host::Setting>(i)));
+  }
+  return names;
+}
+template <class Table>
+std::vector<std::string> namesOf(const Table& table) {
+  std::vector<std::string> names;
+  for (const auto& row : table) names.emplace_back(row.name);
+  return names;
+}
+
+// Every document that lists settings.ini's settings lists the settings' table, in its order,
+// and each look and scaling where it names them: a setting or a look added, dropped or
+// renamed in the table alone fails here.
+TEST(Documentation, TheSettingsLooksAndScalingsAreTheTablesInEveryDocument) {
+  // The guide's table: "| `look` | `plain` or `crt` |", one row a setting (the window's
+  // place four in one).
+  std::vector<std::string> guide;
+  std::map<std::string, std::vector<std::string>> guideValues;
+  bool inTable = false;
+  for (const std::string& line : linesOf("docs/command-line.md")) {
+    if (line.rfind("| Setting |", 0) == 0) inTable = true;
+    if (!inTable || line.rfind("| `", 0) != 0) continue;
+    const size_t split = line.find(" | ", 2);
+    const auto names = codeSpans(line.substr(0, split));
+    guide.insert(guide.end(), names.begin(), names.end());
+    guideValues[names.front()] = codeSpans(line.substr(split));
+  }
+  EXPECT_EQ(guide, settingNames()) << "docs/command-line.md";
+  EXPECT_EQ(guideValues["look"], namesOf(host::looks)) << "docs/command-line.md";
+  EXPECT_EQ(guideValues["scaling"], namesOf(host::scalings)) << "docs/command-line.md";
+
+  // The README's list: "one `name=value` line each (`scale`, ... `window-height`), kept".
+  std::string readme;
+  for (const std::string& line : linesOf("README.md")) readme += line + " ";
+  const size_t from = readme.find("line each (");
+  ASSERT_NE(from, std::string::npos);
+  const auto listed = codeSpans(readme.substr(from, readme.find("), kept", from) - from));
+  EXPECT_EQ(listed, settingNames()) << "README.md";
+
+  // The manual's list under settings.ini: ".BR look \" (\" plain \" or \" crt ),".
+  std::vector<std::string> manual;
+  std::map<std::string, std::vector<std::string>> manualValues;
+  bool inList = false;
+  for (const std::string& line : manualSection("FILES")) {
+    if (line == "line each:") inList = true;
+    if (!inList) continue;
+    if (line.rfind("A line that cannot", 0) == 0) break;
+    if (line.rfind(".BR ", 0) != 0) continue;
+    std::vector<std::string> words = macroArguments(line);
+    std::string name = words.front();
+    if (name.back() == ',' || name.back() == '.') name.pop_back();
+    manual.push_back(name);
+    for (size_t i = 2; i < words.size(); i += 2) manualValues[name].push_back(words[i]);
+  }
+  EXPECT_EQ(manual, settingNames()) << "packaging/caza.6";
+  EXPECT_EQ(manualValues["look"], namesOf(host::looks)) << "packaging/caza.6";
+  EXPECT_EQ(manualValues["scaling"], namesOf(host::scalings)) << "packaging/caza.6";
 }
 
 }  // namespace

@@ -165,12 +165,43 @@ void changedRowsMatchAWholeLayout(host::Scaling scaling, host::ShownLook* look) 
 // the look laid over each row once.
 TEST(ScreenView, ChangedRowsLaidOutAloneMatchAWholeLayout) {
   host::CrtLook crt;
-  for (const auto& [scalingName, scaling] : host::scalingNames) {
+  for (const auto& [scalingName, label, scaling] : host::scalings) {
     for (host::ShownLook* look :
          {static_cast<host::ShownLook*>(nullptr), static_cast<host::ShownLook*>(&crt)}) {
       SCOPED_TRACE(std::string(scalingName) + (look ? ", crt" : ", plain"));
       changedRowsMatchAWholeLayout(scaling, look);
     }
+  }
+}
+
+// Each look of the table is drawn by the window as the page shows it: every one but plain
+// over the picture, plain as the pixels are (the page's test holds its layer to the same).
+TEST(ScreenView, EveryLookButPlainIsDrawnOverThePicture) {
+  host::Image picture{320, 200, std::vector<uint32_t>(320 * 200)};
+  for (size_t i = 0; i < picture.pixels.size(); ++i) picture.pixels[i] = (i % 7) * 0x242424u;
+  const auto shown = [&picture](host::Look look) {
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, 960, 720, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    std::vector<uint32_t> pixels;
+    if (renderer) {
+      {
+        host::ScreenView view(renderer, true);
+        view.choose(host::Scaling::Exact, look);
+        view.show(picture);
+      }
+      const auto* first = static_cast<const uint32_t*>(surface->pixels);
+      pixels.assign(first, first + static_cast<size_t>(surface->w) * surface->h);
+      SDL_DestroyRenderer(renderer);
+    }
+    SDL_FreeSurface(surface);
+    return pixels;
+  };
+  const auto plain = shown(host::Look::Plain);
+  ASSERT_FALSE(plain.empty()) << SDL_GetError();
+  for (const host::LookChoice& look : host::looks) {
+    SCOPED_TRACE(std::string(look.name));
+    EXPECT_EQ(shown(look.value) != plain, look.value != host::Look::Plain);
   }
 }
 

@@ -20,6 +20,7 @@
 #include "host/machine/machine.h"
 #include "host/machine/memory_map.h"
 #include "host/present/host_keys.h"
+#include "host/present/settings.h"
 #include "host/sdl/sdl_backend.h"
 #include "tests/environment_setting.h"
 #include "tests/run_caza.h"
@@ -164,6 +165,32 @@ TEST_F(WindowHostKeys, EachDoesWhatItIsForAndNeverReachesTheGame) {
       case HostAction::screenshot:
         break;
     }
+  }
+}
+
+// Every setting of the options' table, moved a step there, changes and is kept as they
+// close, as in the page (tests/web/page_test.mjs holds the page to the same rows).
+TEST_F(WindowHostKeys, EverySettingOfTheOptionsChangesAndIsKept) {
+  constexpr uint8_t usageDown = 0x51, usageF10 = 0x43;
+  const auto rows = host::optionRows();
+  for (size_t row = 0; row < rows.size(); ++row) {
+    const host::Setting setting = rows[row].setting;
+    SCOPED_TRACE(std::string(host::settingName(setting)));
+    Window window;
+    host::Settings before;
+    before.mute = true;
+    before.volume = startVolume;
+    window.tap(usageF10);
+    for (size_t i = 0; i < row; ++i) window.tap(usageDown);
+    window.tap(usageRight);
+    window.tap(usageF10);
+    window.deliver();
+    EXPECT_TRUE(window.gameSaw.empty());
+    ASSERT_TRUE(window.kept) << "nothing kept";
+    EXPECT_TRUE(window.keptChanged[static_cast<size_t>(setting)]);
+    host::SettingSet only;
+    only.set(static_cast<size_t>(setting));
+    EXPECT_NE(host::settingsText(*window.kept, only), host::settingsText(before, only));
   }
 }
 

@@ -58,6 +58,8 @@ pid_t spawn(std::vector<std::string> args, const std::filesystem::path& log) {
     dup2(out, STDOUT_FILENO);
     dup2(out, STDERR_FILENO);
     setenv("LC_ALL", "C", 1);
+    // Where `nobody` may be: PostgreSQL's programs go back to their starting folder.
+    if (chdir("/") != 0) _exit(127);
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -112,8 +114,11 @@ PostgresCluster* PostgresCluster::shared() {
 }
 
 PostgresCluster::PostgresCluster(std::filesystem::path bin) : bin_(std::move(bin)) {
-  // Outside the build folder, whose parents `nobody` may not enter.
-  std::string folder = (std::filesystem::temp_directory_path() / "caza-hall-pg-XXXXXX").string();
+  // Outside the build folder, whose parents `nobody` may not enter; run as root, in /tmp
+  // itself, for a TMPDIR may be inside it too (the package tests' is).
+  const std::filesystem::path temporary =
+      geteuid() == 0 ? std::filesystem::path("/tmp") : std::filesystem::temp_directory_path();
+  std::string folder = (temporary / "caza-hall-pg-XXXXXX").string();
   if (!mkdtemp(folder.data())) return;
   folder_ = folder;
   if (geteuid() == 0) {

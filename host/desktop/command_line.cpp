@@ -91,50 +91,41 @@ CLI::Option* addPathOption(CLI::App& app, const std::string& name, Target& targe
       name, [&target](const std::string& text) { target = host::pathFromUtf8(text); }, description);
 }
 
-// An option taking one of a few names, into the value it names.
-template <class Value, size_t N>
-void addChoice(CLI::App& app, const std::string& name, const std::string& typeName, Value& target,
-               const std::array<std::pair<std::string_view, Value>, N>& names,
-               const std::string& description) {
+// A choice's name, as one of `names`: "" when it is, else why not.
+std::string choiceFault(const std::string& text, const std::vector<std::string_view>& names) {
   std::string choices;
-  for (const auto& entry : names)
-    choices += (choices.empty() ? "" : "|") + std::string(entry.first);
-  const auto find = [&names](const std::string& text) {
-    return std::find_if(names.begin(), names.end(), [&](const auto& e) { return e.first == text; });
-  };
-  app.add_option_function<std::string>(
-         name, [&target, find](const std::string& text) { target = find(text)->second; },
-         description)
-      ->check(CLI::Validator(
-          [find, choices, &names](std::string& text) {
-            if (find(text) != names.end()) return std::string();
-            return host::formatMessage(tr("%s is not one of %s"), text.c_str(), choices.c_str());
-          },
-          ""))
-      ->type_name(typeName);
+  for (const std::string_view name : names) {
+    if (name == text) return {};
+    choices += (choices.empty() ? "" : "|") + std::string(name);
+  }
+  return host::formatMessage(tr("%s is not one of %s"), text.c_str(), choices.c_str());
 }
 
-// How the window looks and sounds.
+// How the window looks and sounds: each setting the settings' table gives a flag or an
+// option, into the settings as their text would take it.
 void addWindowOptions(CLI::App& app, host::Settings& o) {
-  app.add_flag("--fullscreen", o.fullscreen, tr("Start in full screen (F11 or Alt+Enter toggles)"));
-  app.add_option("--scale", o.scale,
-                 tr("Window size: 320x240 times N (1-12; default: the largest that fits)"))
-      ->check(wholeNumberFrom(1, 12))
-      ->type_name("N");
-  app.add_flag("--mute", o.mute, tr("No sound"));
-  app.add_option("--volume", o.volume, tr("Sound volume N, 0 to 100 (default 100)"))
-      ->check(wholeNumberFrom(0, 100))
-      ->type_name("N");
-  app.add_flag_callback(
-      "--no-focus-pause", [&o] { o.focusPause = false; },
-      tr("Keep the game running while the window is in the background"));
-  addChoice(app, "--scaling", "MODE", o.scaling, host::scalingNames,
-            tr("Enlarge: sharp (default), exact (black borders) or fill (stretched)"));
-  addChoice(app, "--look", "LOOK", o.look, host::lookNames,
-            tr("plain (default), or crt: scanlines, a light mask and a slight glow"));
-  app.add_flag_callback(
-      "--no-vsync", [&o] { o.vsync = false; },
-      tr("Show each picture at once, not on the display's refresh"));
+  for (const host::SettingOption& each : host::settingOptions()) {
+    const host::Setting setting = each.setting;
+    if (!each.argument) {
+      const char* value = each.flagSets ? "true" : "false";
+      app.add_flag_callback(
+          each.flag, [&o, setting, value] { host::takeSettingText(o, setting, value); },
+          tr(each.help));
+      continue;
+    }
+    CLI::Option* option = app.add_option_function<std::string>(
+        each.flag,
+        [&o, setting](const std::string& text) { host::takeSettingText(o, setting, text); },
+        tr(each.help));
+    option->type_name(each.argument);
+    const auto names = host::choiceNames(setting);
+    if (names.empty()) {
+      option->check(wholeNumberFrom(each.low, each.high));
+    } else {
+      option->check(
+          CLI::Validator([names](std::string& text) { return choiceFault(text, names); }, ""));
+    }
+  }
 }
 
 // What the help says after the options: the window's keys, the script's lines, the keys'

@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
+
+#include "host/present/look.h"
 
 namespace host {
 namespace {
@@ -110,6 +113,10 @@ void CrtLook::apply(int y, uint32_t* row) const {
     }
     ++x;
   }
+}
+
+std::unique_ptr<ShownLook> crtDrawing() {
+  return std::make_unique<CrtLook>();
 }
 
 }  // namespace host

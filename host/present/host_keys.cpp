@@ -6,7 +6,7 @@
 namespace host {
 namespace {
 
-constexpr std::array<HostKey, 8> table{{
+constexpr auto table = std::to_array<HostKey>({
     {0x43, "F10", HostAction::options, false, false},
     {0x44, "F11", HostAction::fullscreen, false, false},
     {0x28, "Enter", HostAction::fullscreen, true, false},
@@ -15,15 +15,28 @@ constexpr std::array<HostKey, 8> table{{
     {0x7F, "AudioVolumeMute", HostAction::mute, false, false},
     {0x80, "AudioVolumeUp", HostAction::volumeUp, false, true},
     {0x81, "AudioVolumeDown", HostAction::volumeDown, false, true},
-}};
+});
 
-static_assert(std::size(hostActionNames) == size_t(HostAction::options) + 1,
-              "every action has its name");
+constexpr bool inOrder() {
+  for (size_t i = 0; i < hostActions.size(); ++i) {
+    if (static_cast<size_t>(hostActions[i].action) != i) return false;
+  }
+  return true;
+}
+static_assert(inOrder() && hostActions.size() == size_t(HostAction::options) + 1,
+              "every action has its entry, in its order");
 
 }  // namespace
 
 std::span<const HostKey> hostKeys() {
   return table;
+}
+
+uint8_t hostUsageForPageCode(std::string_view pageCode) {
+  for (const HostKey& key : table) {
+    if (key.pageCode == pageCode) return key.usage;
+  }
+  return 0;
 }
 
 const HostKey* hostKeyFor(uint8_t usage, bool altHeld) {

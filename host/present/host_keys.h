@@ -5,16 +5,35 @@
 // the page's KeyboardEvent.code names stand beside them.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string_view>
 
+#include "host/machine/messages.h"
+
 namespace host {
 
 enum class HostAction : uint8_t { fullscreen, screenshot, mute, volumeUp, volumeDown, options };
-// The actions' names, in their order, as the page's copy of the table names them.
-inline constexpr std::string_view hostActionNames[] = {"fullscreen", "screenshot", "mute",
-                                                       "volumeUp",   "volumeDown", "options"};
+
+// Each action in HostAction's order: its name (the page's copy of the tables names it so) and
+// what the list of the host's keys says it does.
+struct HostActionEntry {
+  HostAction action;
+  std::string_view name;
+  const char* label;  // English, translated where shown
+};
+inline constexpr auto hostActions = std::to_array<HostActionEntry>({
+    {HostAction::fullscreen, "fullscreen", translatedWhereShown("full screen")},
+    {HostAction::screenshot, "screenshot", translatedWhereShown("screenshot")},
+    {HostAction::mute, "mute", translatedWhereShown("sound on or off")},
+    {HostAction::volumeUp, "volumeUp", translatedWhereShown("louder")},
+    {HostAction::volumeDown, "volumeDown", translatedWhereShown("softer")},
+    {HostAction::options, "options", translatedWhereShown("these options")},
+});
+inline constexpr const HostActionEntry& entryOf(HostAction action) {
+  return hostActions[static_cast<size_t>(action)];
+}
 
 struct HostKey {
   uint8_t usage;
@@ -29,6 +48,9 @@ std::span<const HostKey> hostKeys();
 
 // The host's key for `usage` (a press with Alt held, or not), null for a key of the game's.
 const HostKey* hostKeyFor(uint8_t usage, bool altHeld);
+// The usage of the host's key the browser names `pageCode` (the media keys, which the
+// game's keyboard map has no name for), 0 for none.
+uint8_t hostUsageForPageCode(std::string_view pageCode);
 
 // During a replay the keyboard reaches the game no more; this key ends the replay.
 inline constexpr uint8_t replayEndUsage = 0x29;  // Esc

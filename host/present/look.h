@@ -1,23 +1,75 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // How the picture is shown around the game's pixels: its enlargement and its look. Neither
-// ever reaches the game's frame buffer, its snapshots or its recordings.
+// ever reaches the game's frame buffer, its snapshots or its recordings. Each choice is one
+// row of its table: the name the settings, the command line and the page use, the label the
+// options show, and for a look how the window draws it. A new one is a row here.
 #pragma once
 
 #include <array>
+#include <memory>
+#include <optional>
 #include <string_view>
-#include <utility>
+#include <type_traits>
+
+#include "host/machine/messages.h"
 
 namespace host {
+
+class ShownLook;
+
+template <class Value>
+struct Choice {
+  std::string_view name;  // in the settings, on the command line, to the page
+  const char* label;      // English, translated where the options show it
+  Value value;
+};
 
 // sharp: whole factors with single blended rows and columns between (the default);
 // exact: whole factors only, black borders; fill: stretched to the 4:3 rectangle.
 enum class Scaling { Sharp, Exact, Fill };
-inline constexpr std::array<std::pair<std::string_view, Scaling>, 3> scalingNames{
-    {{"sharp", Scaling::Sharp}, {"exact", Scaling::Exact}, {"fill", Scaling::Fill}}};
+inline constexpr auto scalings = std::to_array<Choice<Scaling>>({
+    {"sharp", translatedWhereShown("sharp"), Scaling::Sharp},
+    {"exact", translatedWhereShown("exact"), Scaling::Exact},
+    {"fill", translatedWhereShown("fill"), Scaling::Fill},
+});
+
+// The window's drawing of a look over the enlarged picture; null for none (the pixels as
+// they are).
+using LookDrawing = std::unique_ptr<ShownLook> (*)();
+std::unique_ptr<ShownLook> crtDrawing();
 
 // plain: the pixels as they are; crt: scanlines, a light aperture mask and a slight glow.
 enum class Look { Plain, Crt };
-inline constexpr std::array<std::pair<std::string_view, Look>, 2> lookNames{
-    {{"plain", Look::Plain}, {"crt", Look::Crt}}};
+struct LookChoice : Choice<Look> {
+  LookDrawing drawing;
+};
+inline constexpr auto looks = std::to_array<LookChoice>({
+    {{"plain", translatedWhereShown("plain"), Look::Plain}, nullptr},
+    {{"crt", translatedWhereShown("CRT"), Look::Crt}, crtDrawing},
+});
+
+// The row of `value` in `table` (the first, should it have none).
+template <class Table, class Value>
+constexpr const auto& choiceOf(const Table& table, Value value) {
+  for (const auto& row : table) {
+    if (row.value == value) return row;
+  }
+  return table.front();
+}
+// The value of the row named `name` in `table`; none where no row is.
+template <class Table>
+constexpr std::optional<std::decay_t<decltype(Table{}.front().value)>> valueNamed(
+    const Table& table, std::string_view name) {
+  for (const auto& row : table) {
+    if (row.name == name) return row.value;
+  }
+  return std::nullopt;
+}
+inline std::string_view nameOf(Scaling scaling) {
+  return choiceOf(scalings, scaling).name;
+}
+inline std::string_view nameOf(Look look) {
+  return choiceOf(looks, look).name;
+}
 
 }  // namespace host

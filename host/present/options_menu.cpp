@@ -13,29 +13,22 @@
 namespace host {
 namespace {
 
-// A row of the options: a setting switched on and off (`flag`), or one of its own kind.
-enum class Row : uint8_t { volume, onOff, scaling, look, hostKeys, close };
-
-struct RowEntry {
-  Row row;
-  const char* label;  // English, translated where shown
-  Setting setting = Setting::volume;
-  bool Settings::*flag = nullptr;
+// The options' rows: the settings the table shows in them, then the host's keys and Close.
+struct Rows {
+  std::vector<OptionRow> settings = optionRows();
+  int hostKeys() const { return static_cast<int>(settings.size()); }
+  int close() const { return hostKeys() + 1; }
+  int count() const { return close() + 1; }
+  const char* label(int row) const {
+    if (row < hostKeys()) return settings[row].label;
+    return row == hostKeys() ? translatedWhereShown("Keys of the host")
+                             : translatedWhereShown("Close");
+  }
 };
-constexpr std::array<RowEntry, 9> rows{{
-    {Row::volume, translatedWhereShown("Volume"), Setting::volume},
-    {Row::onOff, translatedWhereShown("Sound muted"), Setting::mute, &Settings::mute},
-    {Row::onOff, translatedWhereShown("Full screen"), Setting::fullscreen, &Settings::fullscreen},
-    {Row::scaling, translatedWhereShown("Scaling"), Setting::scaling},
-    {Row::look, translatedWhereShown("Look"), Setting::look},
-    {Row::onOff, translatedWhereShown("Pause in the background"), Setting::focusPause,
-     &Settings::focusPause},
-    {Row::onOff, translatedWhereShown("Keep records and keys"), Setting::save, &Settings::save},
-    {Row::hostKeys, translatedWhereShown("Keys of the host")},
-    {Row::close, translatedWhereShown("Close")},
-}};
-
-constexpr int volumeStep = 10;
+const Rows& rows() {
+  static const Rows made;
+  return made;
+}
 
 // The panel, in cells: wide enough for a label and its value in every language we have.
 constexpr int panelColumns = 38;
@@ -48,51 +41,14 @@ constexpr uint32_t ink = graphicsPalette[1];
 constexpr uint32_t bright = graphicsPalette[3];
 constexpr uint32_t hint = graphicsPalette[2];
 
-template <class Choice, size_t n>
-void cycle(Choice& choice, const std::array<std::pair<std::string_view, Choice>, n>& names,
-           int by) {
-  size_t i = 0;
-  while (i < n && names[i].second != choice) ++i;
-  choice = names[(i + n + (by < 0 ? n - 1 : 1)) % n].second;
-}
-
-std::string valueOf(const RowEntry& entry, const Settings& s) {
-  switch (entry.row) {
-    case Row::volume:
-      return std::to_string(s.volume);
-    case Row::onOff:
-      return s.*entry.flag ? tr("on") : tr("off");
-    case Row::scaling:
-      return s.scaling == Scaling::Sharp   ? tr("sharp")
-             : s.scaling == Scaling::Exact ? tr("exact")
-                                           : tr("fill");
-    case Row::look:
-      return s.look == Look::Crt ? tr("CRT") : tr("plain");
-    case Row::hostKeys:
-      return ">";
-    case Row::close:
-      return "";
-  }
-  return "";
+std::string valueOf(int row, const Settings& s) {
+  if (row < rows().hostKeys()) return shownValue(s, rows().settings[row].setting);
+  return row == rows().hostKeys() ? ">" : "";
 }
 
 // What each host action does, as the list of the host's keys says it.
 const char* describe(HostAction action) {
-  switch (action) {
-    case HostAction::fullscreen:
-      return tr("full screen");
-    case HostAction::screenshot:
-      return tr("screenshot");
-    case HostAction::mute:
-      return tr("sound on or off");
-    case HostAction::volumeUp:
-      return tr("louder");
-    case HostAction::volumeDown:
-      return tr("softer");
-    case HostAction::options:
-      return tr("these options");
-  }
-  return "";
+  return tr(entryOf(action).label);
 }
 
 // The host's keys, from their table, and the pad's button and a replay's key beside them.
@@ -146,7 +102,7 @@ OptionsMenu::Outcome OptionsMenu::press(MenuInput input, Settings& s) {
     }
     return out;
   }
-  const int count = static_cast<int>(rows.size());
+  const int count = rows().count();
   const int by = input == MenuInput::left ? -1 : 1;
   switch (input) {
     case MenuInput::up:
@@ -164,34 +120,14 @@ OptionsMenu::Outcome OptionsMenu::press(MenuInput input, Settings& s) {
     case MenuInput::choose:
       break;
   }
-  const RowEntry& entry = rows[row_];
-  switch (entry.row) {
-    case Row::volume:
-      if (input == MenuInput::choose) return out;
-      s.volume = std::clamp(s.volume + by * volumeStep, 0, 100);
-      out.changed = entry.setting;
-      break;
-    case Row::onOff:
-      s.*entry.flag = !(s.*entry.flag);
-      out.changed = entry.setting;
-      break;
-    case Row::scaling:
-      cycle(s.scaling, scalingNames, by);
-      out.changed = entry.setting;
-      break;
-    case Row::look:
-      cycle(s.look, lookNames, by);
-      out.changed = entry.setting;
-      break;
-    case Row::hostKeys:
-      if (input != MenuInput::left) page_ = Page::hostKeys;
-      break;
-    case Row::close:
-      if (input == MenuInput::choose) {
-        open_ = false;
-        out.closed = true;
-      }
-      break;
+  if (row_ < rows().hostKeys()) {
+    const Setting setting = rows().settings[row_].setting;
+    if (stepSetting(s, setting, input == MenuInput::choose ? 0 : by)) out.changed = setting;
+  } else if (row_ == rows().hostKeys()) {
+    if (input != MenuInput::left) page_ = Page::hostKeys;
+  } else if (input == MenuInput::choose) {
+    open_ = false;
+    out.closed = true;
   }
   return out;
 }
@@ -214,23 +150,24 @@ void OptionsMenu::draw(Image& picture, const Settings& s) const {
     centred(picture, top + height - 2, left, width, tr("Esc: back"), hint);
     return;
   }
-  const int height = static_cast<int>(rows.size()) + 6;
+  const int height = rows().count() + 6;
   const int top = (cellRows(picture) - height) / 2;
   drawPanel(picture, top, left, height, width);
   centred(picture, top + 1, left, width, tr("OPTIONS"), bright);
-  for (size_t i = 0; i < rows.size(); ++i) {
-    const int r = top + 3 + static_cast<int>(i);
-    const bool selected = static_cast<int>(i) == row_;
+  for (int i = 0; i < rows().count(); ++i) {
+    const int r = top + 3 + i;
+    const bool selected = i == row_;
     const uint32_t colour = selected ? bright : ink;
     if (selected) drawCells(picture, r, left + 1, ">", bright, paper);
-    const std::string label = cp437Of(tr(rows[i].label)).substr(0, valueColumn - 3);
+    const std::string label = cp437Of(tr(rows().label(i))).substr(0, valueColumn - 3);
     drawCells(picture, r, left + 2, label, colour, paper);
-    drawCells(picture, r, left + valueColumn, cp437Of(valueOf(rows[i], s)), colour, paper);
+    drawCells(picture, r, left + valueColumn, cp437Of(valueOf(i, s)), colour, paper);
   }
-  // Whether records and keys are kept is settled as the program starts.
-  const bool saveRow = rows[row_].flag == &Settings::save;
+  // A setting such as whether records and keys are kept is settled as the program starts.
+  const bool atStart =
+      row_ < rows().hostKeys() && effectOf(rows().settings[row_].setting) == SettingEffect::atStart;
   centred(picture, top + height - 2, left, width,
-          saveRow ? tr("Takes effect at the next start") : tr("Arrows, Enter; Esc or F10 closes"),
+          atStart ? tr("Takes effect at the next start") : tr("Arrows, Enter; Esc or F10 closes"),
           hint);
 }
 

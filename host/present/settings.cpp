@@ -18,39 +18,83 @@ namespace {
 struct WholeNumber {
   int Settings::*member;
   int low, high;
+  int step = 1;  // in the options
 };
 struct YesNo {
   bool Settings::*member;
 };
-template <class Choice, size_t n>
+template <class Value, class Table>
 struct OneOf {
-  Choice Settings::*member;
-  const std::array<std::pair<std::string_view, Choice>, n>* names;
+  Value Settings::*member;
+  const Table* table;
 };
-using Kind = std::variant<WholeNumber, YesNo, OneOf<Look, lookNames.size()>,
-                          OneOf<Scaling, scalingNames.size()>>;
+using Kind = std::variant<WholeNumber, YesNo, OneOf<Look, decltype(looks)>,
+                          OneOf<Scaling, decltype(scalings)>>;
 
 struct Entry {
   Setting setting;
   std::string_view name;
   Kind kind;
+  SettingEffect effect = SettingEffect::atStart;
+  // In the options: its row (from 0) and label; -1 for none.
+  int optionsRow = -1;
+  const char* label = nullptr;
+  // On the command line, for one run; no flag for none.
+  SettingOption option{Setting::scale, nullptr, nullptr, nullptr};
 };
+
+// A flag alone on the command line, and an option with an argument.
+constexpr SettingOption flag(Setting setting, const char* name, const char* help,
+                             bool sets = true) {
+  return {setting, name, nullptr, help, sets};
+}
+constexpr SettingOption option(Setting setting, const char* name, const char* argument,
+                               const char* help, int low = 0, int high = 0) {
+  return {setting, name, argument, help, true, low, high};
+}
 
 // A window this far off any display, or this large, is nothing a window manager gave.
 constexpr int farthestPlace = 100000;
 
 // In the order of Setting.
 constexpr std::array<Entry, settingCount> entries{{
-    {Setting::scale, "scale", WholeNumber{&Settings::scale, 0, 12}},
-    {Setting::fullscreen, "fullscreen", YesNo{&Settings::fullscreen}},
-    {Setting::volume, "volume", WholeNumber{&Settings::volume, 0, 100}},
-    {Setting::mute, "mute", YesNo{&Settings::mute}},
-    {Setting::focusPause, "focus-pause", YesNo{&Settings::focusPause}},
-    {Setting::look, "look", OneOf<Look, lookNames.size()>{&Settings::look, &lookNames}},
-    {Setting::scaling, "scaling",
-     OneOf<Scaling, scalingNames.size()>{&Settings::scaling, &scalingNames}},
-    {Setting::vsync, "vsync", YesNo{&Settings::vsync}},
-    {Setting::save, "save", YesNo{&Settings::save}},
+    {Setting::scale, "scale", WholeNumber{&Settings::scale, 0, 12}, SettingEffect::atStart, -1,
+     nullptr,
+     option(Setting::scale, "--scale", "N",
+            translatedWhereShown(
+                "Window size: 320x240 times N (1-12; default: the largest that fits)"),
+            1, 12)},
+    {Setting::fullscreen, "fullscreen", YesNo{&Settings::fullscreen}, SettingEffect::fullscreen, 2,
+     translatedWhereShown("Full screen"),
+     flag(Setting::fullscreen, "--fullscreen",
+          translatedWhereShown("Start in full screen (F11 or Alt+Enter toggles)"))},
+    {Setting::volume, "volume", WholeNumber{&Settings::volume, 0, 100, 10}, SettingEffect::sound, 0,
+     translatedWhereShown("Volume"),
+     option(Setting::volume, "--volume", "N",
+            translatedWhereShown("Sound volume N, 0 to 100 (default 100)"), 0, 100)},
+    {Setting::mute, "mute", YesNo{&Settings::mute}, SettingEffect::sound, 1,
+     translatedWhereShown("Sound muted"),
+     flag(Setting::mute, "--mute", translatedWhereShown("No sound"))},
+    {Setting::focusPause, "focus-pause", YesNo{&Settings::focusPause}, SettingEffect::eachStep, 5,
+     translatedWhereShown("Pause in the background"),
+     flag(Setting::focusPause, "--no-focus-pause",
+          translatedWhereShown("Keep the game running while the window is in the background"),
+          false)},
+    {Setting::look, "look", OneOf<Look, decltype(looks)>{&Settings::look, &looks},
+     SettingEffect::view, 4, translatedWhereShown("Look"),
+     option(Setting::look, "--look", "LOOK",
+            translatedWhereShown(
+                "plain (default), or crt: scanlines, a light mask and a slight glow"))},
+    {Setting::scaling, "scaling", OneOf<Scaling, decltype(scalings)>{&Settings::scaling, &scalings},
+     SettingEffect::view, 3, translatedWhereShown("Scaling"),
+     option(Setting::scaling, "--scaling", "MODE",
+            translatedWhereShown(
+                "Enlarge: sharp (default), exact (black borders) or fill (stretched)"))},
+    {Setting::vsync, "vsync", YesNo{&Settings::vsync}, SettingEffect::atStart, -1, nullptr,
+     flag(Setting::vsync, "--no-vsync",
+          translatedWhereShown("Show each picture at once, not on the display's refresh"), false)},
+    {Setting::save, "save", YesNo{&Settings::save}, SettingEffect::atStart, 6,
+     translatedWhereShown("Keep records and keys")},
     {Setting::windowX, "window-x", WholeNumber{&Settings::windowX, -farthestPlace, farthestPlace}},
     {Setting::windowY, "window-y", WholeNumber{&Settings::windowY, -farthestPlace, farthestPlace}},
     {Setting::windowWidth, "window-width", WholeNumber{&Settings::windowWidth, 0, farthestPlace}},
@@ -91,19 +135,19 @@ const Entry* entryNamed(std::string_view name) {
   return nullptr;
 }
 
-std::string textOf(const Settings& s, const Kind& kind) {
+// A value as the text writes it, or as the options show it (`shown`: in the user's language).
+std::string textOf(const Settings& s, const Kind& kind, bool shown = false) {
   return std::visit(
-      [&s](const auto& k) -> std::string {
+      [&s, shown](const auto& k) -> std::string {
         using K = std::decay_t<decltype(k)>;
         if constexpr (std::is_same_v<K, WholeNumber>) {
           return std::to_string(s.*k.member);
         } else if constexpr (std::is_same_v<K, YesNo>) {
+          if (shown) return s.*k.member ? tr("on") : tr("off");
           return s.*k.member ? "true" : "false";
         } else {
-          for (const auto& [name, choice] : *k.names) {
-            if (choice == s.*k.member) return std::string(name);
-          }
-          return {};
+          const auto& row = choiceOf(*k.table, s.*k.member);
+          return shown ? std::string(tr(row.label)) : std::string(row.name);
         }
       },
       kind);
@@ -140,12 +184,12 @@ std::optional<std::string> take(Settings& s, const Kind& kind, std::string_view 
           return std::string(tr("true or false"));
         } else {
           std::string names;
-          for (const auto& [name, choice] : *k.names) {
-            if (lowercase(value) == name) {
-              s.*k.member = choice;
+          for (const auto& row : *k.table) {
+            if (lowercase(value) == row.name) {
+              s.*k.member = row.value;
               return std::nullopt;
             }
-            names += (names.empty() ? "" : ", ") + std::string(name);
+            names += (names.empty() ? "" : ", ") + std::string(row.name);
           }
           return formatMessage(tr("one of %s"), names.c_str());
         }
@@ -178,6 +222,72 @@ std::optional<std::string> readLine(std::string_view line, Settings& s, SettingS
 
 std::string_view settingName(Setting setting) {
   return entries[static_cast<size_t>(setting)].name;
+}
+
+SettingEffect effectOf(Setting setting) {
+  return entries[static_cast<size_t>(setting)].effect;
+}
+
+std::vector<OptionRow> optionRows() {
+  std::vector<const Entry*> shown;
+  for (const Entry& e : entries) {
+    if (e.optionsRow >= 0) shown.push_back(&e);
+  }
+  std::sort(shown.begin(), shown.end(),
+            [](const Entry* a, const Entry* b) { return a->optionsRow < b->optionsRow; });
+  std::vector<OptionRow> rows;
+  for (const Entry* e : shown) rows.push_back({e->setting, e->label});
+  return rows;
+}
+
+bool stepSetting(Settings& s, Setting setting, int by) {
+  return std::visit(
+      [&s, by](const auto& k) {
+        using K = std::decay_t<decltype(k)>;
+        if constexpr (std::is_same_v<K, WholeNumber>) {
+          if (by == 0) return false;
+          s.*k.member = std::clamp(s.*k.member + by * k.step, k.low, k.high);
+        } else if constexpr (std::is_same_v<K, YesNo>) {
+          s.*k.member = !(s.*k.member);
+        } else {
+          const auto& table = *k.table;
+          const size_t n = table.size();
+          size_t i = 0;
+          while (i < n && table[i].value != s.*k.member) ++i;
+          s.*k.member = table[(i + n + (by < 0 ? n - 1 : 1)) % n].value;
+        }
+        return true;
+      },
+      entries[static_cast<size_t>(setting)].kind);
+}
+
+std::vector<SettingOption> settingOptions() {
+  std::vector<SettingOption> options;
+  for (const Entry& e : entries) {
+    if (e.option.flag) options.push_back(e.option);
+  }
+  return options;
+}
+
+std::vector<std::string_view> choiceNames(Setting setting) {
+  return std::visit(
+      [](const auto& k) {
+        std::vector<std::string_view> names;
+        using K = std::decay_t<decltype(k)>;
+        if constexpr (!std::is_same_v<K, WholeNumber> && !std::is_same_v<K, YesNo>) {
+          for (const auto& row : *k.table) names.push_back(row.name);
+        }
+        return names;
+      },
+      entries[static_cast<size_t>(setting)].kind);
+}
+
+bool takeSettingText(Settings& settings, Setting setting, std::string_view text) {
+  return !take(settings, entries[static_cast<size_t>(setting)].kind, text);
+}
+
+std::string shownValue(const Settings& s, Setting setting) {
+  return textOf(s, entries[static_cast<size_t>(setting)].kind, true);
 }
 
 std::string settingsText(const Settings& settings) {

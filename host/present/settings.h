@@ -52,6 +52,48 @@ using SettingSet = std::bitset<settingCount>;
 // A setting's name in the text.
 std::string_view settingName(Setting setting);
 
+// What a change of a setting does while the program runs.
+enum class SettingEffect : uint8_t {
+  atStart,     // nothing until the next start
+  eachStep,    // read at each of the game's steps
+  sound,       // the sound's level, at once
+  fullscreen,  // full screen, at once
+  view,        // how the picture is shown, at once
+};
+SettingEffect effectOf(Setting setting);
+
+// The settings the options show, in their order, each with its label (English, translated
+// where shown).
+struct OptionRow {
+  Setting setting;
+  const char* label;
+};
+std::vector<OptionRow> optionRows();
+// A setting moved one step in the options: a number by its step up (`by` 1) or down (-1), a
+// yes or no switched, a choice to the next (or the one before); false for a number chosen
+// with Enter (`by` 0), which moves nothing.
+bool stepSetting(Settings& settings, Setting setting, int by);
+// A setting's value as the options show it, in the user's language.
+std::string shownValue(const Settings& settings, Setting setting);
+
+// How a setting is given on the command line for one run: a flag alone that sets a yes or no
+// to `flagSets`, or an option with an argument (a whole number from `low` to `high`, or the
+// name of a choice).
+struct SettingOption {
+  Setting setting;
+  const char* flag;      // "--volume"
+  const char* argument;  // its name in the help ("N"); null for a flag alone
+  const char* help;      // English, translated where shown
+  bool flagSets = true;
+  int low = 0, high = 0;
+};
+// The settings the command line takes, in the settings' order.
+std::vector<SettingOption> settingOptions();
+// The names a choice's setting takes, in their order; none for another kind.
+std::vector<std::string_view> choiceNames(Setting setting);
+// Takes `text` into `settings` as the settings' text would; false when it cannot.
+bool takeSettingText(Settings& settings, Setting setting, std::string_view text);
+
 // The settings as text, one `name=value` line each, after a comment that says what it is:
 // every setting, or those of `only` (a file holds the ones a player chose, so that the rest
 // follow their defaults, as a default the program is started with).

@@ -6,9 +6,7 @@
 
 #include <SDL.h>
 
-#include <functional>
 #include <map>
-#include <utility>
 
 #include "host/machine/keyboard.h"
 #include "host/machine/pad_keys.h"
@@ -25,8 +23,8 @@ class Gamepads {
 
   void setKeys(const PadKeys& keys) { mapping_.setKeys(keys); }
   void setIgnored(bool ignored) { mapping_.setIgnored(ignored); }
-  void setHost(std::function<void(PadButton)> host) { mapping_.setHost(std::move(host)); }
-  void setInMenu(bool inMenu) { mapping_.setInMenu(inMenu); }
+  // The mapping the host steers into its options.
+  PadMapping& mapping() { return mapping_; }
   // Applies a pad event (a pad plugged in or out, a button, a stick); false for any other.
   bool handle(const SDL_Event& e, Keyboard& keyboard);
 

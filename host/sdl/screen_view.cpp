@@ -35,8 +35,15 @@ void ScreenView::dropTextures() {
 
 void ScreenView::choose(Scaling scaling, Look look) {
   scaling_ = scaling;
-  look_ = look;
-  enlargement_.setLook(look == Look::Crt ? &crt_ : nullptr);
+  if (look != look_ || !drawingChosen_) {
+    // The look in use is let go of only once the enlargement no longer draws it.
+    const LookDrawing drawing = choiceOf(looks, look).drawing;
+    std::unique_ptr<ShownLook> next = drawing ? drawing() : nullptr;
+    enlargement_.setLook(next.get());
+    lookDrawing_ = std::move(next);
+    look_ = look;
+    drawingChosen_ = true;
+  }
   wholeWindow_ = true;
 }
 
@@ -165,7 +172,7 @@ void ScreenView::show(const Image& image) {
     return;
   }
   // The processor lays the picture out itself without a graphics card, and for the look.
-  const bool laidOutHere = scaleOnCpu_ || look_ != Look::Plain;
+  const bool laidOutHere = scaleOnCpu_ || lookDrawing_ != nullptr;
   if (laidOutHere && shown) {
     fillBars(r, outW, outH);
   } else {

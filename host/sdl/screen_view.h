@@ -20,10 +20,10 @@
 
 #include <SDL.h>
 
+#include <memory>
 #include <vector>
 
 #include "host/machine/render.h"
-#include "host/present/crt_look.h"
 #include "host/present/enlargement.h"
 #include "host/present/look.h"
 
@@ -68,7 +68,8 @@ class ScreenView {
   int outW_ = 0, outH_ = 0;  // the window's size at the last show
   Scaling scaling_ = Scaling::Sharp;
   Look look_ = Look::Plain;
-  CrtLook crt_;
+  bool drawingChosen_ = false;
+  std::unique_ptr<ShownLook> lookDrawing_;  // the look's drawing; null for none
   Enlargement enlargement_;  // the processor's picture at the shown size, the look over it
   int maxTextureW_ = 0, maxTextureH_ = 0;
   SDL_Texture* picture_ = nullptr;  // the native picture, streamed

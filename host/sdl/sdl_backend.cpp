@@ -21,8 +21,8 @@
 #include "host/machine/messages.h"
 #include "host/machine/render.h"
 #include "host/machine/utf8_path.h"
+#include "host/present/host_controller.h"
 #include "host/present/host_keys.h"
-#include "host/present/host_overlay.h"
 #include "host/present/key_timeline.h"
 #include "host/present/notices.h"
 #include "host/present/overlay.h"
@@ -47,8 +47,6 @@ namespace {
 
 constexpr const char* windowTitle = "CAMPEONATO RURAL DE CAZA";
 
-// The volume keys move the volume by this much of 100.
-constexpr int volumeStep = 10;
 // The least the window shrinks to: the game's own picture, one pixel for one.
 constexpr int smallestWindowW = 320, smallestWindowH = 240;
 // While paused, events are still waited for in slices this long, so that a closed display
@@ -98,13 +96,15 @@ uint8_t usageOf(SDL_Scancode sc) {
   return sc > 0 && sc < 256 ? static_cast<uint8_t>(sc) : 0;
 }
 
-// The host's key a key event is, by the key's place or by its name: media keys come under
-// more than one, depending on the keyboard and the system.
-const HostKey* hostKeyOf(const SDL_Keysym& k, bool pressed) {
+// A key event's usage for the host: the key's place, or its name where that is a host's key
+// and the place is not (media keys come under more than one, depending on the keyboard and
+// the system).
+uint8_t hostUsageOf(const SDL_Keysym& k, bool pressed) {
   const bool alt = pressed && (k.mod & KMOD_ALT);
-  if (const HostKey* key = hostKeyFor(usageOf(k.scancode), alt)) return key;
-  if (!(k.sym & SDLK_SCANCODE_MASK)) return nullptr;
-  return hostKeyFor(usageOf(static_cast<SDL_Scancode>(k.sym & ~SDLK_SCANCODE_MASK)), alt);
+  const uint8_t place = usageOf(k.scancode);
+  if (hostKeyFor(place, alt) || !(k.sym & SDLK_SCANCODE_MASK)) return place;
+  const uint8_t name = usageOf(static_cast<SDL_Scancode>(k.sym & ~SDLK_SCANCODE_MASK));
+  return hostKeyFor(name, alt) ? name : place;
 }
 
 // What the system's line input gets for a press of an editing key, 0 for any other key
@@ -122,11 +122,30 @@ double eventSeconds(Uint32 timestamp) {
 
 }  // namespace
 
-struct SdlBackend::Impl {
+struct SdlBackend::Impl final : HostPlatform {
   explicit Impl(SdlOptions o) : options(std::move(o)), pacer(options.speed) {
     volume = options.volume;
   }
-  ~Impl();
+  ~Impl() override;
+
+  // What the host controller asks of the window.
+  bool isFullscreen() const override {
+    return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+  }
+  void setFullscreen(bool on) override;
+  void setSoundLevel(int percent) override;
+  void showAs(Scaling scaling, Look look) override {
+    if (view) view->choose(scaling, look);
+  }
+  std::string saveScreenshot(const Image& shot) override;
+  void storeSettings(const Settings& now, const SettingSet& changed) override {
+    if (options.keepSettings) options.keepSettings(now, changed);
+  }
+  void notePlace(Settings& settings, SettingSet& changed) override {
+    noteWindowPlace(window, settings.scale != 0, placeNoted, settings, changed);
+  }
+  void log(const std::string& line) override { std::cerr << line << "\n"; }
+  void redraw() override { schedule.redraw(); }
 
   void openAudio();
   void closeAudio(const char* reason);
@@ -145,19 +164,8 @@ struct SdlBackend::Impl {
   void typed(Machine& m, const SDL_TextInputEvent& t);
   void applyDueKeys(Machine& m);
   void syncTextInput(const Machine& m);
-  void toggleFullscreen();
-  void hostKeyPressed(Machine& m, HostAction action);
-  void changeVolume(Machine& m, int by);
-  void applyVolume();
   void pauseWhileUnfocused(Machine& m);
-  bool standsStill() const { return (!focused && options.focusPause) || overlay.menu.isOpen(); }
-  // The options.
-  void toggleOptions(Machine& m);
-  bool optionsKey(Machine& m, const SDL_KeyboardEvent& k);
-  void optionsInput(Machine& m, MenuInput input);
-  void keepSettings(Machine& m);
-  void keepChanges(Machine& m);
-  void padPressed(Machine& m, PadButton button);
+  bool standsStill() const { return (!focused && options.focusPause) || controller.optionsOpen(); }
   void setIcon();
 
   void present(Machine& m);
@@ -172,12 +180,10 @@ struct SdlBackend::Impl {
   std::unique_ptr<ScreenView> view;
   Image image;
 
-  // Pictures: when to show one, and what is drawn over it.
+  // Pictures: when to show one; the host's keys, options and notices drawn over it.
   PresentSchedule schedule;
-  HostOverlay overlay{options};
-  SettingSet changed;       // the settings the player changed in this run, not yet kept
-  WindowRect placeNoted;    // where the window opened, or was when last kept
-  std::string keepFailure;  // why the settings could not be kept last, said once
+  HostController controller{options, *this};
+  WindowRect placeNoted;  // where the window opened, or was when last kept
   // With vsync, a present waits for the refresh after the one before it: the next picture
   // is held back until a refresh period has passed since, so that no present ever waits.
   double vsyncPeriod = 0;  // 0: no vsync
@@ -192,7 +198,6 @@ struct SdlBackend::Impl {
   std::deque<SDL_Event> waitingKeys;
   SystemKeyTimes keyTimes;  // when each key event happened, as the system says
   double fetchedAt = 0;     // when the events being handled were fetched
-  std::array<bool, SDL_NUM_SCANCODES> swallowedRelease{};
   std::unique_ptr<Gamepads> pads;
 
   // Focus: without it (and with the pause on) the virtual clock waits.
@@ -213,7 +218,6 @@ struct SdlBackend::Impl {
 };
 
 SdlBackend::Impl::~Impl() {
-  setNoticeListener(nullptr);
   // What the speaker last played is still on its way through the device's buffers: let it
   // be heard before the device goes.
   if (audio) SDL_Delay(drainMilliseconds);
@@ -356,12 +360,11 @@ void SdlBackend::Impl::handle(Machine& m, const SDL_Event& e) {
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
-      if (optionsKey(m, e.key)) break;
       const bool pressed = e.type == SDL_KEYDOWN;
       // The host's keys never wait for the game's steps (which do not come while the options
       // are open).
-      if (hostKeyOf(e.key.keysym, pressed)) {
-        key(m, e.key);
+      if (controller.key(hostUsageOf(e.key.keysym, pressed), pressed, e.key.repeat != 0,
+                         (e.key.keysym.mod & KMOD_ALT) != 0)) {
         break;
       }
       waitingKeys.push_back(e);
@@ -373,8 +376,8 @@ void SdlBackend::Impl::handle(Machine& m, const SDL_Event& e) {
       keyTimes.seen(e.syswm, fetchedAt);
       break;
     case SDL_TEXTINPUT:
-      if (overlay.menu.isOpen()) break;  // its key went to the options
-      if (!waitingKeys.empty()) {        // it goes with the press before it
+      if (controller.optionsOpen()) break;  // its key went to the options
+      if (!waitingKeys.empty()) {           // it goes with the press before it
         waitingKeys.push_back(e);
         timeline.pushFollower();
         break;
@@ -448,18 +451,6 @@ void SdlBackend::Impl::key(Machine& m, const SDL_KeyboardEvent& k) {
   if (pressed) dropNextText = false;
   const SDL_Scancode sc = k.keysym.scancode;
   if (sc < 0 || sc >= SDL_NUM_SCANCODES) return;
-  // Neither a host key's press nor its release reaches the game. With Alt (Alt+Enter) the
-  // release comes without Alt held, and is known as the host's by its press; the Alt before
-  // it does reach the game, as any key press (the game's keyboard had it).
-  if (const HostKey* host = hostKeyOf(k.keysym, pressed)) {
-    if (host->withAlt) swallowedRelease[sc] = true;
-    if (pressed && (host->repeats || !k.repeat)) hostKeyPressed(m, host->action);
-    return;
-  }
-  if (!pressed && swallowedRelease[sc]) {
-    swallowedRelease[sc] = false;
-    return;
-  }
   // A replay plays the recorded keys alone; Esc ends it.
   if (options.replay) {
     if (pressed && usageOf(sc) == replayEndUsage) m.requestQuit();
@@ -476,73 +467,25 @@ void SdlBackend::Impl::key(Machine& m, const SDL_KeyboardEvent& k) {
   }
 }
 
-void SdlBackend::Impl::hostKeyPressed(Machine& m, HostAction action) {
-  switch (action) {
-    case HostAction::fullscreen:
-      toggleFullscreen();
-      keepChanges(m);
-      break;
-    case HostAction::screenshot: {
-      Image shot;
-      renderScreen(m.display, blinkVisible(m.unit()), shot);
-      try {
-        const auto file = saveScreenshot(shot, picturesFolder(), std::time(nullptr));
-        std::cerr << "caza: " << tr("screenshot saved as") << " " << utf8Path(file) << "\n";
-        overlay.notices.post(
-            formatMessage(tr("screenshot saved: %s"), utf8Path(file.filename()).c_str()), m.unit());
-      } catch (const std::runtime_error& e) {
-        std::cerr << "caza: " << tr("no screenshot") << ": " << e.what() << "\n";
-        overlay.notices.post(std::string(tr("no screenshot")) + ": " + e.what(), m.unit());
-      }
-      schedule.redraw();
-      break;
-    }
-    case HostAction::mute:
-      options.mute = !options.mute;
-      changeVolume(m, 0);
-      break;
-    case HostAction::volumeUp:
-      options.mute = false;
-      changeVolume(m, volumeStep);
-      break;
-    case HostAction::volumeDown:
-      options.mute = false;
-      changeVolume(m, -volumeStep);
-      break;
-    case HostAction::options:
-      toggleOptions(m);
-      break;
-  }
-}
-
-void SdlBackend::Impl::changeVolume(Machine& m, int by) {
-  options.volume = std::clamp(options.volume + by, 0, 100);
-  // The mute key leaves the volume as it was, a --volume for the run too.
-  if (by != 0) changed.set(static_cast<size_t>(Setting::volume));
-  changed.set(static_cast<size_t>(Setting::mute));
-  applyVolume();
-  keepChanges(m);
-  const std::string said = volumeNotice(options.mute, options.volume);
-  std::cerr << "caza: " << said << "\n";
-  overlay.notices.post(said, m.unit());
+void SdlBackend::Impl::setFullscreen(bool on) {
+  if (on == isFullscreen()) return;
+  SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  // The game has no use for a mouse; in full screen its pointer would sit on the picture.
+  SDL_ShowCursor(on ? SDL_DISABLE : SDL_ENABLE);
   schedule.redraw();
 }
 
 // The volume and the mute as the samples take them; sound muted from the start is opened
 // when it is first switched on.
-void SdlBackend::Impl::applyVolume() {
-  volume = options.mute ? 0 : options.volume;
+void SdlBackend::Impl::setSoundLevel(int percent) {
+  volume = percent;
   if (!options.mute && !audioTried) openAudio();
 }
 
-void SdlBackend::Impl::toggleFullscreen() {
-  const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
-  options.fullscreen = !full;
-  changed.set(static_cast<size_t>(Setting::fullscreen));
-  SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-  // The game has no use for a mouse; in full screen its pointer would sit on the picture.
-  SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
-  schedule.redraw();
+std::string SdlBackend::Impl::saveScreenshot(const Image& shot) {
+  const auto file = host::saveScreenshot(shot, picturesFolder(), std::time(nullptr));
+  std::cerr << "caza: " << tr("screenshot saved as") << " " << utf8Path(file) << "\n";
+  return formatMessage(tr("screenshot saved: %s"), utf8Path(file.filename()).c_str());
 }
 
 // While the window has no focus, the game stands still: the clock waits here, inside the
@@ -559,120 +502,6 @@ void SdlBackend::Impl::pauseWhileUnfocused(Machine& m) {
   SDL_SetWindowTitle(window, windowTitle);
   anchor(steadySeconds(), m.unit());
   if (audio) SDL_PauseAudioDevice(audio, 0);
-}
-
-// ---- the options --------------------------------------------------------------------------
-
-// The options open over the picture and the game stands still, as without focus, until they
-// close; closing keeps the settings.
-void SdlBackend::Impl::toggleOptions(Machine& m) {
-  if (overlay.menu.isOpen()) {
-    overlay.menu.close();
-    keepSettings(m);
-  } else {
-    overlay.menu.open();
-  }
-  if (pads) pads->setInMenu(overlay.menu.isOpen());
-  schedule.redraw();
-}
-
-// While the options are open, every key press is theirs (the host's keys still act), and so
-// is its release; a release of a key pressed before they opened still reaches the game.
-// Whether the event was the options'.
-bool SdlBackend::Impl::optionsKey(Machine& m, const SDL_KeyboardEvent& k) {
-  const SDL_Scancode sc = k.keysym.scancode;
-  if (!overlay.menu.isOpen() || k.type != SDL_KEYDOWN || sc < 0 || sc >= SDL_NUM_SCANCODES) {
-    return false;
-  }
-  if (hostKeyOf(k.keysym, true)) return false;
-  swallowedRelease[sc] = true;
-  static constexpr std::array<std::pair<SDL_Scancode, MenuInput>, 8> inputs{{
-      {SDL_SCANCODE_UP, MenuInput::up},
-      {SDL_SCANCODE_DOWN, MenuInput::down},
-      {SDL_SCANCODE_LEFT, MenuInput::left},
-      {SDL_SCANCODE_RIGHT, MenuInput::right},
-      {SDL_SCANCODE_RETURN, MenuInput::choose},
-      {SDL_SCANCODE_KP_ENTER, MenuInput::choose},
-      {SDL_SCANCODE_SPACE, MenuInput::choose},
-      {SDL_SCANCODE_ESCAPE, MenuInput::back},
-  }};
-  for (const auto& [key, input] : inputs) {
-    if (key == sc) optionsInput(m, input);
-  }
-  return true;
-}
-
-void SdlBackend::Impl::padPressed(Machine& m, PadButton button) {
-  static constexpr std::array<std::pair<PadButton, MenuInput>, 8> inputs{{
-      {PadButton::up, MenuInput::up},
-      {PadButton::down, MenuInput::down},
-      {PadButton::left, MenuInput::left},
-      {PadButton::right, MenuInput::right},
-      {PadButton::south, MenuInput::choose},
-      {PadButton::start, MenuInput::choose},
-      {PadButton::east, MenuInput::back},
-      {PadButton::back, MenuInput::back},
-  }};
-  if (button == PadButton::guide) {
-    toggleOptions(m);
-    return;
-  }
-  for (const auto& [pad, input] : inputs) {
-    if (pad == button) optionsInput(m, input);
-  }
-}
-
-void SdlBackend::Impl::optionsInput(Machine& m, MenuInput input) {
-  const OptionsMenu::Outcome outcome = overlay.menu.press(input, options);
-  schedule.redraw();
-  if (outcome.closed) {
-    keepSettings(m);
-    if (pads) pads->setInMenu(false);
-  }
-  if (!outcome.changed) return;
-  changed.set(static_cast<size_t>(*outcome.changed));
-  switch (*outcome.changed) {
-    case Setting::volume:
-    case Setting::mute:
-      applyVolume();
-      break;
-    case Setting::fullscreen:
-      if (options.fullscreen != ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0)) {
-        toggleFullscreen();
-      }
-      break;
-    case Setting::scaling:
-    case Setting::look:
-      if (view) view->choose(options.scaling, options.look);
-      break;
-    default:
-      break;  // the pause is read at each step, the rest when the program starts
-  }
-}
-
-// The settings the player changed, and where the player moved the window, into the
-// settings kept.
-void SdlBackend::Impl::keepSettings(Machine& m) {
-  noteWindowPlace(window, options.scale != 0, placeNoted, options, changed);
-  keepChanges(m);
-}
-
-// The settings the player changed into the settings kept, as they change (the window's
-// place is left for the options to note: just after F11 it is still on its way). A failure
-// is said on the picture as on standard error, once for each reason; what could not be
-// kept is tried again with the next change.
-void SdlBackend::Impl::keepChanges(Machine& m) {
-  if (changed.none() || !options.keepSettings) return;
-  try {
-    options.keepSettings(options, changed);
-    changed.reset();
-    keepFailure.clear();
-  } catch (const std::runtime_error& e) {
-    if (keepFailure == e.what()) return;
-    keepFailure = e.what();
-    std::cerr << "caza: " << e.what() << "\n";
-    overlay.notices.post(e.what(), m.unit());
-  }
 }
 
 // The game's own art, a sprite drawn from DEDO.BIN, centred on a square (what desktops
@@ -699,7 +528,7 @@ void SdlBackend::Impl::setIcon() {
 // ---- pictures ---------------------------------------------------------------------------
 
 void SdlBackend::Impl::present(Machine& m) {
-  composePicture(m.display, m.unit(), overlay, image);
+  composePicture(m.display, m.unit(), controller.overlay(), image);
   view->show(image);
   lastShownAt = steadySeconds();
   schedule.shown(m.unit(), m.display);
@@ -759,7 +588,6 @@ bool SdlBackend::open(Machine& machine, std::string& error) {
   s.placeNoted = windowPlaceNow(s.window).value_or(place);
   if (s.options.vsync && requestVsync(s.renderer)) s.vsyncPeriod = refreshSeconds(s.window);
   s.view = std::make_unique<ScreenView>(s.renderer, chosen.onCpu);
-  s.view->choose(s.options.scaling, s.options.look);
   if (s.options.fullscreen) SDL_ShowCursor(SDL_DISABLE);
 
   SystemKeyTimes::watch();
@@ -772,16 +600,13 @@ bool SdlBackend::open(Machine& machine, std::string& error) {
   } else {
     s.openAudio();
   }
-  s.applyVolume();
   s.pads = std::make_unique<Gamepads>();
   s.pads->setIgnored(s.options.replay);
-  s.pads->setHost([&s, &machine](PadButton button) { s.padPressed(machine, button); });
-  setNoticeListener([&s, &machine](const std::string& text) {
-    s.overlay.notices.post(text, machine.unit());
-    s.schedule.redraw();
-  });
+  s.controller.watch(machine);
+  s.controller.steer(s.pads->mapping());
+  s.controller.start();
   s.schedule.startAt(machine.unit());
-  s.schedule.setOverlay(&s.overlay);
+  s.schedule.setOverlay(&s.controller.overlay());
   s.present(machine);
   return true;
 }
@@ -816,7 +641,7 @@ void SdlBackend::idle(Machine& machine) {
 
 void SdlBackend::presentNow(Machine& machine) {
   if (!impl_->view || connectionLost()) return;
-  composePicture(machine.display, machine.unit(), impl_->overlay, impl_->image);
+  composePicture(machine.display, machine.unit(), impl_->controller.overlay(), impl_->image);
   impl_->view->show(impl_->image);
   impl_->lastShownAt = steadySeconds();
   impl_->schedule.holdShown(machine.unit(), machine.display);

@@ -14,7 +14,7 @@ struct NamedKey {
   uint8_t usage;
 };
 
-constexpr std::array<NamedKey, 62> namedKeys{{
+constexpr auto namedKeys = std::to_array<NamedKey>({
     {"Enter", 0x28},
     {"Escape", 0x29},
     {"Backspace", 0x2A},
@@ -77,7 +77,7 @@ constexpr std::array<NamedKey, 62> namedKeys{{
     {"NumpadEqual", 0x67},
     {"IntlRo", 0x87},
     {"IntlYen", 0x89},
-}};
+});
 
 // "Key" + a letter, "Digit" + a digit, "F" + 1..12: usage = first + the letter's, digit's or
 // number's place in its run (the digits run 1..9 then 0).

@@ -56,8 +56,13 @@ int caza_page_store_settings(const char* text);
 // The picture shown with the scaling (sharp, exact, fill) and the look (plain, crt) named,
 // as the settings name them: from the start, and again whenever the options change either.
 void caza_page_show_as(const char* scaling, const char* look);
-// The options ask for full screen (1) or to leave it (0).
+// Full screen asked for (1) or left (0), inside the key's event that asked.
 void caza_page_fullscreen(int on);
+// Whether the page is in full screen now (1) or not (0): the browser leaves it on its own.
+int caza_page_is_fullscreen();
+// The screen as a picture, `width` x `height` RGBA pixels from `rgba`, offered as a file to
+// download; its name, in a buffer the caller frees.
+char* caza_page_screenshot(const uint8_t* rgba, int width, int height);
 // The options' sound level, 0 (muted) to 100 (the speaker's full level).
 void caza_page_sound_level(int percent);
 // What the touch controls need of the game at this step (its screen, the sight, the pause,
@@ -78,11 +83,13 @@ void caza_page_sleep(double milliseconds);
 
 // ---- the page calls the program ----------------------------------------------------------
 
-// A key event: the key's KeyboardEvent.code, for a press the character it types (a code
-// point, 0 for none), and when it happened (`milliseconds` on performance.now()'s clock).
-CAZA_PAGE_EXPORT void caza_web_key(const char* code, int pressed, int repeat, int typed,
+// A key event: the key's KeyboardEvent.code, with Alt held (1) or not, for a press the
+// character it types (a code point, 0 for none), and when it happened (`milliseconds` on
+// performance.now()'s clock). Every key comes, the host's too: their actions are the
+// program's, as in the window.
+CAZA_PAGE_EXPORT void caza_web_key(const char* code, int pressed, int repeat, int alt, int typed,
                                    double milliseconds);
-// F10 or the page's button: the options open, or close.
+// The page's button: the options open, or close.
 CAZA_PAGE_EXPORT void caza_web_options();
 // The page's sound runs at `sampleRate` from now on.
 CAZA_PAGE_EXPORT void caza_web_sound_started(int sampleRate);

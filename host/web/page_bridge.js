@@ -55,6 +55,14 @@ mergeInto(LibraryManager.library, {
   caza_page_store_settings: function (text) {
     return Module.cazaPage.storeSettings(UTF8ToString(text)) ? 1 : 0;
   },
+  caza_page_is_fullscreen: function () {
+    return Module.cazaPage.isFullscreen() ? 1 : 0;
+  },
+  caza_page_screenshot__deps: ['$cazaTextCopy'],
+  caza_page_screenshot: function (rgba, width, height) {
+    const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
+    return cazaTextCopy(Module.cazaPage.screenshot(pixels, width, height));
+  },
   caza_page_show_as: function (scaling, look) {
     Module.cazaPage.showAs(UTF8ToString(scaling), UTF8ToString(look));
   },

@@ -26,12 +26,10 @@ host::Image& picture() {
   return image;
 }
 
-template <typename Choice, size_t N>
-Choice named(const char* name, const std::array<std::pair<std::string_view, Choice>, N>& names) {
-  for (const auto& [known, value] : names) {
-    if (name && known == std::string_view(name)) return value;
-  }
-  return names.front().second;
+// The choice named `name` in `table`, its first for an unknown one.
+template <class Table>
+auto named(const char* name, const Table& table) {
+  return host::valueNamed(table, name ? name : "").value_or(table.front().value);
 }
 
 }  // namespace
@@ -39,7 +37,7 @@ Choice named(const char* name, const std::array<std::pair<std::string_view, Choi
 extern "C" {
 
 void caza_web_look_choose(const char* scaling, const char* look) {
-  shown().choose(named(scaling, host::scalingNames), named(look, host::lookNames));
+  shown().choose(named(scaling, host::scalings), named(look, host::looks));
 }
 
 const int32_t* caza_web_look_lay_out(const uint8_t* rgba, int width, int height, int firstRow,

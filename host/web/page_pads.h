@@ -23,6 +23,8 @@ class PagePads {
 
   void setKeys(const PadKeys& keys) { mapping_.setKeys(keys); }
   void setIgnored(bool ignored) { mapping_.setIgnored(ignored); }
+  // The mapping the host steers into its options.
+  PadMapping& mapping() { return mapping_; }
   // Reads the pads as they are now, and presses and lets go of what changed since the last
   // reading. Between two of the game's steps, so that each change is seen by one.
   void poll(Keyboard& keyboard);
@@ -30,8 +32,9 @@ class PagePads {
   bool present() const { return present_; }
 
  private:
-  // The ten buttons in PadButton's order, then the stick's x and y (-32768 to 32767).
-  static constexpr int buttonCount = 10;
+  // The buttons in PadButton's order, Guide the last, then the stick's x and y (-32768 to
+  // 32767).
+  static constexpr int buttonCount = static_cast<int>(PadButton::guide) + 1;
   using Reading = std::array<int32_t, buttonCount + 2>;
 
   PadMapping mapping_;

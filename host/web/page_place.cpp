@@ -11,8 +11,8 @@ extern "C" {
 void caza_web_place_picture(const char* scaling, int pictureW, int pictureH, int outputW,
                             int outputH, int* place) {
   host::Scaling chosen = host::Scaling::Sharp;
-  for (const auto& [name, value] : host::scalingNames) {
-    if (scaling && name == std::string_view(scaling)) chosen = value;
+  for (const auto& row : host::scalings) {
+    if (scaling && row.name == std::string_view(scaling)) chosen = row.value;
   }
   const host::ViewRect r = host::scaledPlace(chosen, pictureW, pictureH, outputW, outputH);
   place[0] = r.x;

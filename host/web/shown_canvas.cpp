@@ -7,7 +7,11 @@ namespace host {
 
 void ShownCanvas::choose(Scaling scaling, Look look) {
   scaling_ = scaling;
-  enlargement_.setLook(look == Look::Crt ? &crt_ : nullptr);
+  // The look in use is let go of only once the enlargement no longer draws it.
+  const LookDrawing drawing = choiceOf(looks, look).drawing;
+  std::unique_ptr<ShownLook> next = drawing ? drawing() : nullptr;
+  enlargement_.setLook(next.get());
+  lookDrawing_ = std::move(next);
 }
 
 const std::vector<RowBand>& ShownCanvas::update(const Image& image, int shownW, int shownH) {

@@ -6,10 +6,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "host/machine/render.h"
-#include "host/present/crt_look.h"
 #include "host/present/enlargement.h"
 #include "host/present/look.h"
 #include "host/web/canvas_picture.h"
@@ -30,7 +30,7 @@ class ShownCanvas {
 
  private:
   Enlargement enlargement_;
-  CrtLook crt_;
+  std::unique_ptr<ShownLook> lookDrawing_;  // the look's drawing, as the window's; null for none
   Scaling scaling_ = Scaling::Sharp;
   int shownW_ = 0, shownH_ = 0;
   std::vector<uint32_t> laidOut_;  // 0xRRGGBB, as the enlargement lays it out

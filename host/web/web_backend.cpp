@@ -24,6 +24,8 @@ namespace {
 constexpr double longestBusyMilliseconds = 16;
 // Until the page calls: the clock stands still, and no timer wakes the page.
 constexpr double untilThePageCalls = -1;
+// While the options are open with a pad at hand, the pad is read this often.
+constexpr double padFrameMilliseconds = 16;
 
 WebBackend* currentBackend = nullptr;
 
@@ -31,11 +33,8 @@ WebBackend* currentBackend = nullptr;
 
 WebBackend::WebBackend() {
   currentBackend = this;
-  schedule_.setOverlay(&options_.overlay());
-  // What any part of the program tells the player goes over the picture, as in the window.
-  setNoticeListener([](const std::string& text) {
-    if (auto* backend = current()) backend->options_.notice(text, backend->unit_);
-  });
+  schedule_.setOverlay(&host_.controller().overlay());
+  host_.controller().steer(pads_.mapping());
   // A key pressed while the program was still loading has started the sound already.
   soundStarted(caza_page_sound_rate());
   // A game that starts afresh (after a replay) in a hidden tab waits until it is shown.
@@ -58,6 +57,7 @@ WebBackend* WebBackend::current() {
 
 void WebBackend::idle(Machine& m) {
   unit_ = m.unit();
+  host_.controller().watch(m);
   if (pageRequests_ && pageRequests_(m)) {
     // The game stood still while they were served: its clock takes up from now.
     pacer_.forget();
@@ -87,13 +87,15 @@ bool WebBackend::pausedQuietly(const Machine& m) const {
 
 // The clock stands still, the picture of this moment shown (and again after each of the
 // page's calls, for the options' keys), until the page calls: the game cannot tell the tab
-// was away, or how long its pause lasted.
+// was away, or how long its pause lasted. A pad in the options is read at the page's frames.
 void WebBackend::standStill(Machine& m) {
   handOver(m);
   while ((clockStopped() || pausedQuietly(m)) && !m.quitRequested()) {
-    caza_page_sleep(untilThePageCalls);
+    const bool padInOptions = host_.controller().optionsOpen() && !hidden_ && pads_.present();
+    caza_page_sleep(padInOptions ? padFrameMilliseconds : untilThePageCalls);
     if (pageRequests_) pageRequests_(m);
-    if (pausedQuietly(m)) pads_.poll(m.keyboard);  // a pad has come, perhaps
+    // A pad has come, perhaps, or moves in the options.
+    if (pausedQuietly(m) || host_.controller().optionsOpen()) pads_.poll(m.keyboard);
     refresh(m);
   }
   pacer_.forget();
@@ -134,7 +136,7 @@ void FullSpeedBackend::idle(Machine& m) {
 // ---- keys -------------------------------------------------------------------------------
 
 void WebBackend::keyEvent(const PageKey& key, double milliseconds) {
-  if (options_.takesKey(key.usage, key.pressed, unit_)) return;
+  if (host_.controller().key(key.usage, key.pressed, key.repeat, key.alt)) return;
   keys_.push_back(key);
   // A time from the future would hold the keys back for as long: none is later than now.
   timeline_.push({key.usage, key.pressed, std::min(milliseconds, emscripten_get_now()) / 1000.0});
@@ -170,7 +172,7 @@ void WebBackend::applyKeys(Machine& m) {
 
 // The picture goes to the page only as the thread is handed back, so never too often.
 void WebBackend::refresh(Machine& m) {
-  if (options_.takeRedraw()) schedule_.redraw();
+  if (host_.takeRedraw()) schedule_.redraw();
   if (schedule_.due(m.unit(), m.display, true)) {
     present(m);
     schedule_.shown(m.unit(), m.display);
@@ -178,7 +180,7 @@ void WebBackend::refresh(Machine& m) {
 }
 
 void WebBackend::present(const Machine& m) {
-  composePicture(m.display, m.unit(), options_.overlay(), image_);
+  composePicture(m.display, m.unit(), host_.controller().overlay(), image_);
   const RowBand band = canvas_.update(image_, rgba_);
   if (band.rows > 0) {
     caza_page_present(rgba_.data(), image_.width, image_.height, band.first, band.rows);
@@ -253,11 +255,13 @@ bool storeSavedText(const std::string& text) {
 
 extern "C" {
 
-void caza_web_key(const char* code, int pressed, int repeat, int typed, double milliseconds) {
+void caza_web_key(const char* code, int pressed, int repeat, int alt, int typed,
+                  double milliseconds) {
   if (auto* backend = host::WebBackend::current()) {
-    backend->keyEvent(
-        {host::usageForKeyCode(code), pressed != 0, repeat != 0, static_cast<char32_t>(typed)},
-        milliseconds);
+    const uint8_t usage = host::usageForKeyCode(code);
+    backend->keyEvent({usage ? usage : host::hostUsageForPageCode(code), pressed != 0, repeat != 0,
+                       alt != 0, static_cast<char32_t>(typed)},
+                      milliseconds);
   }
 }
 

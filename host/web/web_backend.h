@@ -23,7 +23,7 @@
 #include "host/present/pacer.h"
 #include "host/present/present_schedule.h"
 #include "host/web/canvas_picture.h"
-#include "host/web/page_options.h"
+#include "host/web/page_host.h"
 #include "host/web/page_pads.h"
 
 namespace host {
@@ -34,6 +34,7 @@ struct PageKey {
   uint8_t usage = 0;
   bool pressed = false;
   bool repeat = false;
+  bool alt = false;
   char32_t typed = 0;
 };
 
@@ -50,11 +51,11 @@ class WebBackend : public Backend {
   void speakerChanged(uint64_t unit, uint16_t divisor) override;
 
   // --- from the page (between two of the game's steps, while it sleeps) -------------------
-  // A key event at `milliseconds` of the page's clock (performance.now()'s); the options
-  // take it while they are open.
+  // A key event at `milliseconds` of the page's clock (performance.now()'s); the host's keys
+  // act at once, and the options take every key while they are open.
   void keyEvent(const PageKey& key, double milliseconds);
-  // F10 or the page's button: the options open, or close.
-  void toggleOptions() { options_.toggle(unit_); }
+  // The page's button: the options open, or close.
+  void toggleOptions() { host_.controller().toggleOptions(); }
   // The page's audio runs at `sampleRate`: sound is made from now on.
   void soundStarted(int sampleRate);
   // The tab was hidden or shown again: while hidden, the virtual clock stands still.
@@ -86,7 +87,8 @@ class WebBackend : public Backend {
   void tellSpeaker(bool start, uint64_t unit);
   void tellPaused(bool paused);
   bool clockStopped() const {
-    return (hidden_ && options_.settings().focusPause) || unit_ >= holdAtUnit_ || options_.isOpen();
+    return (hidden_ && host_.settings().focusPause) || unit_ >= holdAtUnit_ ||
+           host_.controller().optionsOpen();
   }
 
   std::deque<PageKey> keys_;
@@ -108,7 +110,7 @@ class WebBackend : public Backend {
   CanvasPicture canvas_;  // what the page's canvas shows
   std::vector<uint8_t> rgba_;
   PresentSchedule schedule_;
-  PageOptions options_;  // drawn over the picture
+  PageHost host_;  // the host's keys, options and notices, drawn over the picture
 
   // Sound.
   uint64_t unit_ = 0;  // the unit the machine last reached

@@ -11,37 +11,21 @@
 #include <cstdint>
 #include <cstdio>
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "host/machine/render.h"
-#include "host/present/crt_look.h"
 #include "host/present/enlargement.h"
 #include "host/present/look.h"
 
-namespace {
-
-template <typename Choice, size_t N>
-bool named(std::string_view name, const std::array<std::pair<std::string_view, Choice>, N>& names,
-           Choice& chosen) {
-  for (const auto& [known, value] : names) {
-    if (known == name) {
-      chosen = value;
-      return true;
-    }
-  }
-  return false;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-  host::Scaling scaling{};
-  host::Look look{};
-  if (argc != 7 || !named(argv[1], host::scalingNames, scaling) ||
-      !named(argv[2], host::lookNames, look)) {
+  const auto scaling = argc == 7 ? host::valueNamed(host::scalings, argv[1]) : std::nullopt;
+  const auto look = argc == 7 ? host::valueNamed(host::looks, argv[2]) : std::nullopt;
+  if (!scaling || !look) {
     std::cerr << "usage: lay_out_with_look SCALING LOOK WIDTH HEIGHT SHOWN_W SHOWN_H\n";
     return 2;
   }
@@ -58,10 +42,12 @@ int main(int argc, char** argv) {
     image.pixels[i] =
         uint32_t{rgba[i * 4]} << 16 | uint32_t{rgba[i * 4 + 1]} << 8 | rgba[i * 4 + 2];
   }
-  host::CrtLook crt;
+  // The look drawn as the window draws it, from its row of the table.
+  const host::LookDrawing drawing = host::choiceOf(host::looks, *look).drawing;
+  const std::unique_ptr<host::ShownLook> lookDrawing = drawing ? drawing() : nullptr;
   host::Enlargement enlargement;
-  enlargement.setLook(look == host::Look::Crt ? &crt : nullptr);
-  enlargement.fit(w, h, shownW, shownH, scaling);
+  enlargement.setLook(lookDrawing.get());
+  enlargement.fit(w, h, shownW, shownH, *scaling);
   std::vector<uint32_t> shown(size_t(shownW) * size_t(shownH));
   for (const host::ShownRows rows : enlargement.changedRows(image)) {
     enlargement.layOut(image, rows, shown.data() + size_t(rows.first) * size_t(shownW),

@@ -813,7 +813,7 @@ test('a long recording is read and checked while the page goes on', async (t) =>
 // ---- game pads ----------------------------------------------------------------------------
 // A pad with the browser's standard layout, stubbed before the page loads: the test moves
 // its buttons and stick, plugs it in and out, and counts how often the page asks for pads.
-const padButton = { south: 0, back: 8, start: 9, right: 15 };
+const padButton = { south: 0, east: 1, back: 8, start: 9, down: 13, right: 15, guide: 16 };
 const stubPad = (context) => context.addInitScript(() => {
   const pad = { index: 0, id: 'test pad', connected: false, mapping: 'standard', timestamp: 0,
     buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })),
@@ -898,6 +898,38 @@ test('a game pad plays as on the desktop, plays again after the end, and is read
   assert.ok(reads > 0);
   await page.waitForTimeout(400);
   assert.equal(await padReads(page), reads, 'no pad, no reading');
+  await context.close();
+});
+
+// The pad's Guide opens the options as in the window, and the pad moves in them: the d-pad
+// to a row, A to switch it, B to close; none of it reaches the game, whose clock stands
+// still meanwhile.
+test('a game pad\'s Guide opens the options and the pad moves in them', async () => {
+  const context = await browser.newContext();
+  await stubPad(context);
+  const page = await openPage('', context);
+  await plugPad(page, true);
+  await padTap(page, padButton.south);
+  await untilState(page, "s.screen == 'roundLoop'");
+  await padTap(page, padButton.guide);
+  // The panel's frame, in the game's light cyan, on the picture (row 42 of 200).
+  await page.waitForFunction(() => {
+    const p = window.caza.picture();
+    const at = (42 * p.width + 160) * 4;
+    return p.data[at] === 0x55 && p.data[at + 1] === 0xff && p.data[at + 2] === 0xff;
+  });
+  const stood = await state(page);
+  // Down to the mute, A switches it, B closes.
+  await padTap(page, padButton.down);
+  await padTap(page, padButton.south);
+  await page.waitForTimeout(300);
+  assert.equal((await state(page)).unit, stood.unit, 'the clock stands still');
+  await padTap(page, padButton.east);
+  await untilState(page, 's.unit > a', stood.unit);
+  assert.match(await page.evaluate(() => localStorage.getItem('caza.settings')), /\nmute=true\n/);
+  const after = await state(page);
+  assert.equal(after.shotsFired, 0, "the options' A never fired");
+  assert.equal(after.screen, 'roundLoop');
   await context.close();
 });
 
@@ -1426,4 +1458,131 @@ test('the options\' volume, and settings the browser would not keep, are said on
   const refused = await topBand(page);
   assert.ok(!samePicture(refused, bare) && !samePicture(refused, said), 'the refusal is said');
   await context.close();
+});
+
+// ---- the same as the window --------------------------------------------------------------
+// Every host action, every setting of the options and every look in the host's tables (the
+// build's copy of them, host_keys.js) does in the page what it does in the window
+// (tests/window_parity_test.cpp holds the window to the same): an entry the page leaves
+// unhandled fails here. The page starts at half volume, as the window's test does.
+const halfVolume = (context) => context.addInitScript(() => {
+  if (!sessionStorage.getItem('started')) localStorage.setItem('caza.settings', 'volume=50\n');
+  sessionStorage.setItem('started', '1');
+});
+const keptSetting = (page, name) => page.evaluate((n) => {
+  const line = (localStorage.getItem('caza.settings') || '').split('\n')
+    .find((l) => l.startsWith(n + '='));
+  return line === undefined ? undefined : line.slice(n.length + 1);
+}, name);
+// The driver's keyboard has no media keys: those come as the page's own events.
+const hostKey = (page, code, type, repeat = false) => {
+  if (!code.startsWith('Audio')) {
+    return type === 'keydown' ? page.keyboard.down(code) : page.keyboard.up(code);
+  }
+  return page.evaluate(([c, t, r]) => {
+    window.dispatchEvent(new KeyboardEvent(t, { code: c, key: c, repeat: r, bubbles: true }));
+  }, [code, type, repeat]);
+};
+const optionsShown = (page) => page.evaluate(() => {
+  const p = window.caza.picture();
+  const at = (42 * p.width + 160) * 4;
+  return p.data[at] === 0x55 && p.data[at + 1] === 0xff && p.data[at + 2] === 0xff;
+});
+
+test('every host key does in the page what it does in the window, its auto-repeat too where it repeats', async () => {
+  const probe = await openPage();
+  const [keys, actions] = await probe.evaluate(() => [cazaHostKeys, cazaHostTables.actions]);
+  await probe.context().close();
+  // What each action leaves, `presses` times pressed.
+  const does = {
+    fullscreen: async (page, presses) => {
+      await page.waitForFunction((on) => (document.fullscreenElement !== null) === on,
+        presses % 2 === 1);
+      assert.equal(await keptSetting(page, 'fullscreen'), String(presses % 2 === 1));
+    },
+    screenshot: async (page, presses) => {
+      await page.waitForFunction((n) => window.caza.screenshots.length === n, presses);
+    },
+    mute: async (page, presses) => {
+      assert.equal(await keptSetting(page, 'mute'), String(presses % 2 === 1));
+      assert.equal(await keptSetting(page, 'volume'), '50', 'the mute leaves the volume');
+    },
+    volumeUp: async (page, presses) => {
+      assert.equal(await keptSetting(page, 'volume'), String(50 + 10 * presses));
+      assert.equal(await keptSetting(page, 'mute'), 'false');
+    },
+    volumeDown: async (page, presses) => {
+      assert.equal(await keptSetting(page, 'volume'), String(50 - 10 * presses));
+      assert.equal(await keptSetting(page, 'mute'), 'false');
+    },
+    options: async (page) => {
+      await page.waitForFunction(() => window.caza.state()?.screen === 'mainMenu');
+      assert.ok(await optionsShown(page), 'the options are open');
+    },
+  };
+  assert.deepEqual(Object.keys(does).sort(), [...actions].sort(), 'each action is tried');
+  for (const key of keys) {
+    const context = await browser.newContext();
+    await halfVolume(context);
+    const page = await openPage('', context);
+    await page.waitForTimeout(300);
+    const before = await state(page);
+    if (key.withAlt) await page.keyboard.down('Alt');
+    await hostKey(page, key.code, 'keydown');
+    await hostKey(page, key.code, 'keydown', true); // its auto-repeat
+    await hostKey(page, key.code, 'keyup');
+    if (key.withAlt) await page.keyboard.up('Alt');
+    await page.waitForTimeout(300);
+    const presses = key.repeats ? 2 : 1;
+    await does[key.action](page, presses).catch((error) => {
+      throw new Error(`${key.withAlt ? 'Alt+' : ''}${key.code}: ${error.message}`);
+    });
+    assert.equal((await state(page)).screen, before.screen, `${key.code} reached the game`);
+    await context.close();
+  }
+});
+
+test('every setting of the options changes in the page as in the window, and lasts', async () => {
+  const probe = await openPage();
+  const rows = await probe.evaluate(() => cazaHostTables.optionRows);
+  await probe.context().close();
+  for (const [row, name] of rows.entries()) {
+    const context = await browser.newContext();
+    await halfVolume(context);
+    const page = await openPage('', context);
+    await page.waitForTimeout(300);
+    // Opened and closed untouched, the options keep the settings as they were.
+    await tap(page, 'F10');
+    await tap(page, 'Escape');
+    const before = await keptSetting(page, name);
+    await tap(page, 'F10');
+    for (let i = 0; i < row; i++) await tap(page, 'ArrowDown');
+    await tap(page, 'ArrowRight');
+    await tap(page, 'F10'); // in full screen Esc would only leave it
+    await page.waitForTimeout(200);
+    const kept = await keptSetting(page, name);
+    assert.notEqual(kept, before, `${name} changed and was kept`);
+    if (name === 'volume') assert.equal(kept, '60', 'volume in steps of 10');
+    await context.close();
+  }
+});
+
+test('every look and scaling of the tables is shown by the page as it is named', async () => {
+  const probe = await openPage();
+  const { looks, scalings } = await probe.evaluate(() => cazaHostTables);
+  await probe.context().close();
+  for (const look of looks) {
+    for (const scaling of scalings) {
+      const context = await browser.newContext();
+      await context.addInitScript(([l, s]) => {
+        localStorage.setItem('caza.settings', `look=${l}\nscaling=${s}\n`);
+      }, [look, scaling]);
+      const page = await openPage('', context);
+      await page.waitForTimeout(300);
+      assert.deepEqual(await page.evaluate(() => window.caza.shownAs()), { scaling, look });
+      const layer = await page.evaluate(() => window.caza.look.mode());
+      assert.equal(layer === 'off', look === 'plain', `the ${look} look's layer is ${layer}`);
+      await context.close();
+    }
+  }
 });

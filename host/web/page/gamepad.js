@@ -68,8 +68,9 @@ const cazaGamepads = (() => {
   listenAsDue();
 
   // The buttons of the browser's standard layout in the program's order: the d-pad's up,
-  // down, left and right, the face buttons south, east, west and north, Start and Back.
-  const buttons = [12, 13, 14, 15, 0, 1, 2, 3, 9, 8];
+  // down, left and right, the face buttons south, east, west and north, Start, Back and
+  // Guide (the host's: it opens the options).
+  const buttons = [12, 13, 14, 15, 0, 1, 2, 3, 9, 8, 16];
   const stickAxes = [0, 1]; // the left stick's x and y, -1 to 1, y growing downwards
 
   const axisValue = (v) => Math.max(-32768, Math.min(32767, Math.round((v || 0) * 32767)));

@@ -99,22 +99,21 @@
     if (sleeper.wakeUp) queueMicrotask(wake);
     return result;
   }
-  // The CRT look (crt_look.js), a layer over the picture, as the options choose it; ?look=crt
-  // or ?look=plain holds it whatever they choose (for tests).
+  // The CRT look (crt_look.js), a layer over the picture, as the options choose it; ?look=NAME
+  // (a look of the host's table) holds it whatever they choose (for tests).
   const look = cazaCrtLook(canvas);
   const lookAsked = new URLSearchParams(location.search).get('look');
-  const lookHeld = ['crt', 'plain'].includes(lookAsked) ? lookAsked : null;
-  look.set(lookHeld || 'plain');
+  const lookHeld = cazaHostTables.looks.includes(lookAsked) ? lookAsked : null;
+  look.set(lookHeld || cazaHostTables.looks[0]);
   // A pad that comes is read at the program's next step.
   cazaGamepads.whenConnected(wake);
 
   // ---- keys ---------------------------------------------------------------------------------
-  // The host's keys, the window's own table (host_keys.js, written by the build): never the
-  // game's. Full screen is the page's; the screenshot key (F12) is the browser's, as are the
-  // sound's keys. Alt+Enter stays the game's Enter here: the browser has F11.
-  const hostKeys = new Map(
-    cazaHostKeys.filter((k) => !k.withAlt).map((k) => [k.code, k.action]),
-  );
+  // Every key goes to the program, the host's too (the window's own table, host_keys.js,
+  // written by the build): what each does is the program's, as in the window. The page keeps
+  // only what a browser grants inside a key's event, full screen, which the program asks for
+  // there (page.fullscreen). After the game has ended, a host's key does not play again.
+  const hostKeys = new Set(cazaHostKeys.filter((k) => !k.withAlt).map((k) => k.code));
 
   function toggleFullscreen() {
     if (document.fullscreenElement) document.exitFullscreen();
@@ -125,12 +124,13 @@
   // The program's exports are called directly: ccall takes a call made while the game
   // sleeps for the start of another sleep. `time`: when the key event happened, on the clock
   // of performance.now() (an event's timeStamp), so that the game takes it at its moment.
-  function sendKey(code, pressed, repeat, typed, time = performance.now()) {
+  function sendKey(code, pressed, repeat, alt, typed, time = performance.now()) {
     if (!running) return;
     const size = Module.lengthBytesUTF8(code) + 1;
     const text = Module._malloc(size);
     Module.stringToUTF8(code, text, size);
-    toProgram(Module._caza_web_key, text, pressed ? 1 : 0, repeat ? 1 : 0, typed, time);
+    toProgram(Module._caza_web_key, text, pressed ? 1 : 0, repeat ? 1 : 0, alt ? 1 : 0, typed,
+      time);
     Module._free(text);
   }
 
@@ -148,18 +148,8 @@
       if (!pressed) taken.delete(e.code);
       return true;
     }
-    const host = hostKeys.get(e.code);
-    if (host === 'options') {
-      if (pressed && !e.repeat && running) toProgram(Module._caza_web_options);
-      return true;
-    }
-    if (host === 'fullscreen') {
-      if (pressed && !e.repeat) toggleFullscreen();
-      return true;
-    }
-    if (host) return true;
     if (!pressed) return false;
-    if (ended) {
+    if (ended && !hostKeys.has(e.code)) {
       if (!e.repeat) playAgain();
       taken.add(e.code);
       return true;
@@ -179,12 +169,12 @@
     if (!own) {
       if (pressed) held.add(e.code);
       else held.delete(e.code);
-      sendKey(e.code, pressed, e.repeat, pressed ? typedBy(e) : 0, e.timeStamp);
+      sendKey(e.code, pressed, e.repeat, e.altKey, pressed ? typedBy(e) : 0, e.timeStamp);
     }
     if (pressed) startSoundSoon();
-    // The browser's own shortcuts (Ctrl+R, Ctrl+W...) still work; the game's keys do not
-    // scroll the page or open its help.
-    if (hostKeys.get(e.code) !== 'screenshot' && !e.ctrlKey && !e.metaKey) e.preventDefault();
+    // The browser's own shortcuts (Ctrl+R, Ctrl+W...) still work; the game's and the host's
+    // keys do not scroll the page or open its help.
+    if (!e.ctrlKey && !e.metaKey) e.preventDefault();
   }
 
   // After the game has ended, a new one with the records and keys kept in this browser.
@@ -199,7 +189,7 @@
   window.addEventListener('keydown', (e) => onKey(e, true));
   window.addEventListener('keyup', (e) => onKey(e, false));
   window.addEventListener('blur', () => {
-    for (const code of held) sendKey(code, false, false, 0);
+    for (const code of held) sendKey(code, false, false, false, 0);
     held.clear();
     taken.clear(); // their releases go elsewhere
   });
@@ -239,8 +229,8 @@
   });
   document.getElementById('instructions').addEventListener('click', () => {
     startSoundSoon();
-    sendKey('Digit3', true, false, 0x33);
-    setTimeout(() => sendKey('Digit3', false, false, 0), 100);
+    sendKey('Digit3', true, false, false, 0x33);
+    setTimeout(() => sendKey('Digit3', false, false, false, 0), 100);
     canvas.focus();
   });
   // ---- recordings ---------------------------------------------------------------------------
@@ -437,10 +427,33 @@
       placePicture();
       look.set(lookHeld || lookName, scaling);
     },
-    // The options' full screen, asked for inside the key's event that chose it.
+    // Full screen, asked for inside the key's event that chose it (the host's key, or the
+    // options' row).
     fullscreen(on) {
       if (on && !document.fullscreenElement) screen.requestFullscreen().catch(() => {});
       if (!on && document.fullscreenElement) document.exitFullscreen().catch(() => {});
+      canvas.focus();
+    },
+    isFullscreen: () => Boolean(document.fullscreenElement),
+    // The screen as a PNG to download (the screenshot key); its name.
+    screenshot(pixels, width, height) {
+      const shot = document.createElement('canvas');
+      Object.assign(shot, { width, height });
+      shot.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(pixels), width,
+        height), 0, 0);
+      const at = new Date();
+      const two = (n) => String(n).padStart(2, '0');
+      const name = `caza-${at.getFullYear()}-${two(at.getMonth() + 1)}-${two(at.getDate())}-` +
+        `${two(at.getHours())}-${two(at.getMinutes())}-${two(at.getSeconds())}.png`;
+      shot.toBlob((blob) => {
+        const link = document.createElement('a');
+        link.download = name;
+        link.href = URL.createObjectURL(blob);
+        link.click();
+        setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+      });
+      window.caza.screenshots.push(name);
+      return name;
     },
     soundLevel: (percent) => cazaSound.setLevel(percent / 100),
     // What the touch controls need of the game at this step (touch.js takes it over).
@@ -529,5 +542,6 @@
     keepSpeaker: cazaSound.keep,
     keptSpeaker: cazaSound.kept,
     soundStats: cazaSound.stats,
+    screenshots: [], // the names of the screenshots offered, in their order
   };
 })();
