@@ -247,9 +247,10 @@ TEST(HallSite, TheSiteIsServedUnderPlayWithNothingOutsideItsFolder) {
       {"/play/caza.js", "br;q=0, gzip", 200, "gz copy", "text/javascript; charset=utf-8", "gzip"},
       {"/play/out.txt", "", 404, "", "", ""},
       {"/play/up/secret.txt", "", 404, "", "", ""},
-      {"/play/../secret.txt", "", 404, "", "", ""},
-      {"/play/%2e%2e/secret.txt", "", 404, "", "", ""},
-      {"/play/games/..%2f..%2fsecret.txt", "", 404, "", "", ""},
+      {"/play/../secret.txt", "", 400, "", "", ""},
+      {"/play/%2e%2e/secret.txt", "", 400, "", "", ""},
+      {"/play/games/..%2f..%2fsecret.txt", "", 400, "", "", ""},
+      {"/play/%zz.js", "", 400, "", "", ""},
       {"/play/pipe.js", "", 404, "", "", ""},
       {"/play/none.js", "", 404, "", "", ""},
   };
