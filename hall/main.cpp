@@ -112,6 +112,9 @@ Servers serversFor(const hall::ServeOptions& o) {
       const int yes = 1;
       setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     });
+    // An answer's headers and its body go in writes apart: with Nagle's wait, the body's
+    // first segment would wait for the client's delayed acknowledgement, some 40 ms each.
+    server.set_tcp_nodelay(true);
     hall::logRequests(server);
   }
   return servers;
