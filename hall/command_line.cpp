@@ -19,6 +19,9 @@ std::string readListen(const std::string& text, ServeOptions& o) {
   const int value = std::stoi(port);
   if (value > 65535) return "--listen: the port is a whole number up to 65535";
   o.host = text.substr(0, colon);
+  // An IPv6 address comes in brackets, as in a URL: [::1]:8090.
+  if (o.host.size() > 2 && o.host.front() == '[' && o.host.back() == ']')
+    o.host = o.host.substr(1, o.host.size() - 2);
   o.port = value;
   return "";
 }
@@ -60,7 +63,10 @@ std::optional<int> readHallCommandLine(int argc, char** argv, ServeOptions& o) {
   }
   std::string listen;
   serve->add_option("--listen", listen,
-                    "Where to listen, HOST:PORT (default 127.0.0.1:8090; port 0: any free one)");
+                    "Where to listen, HOST:PORT (default 127.0.0.1:8090; port 0: any free one; "
+                    "localhost: both 127.0.0.1 and ::1)");
+  serve->add_flag("--next-free-port", o.nextFreePort,
+                  "Where the port is taken, listen on the first free one after it");
   serve->add_option("--workers", o.workers, "Replays at once (default: one for each core)")
       ->check(CLI::Range(0u, 1024u));
   serve->add_option("--site", o.site, "The built page's folder (build/web/site), served at /play/");

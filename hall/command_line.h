@@ -18,8 +18,9 @@ struct ServeOptions {
   HallCommand command = HallCommand::Serve;
   int64_t entryId = 0;             // hide, unhide
   std::filesystem::path folder;    // export, import
-  std::string host = "127.0.0.1";  // only this machine, unless told otherwise
+  std::string host = "127.0.0.1";  // only this machine; "localhost": both its loopbacks
   int port = 8090;                 // 0: one the system chooses, said on standard output
+  bool nextFreePort = false;       // a busy port gives way to the first free one after it
   std::optional<std::string> db;   // sqlite:PATH; by default in the user's data folder
   unsigned workers = 0;            // 0: one for each core
   std::optional<std::filesystem::path> data;

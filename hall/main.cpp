@@ -4,8 +4,10 @@
 #include <httplib.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/socket.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <iostream>
 #include <memory>
@@ -17,6 +19,7 @@
 #include "hall/cors.h"
 #include "hall/data_folder.h"
 #include "hall/http_api.h"
+#include "hall/listen_addresses.h"
 #include "hall/replay_pool.h"
 #include "hall/request_log.h"
 #include "hall/site_routes.h"
@@ -91,30 +94,65 @@ hall::ReplayLimits replayLimits(const hall::ServeOptions& o) {
           std::chrono::milliseconds(static_cast<int64_t>(o.replaySeconds * 1000))};
 }
 
-// Listens where the options say and serves until SIGINT or SIGTERM.
-int listenAndServe(httplib::Server& server, const hall::ServeOptions& o) {
-  server.set_payload_max_length(maxBodyBytes);
-  server.set_read_timeout(ioTimeoutSeconds, 0);
-  server.set_write_timeout(ioTimeoutSeconds, 0);
-  server.set_keep_alive_max_count(keepAliveRequests);
-  server.set_keep_alive_timeout(keepAliveSeconds);
-  hall::logRequests(server);
+// One server for each address the options' host stands for, each with the same bounds
+// and, once `route` has given them theirs, the same routes.
+using Servers = std::vector<std::unique_ptr<httplib::Server>>;
+Servers serversFor(const hall::ServeOptions& o) {
+  Servers servers;
+  for (size_t i = 0; i < hall::listenAddresses(o.host).size(); ++i) {
+    auto& server = *servers.emplace_back(std::make_unique<httplib::Server>());
+    server.set_payload_max_length(maxBodyBytes);
+    server.set_read_timeout(ioTimeoutSeconds, 0);
+    server.set_write_timeout(ioTimeoutSeconds, 0);
+    server.set_keep_alive_max_count(keepAliveRequests);
+    server.set_keep_alive_timeout(keepAliveSeconds);
+    // The library's own default shares a port with any other program asking the same, so
+    // a second server would take a port the first holds: this one takes a free port alone.
+    server.set_socket_options([](int sock) {
+      const int yes = 1;
+      setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
+    // An answer's headers and its body go in writes apart: with Nagle's wait, the body's
+    // first segment would wait for the client's delayed acknowledgement, some 40 ms each.
+    server.set_tcp_nodelay(true);
+    hall::logRequests(server);
+  }
+  return servers;
+}
 
-  const int port = o.port == 0 ? server.bind_to_any_port(o.host) : o.port;
-  if (port < 0 || (o.port != 0 && !server.bind_to_port(o.host, port)))
-    return failWith("cannot listen on " + o.host + ":" + std::to_string(o.port));
-  std::cout << "caza-hall: listening on http://" << o.host << ":" << port << std::endl;
+// Listens where the options say, on every address with one port, and serves until SIGINT
+// or SIGTERM.
+int listenAndServe(Servers& servers, const hall::ServeOptions& o) {
+  const std::vector<std::string> addresses = hall::listenAddresses(o.host);
+  const std::string asked = o.host + ":" + std::to_string(o.port);
+  const std::optional<int> port = hall::freePortOn(addresses, o.port, o.nextFreePort);
+  if (!port) return failWith("cannot listen on " + asked);
+  for (size_t i = 0; i < servers.size(); ++i) {
+    // Another program may have taken the port since it was found free.
+    if (!servers[i]->bind_to_port(addresses[i], *port))
+      return failWith("cannot listen on " + hall::urlHost(addresses[i]) + ":" +
+                      std::to_string(*port));
+  }
+  std::cout << "caza-hall: listening on http://" << hall::urlHost(o.host) << ":" << *port << "/"
+            << std::endl;
 
   const sigset_t signals = stopSignals();
-  std::thread stopper([&server, signals] {
+  std::thread stopper([&servers, signals] {
     int signal = 0;
     sigwait(&signals, &signal);
-    server.stop();
+    for (auto& server : servers) server->stop();
   });
-  const bool served = server.listen_after_bind();
-  // Whatever ended the serving, the stopper is let go of.
+  std::vector<std::thread> others;
+  std::atomic<bool> served = true;
+  for (size_t i = 1; i < servers.size(); ++i)
+    others.emplace_back([&served, &server = *servers[i]] {
+      if (!server.listen_after_bind()) served = false;
+    });
+  if (!servers[0]->listen_after_bind()) served = false;
+  // Whatever ended the serving, the stopper is let go of, and the other servers with it.
   pthread_kill(stopper.native_handle(), SIGTERM);
   stopper.join();
+  for (std::thread& other : others) other.join();
   return served ? 0 : 1;
 }
 
@@ -132,11 +170,11 @@ int serve(const hall::ServeOptions& o) {
   }
   const sigset_t signals = stopSignals();
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-  httplib::Server server;
+  Servers servers = serversFor(o);
   if (o.noBoard) {
     // The page alone, as a plain site: no store, no replays.
-    hall::routeSite(server, *site, "/");
-    return listenAndServe(server, o);
+    for (auto& server : servers) hall::routeSite(*server, *site, "/");
+    return listenAndServe(servers, o);
   }
   const std::filesystem::path dataDir = loadedDataDirectory(o);
   if (dataDir.empty()) return 1;
@@ -152,11 +190,13 @@ int serve(const hall::ServeOptions& o) {
 
   // Requests wait for their replays: enough threads that the board is read meanwhile.
   const size_t requestThreads = std::max<size_t>(8, 2 * size_t{workers} + 4);
-  server.new_task_queue = [requestThreads] { return new httplib::ThreadPool(requestThreads); };
-  hall::routeApi(server, desk);
-  if (site) hall::routeSite(server, *site, "/play/");
-  if (!o.allowOrigins.empty()) hall::allowOrigins(server, o.allowOrigins);
-  return listenAndServe(server, o);
+  for (auto& server : servers) {
+    server->new_task_queue = [requestThreads] { return new httplib::ThreadPool(requestThreads); };
+    hall::routeApi(*server, desk);
+    if (site) hall::routeSite(*server, *site, "/play/");
+    if (!o.allowOrigins.empty()) hall::allowOrigins(*server, o.allowOrigins);
+  }
+  return listenAndServe(servers, o);
 }
 
 int moderate(const hall::ServeOptions& o, bool hidden) {

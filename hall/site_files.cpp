@@ -73,7 +73,46 @@ std::optional<int64_t> regularFileTime(const std::filesystem::path& file) {
   return static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
 }
 
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// One part of a path, decoded; nullopt where a % is not followed by two hex digits.
+std::optional<std::string> decodedPart(std::string_view part) {
+  std::string decoded;
+  for (size_t i = 0; i < part.size(); ++i) {
+    if (part[i] != '%') {
+      decoded += part[i];
+      continue;
+    }
+    const int high = i + 2 < part.size() ? hexDigit(part[i + 1]) : -1;
+    const int low = i + 2 < part.size() ? hexDigit(part[i + 2]) : -1;
+    if (high < 0 || low < 0) return std::nullopt;
+    decoded += static_cast<char>(high * 16 + low);
+    i += 2;
+  }
+  return decoded;
+}
+
 }  // namespace
+
+bool wellFormedSitePath(std::string_view target) {
+  const std::string_view path = target.substr(0, target.find_first_of("?#"));
+  if (!path.starts_with('/') || path.size() > longestPath) return false;
+  std::string_view rest = path.substr(1);
+  while (true) {
+    const size_t slash = rest.find('/');
+    const auto part = decodedPart(rest.substr(0, slash));
+    if (!part || *part == "." || *part == ".." ||
+        part->find_first_of(std::string_view("/\\\0", 3)) != std::string::npos)
+      return false;
+    if (slash == std::string_view::npos) return true;
+    rest.remove_prefix(slash + 1);
+  }
+}
 
 std::optional<std::string> readSiteFile(const SiteFile& file) {
   const int fd = open(file.file.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);

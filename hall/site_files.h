@@ -18,6 +18,11 @@ struct SiteFile {
   std::string encoding;        // "br", "gzip", or empty for the file itself
 };
 
+// Whether a request's target (as sent, before decoding) asks for a path a browser asks for a
+// file with: from a "/", at most 1024 bytes, each % followed by two hex digits, and no part
+// that decodes to ".", ".." or to anything holding a slash, a backslash or a NUL.
+bool wellFormedSitePath(std::string_view target);
+
 // The bytes of a file found, opened without waiting (a file swapped for a pipe meanwhile is
 // refused, not waited on); nullopt where it is no longer a regular file.
 std::optional<std::string> readSiteFile(const SiteFile& file);

@@ -10,6 +10,11 @@ namespace hall {
 
 void routeSite(httplib::Server& server, const SiteFolder& site, const std::string& prefix) {
   const auto serve = [&site, prefix](const httplib::Request& req, httplib::Response& res) {
+    if (!wellFormedSitePath(req.target)) {
+      res.status = 400;
+      res.set_content("no such path\n", "text/plain; charset=utf-8");
+      return;
+    }
     const auto found = site.find(std::string_view(req.path).substr(prefix.size()),
                                  req.get_header_value("Accept-Encoding"));
     const auto bytes = found ? readSiteFile(*found) : std::nullopt;

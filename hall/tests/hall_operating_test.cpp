@@ -5,7 +5,6 @@
 // /metrics counts what the hall did; the built page served under /play/ with nothing
 // outside its folder, alone with --no-board; the API reached from the origins allowed.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -21,6 +20,7 @@ namespace {
 using nlohmann::json;
 using testing_support::HallServer;
 using testing_support::runHall;
+using testing_support::SiteFixture;
 using testing_support::testRecording;
 
 class Operating : public testing_support::EachStoreTest {};
@@ -206,25 +206,6 @@ INSTANTIATE_TEST_SUITE_P(EachStore, Operating,
                            return testing_support::storeKindName(info.param);
                          });
 
-// A site of a few files: a page, a script with its precompressed copies, and what must
-// never be served: a link out of the folder, a pipe.
-struct SiteFixture {
-  std::filesystem::path root = testing_support::scratchDir("site");
-  std::filesystem::path site = root / "site";
-  SiteFixture() {
-    std::filesystem::create_directories(site / "games");
-    std::ofstream(site / "index.html") << "<title>page</title>";
-    std::ofstream(site / "games" / "index.html") << "games";
-    std::ofstream(site / "caza.js") << "plain script";
-    std::ofstream(site / "caza.js.br") << "br copy";
-    std::ofstream(site / "caza.js.gz") << "gz copy";
-    std::ofstream(root / "secret.txt") << "outside";
-    std::filesystem::create_symlink(root / "secret.txt", site / "out.txt");
-    std::filesystem::create_directory_symlink(root, site / "up");
-    mkfifo((site / "pipe.js").c_str(), 0644);
-  }
-};
-
 TEST(HallSite, TheSiteIsServedUnderPlayWithNothingOutsideItsFolder) {
   SiteFixture files;
   std::string skipped;
@@ -247,9 +228,10 @@ TEST(HallSite, TheSiteIsServedUnderPlayWithNothingOutsideItsFolder) {
       {"/play/caza.js", "br;q=0, gzip", 200, "gz copy", "text/javascript; charset=utf-8", "gzip"},
       {"/play/out.txt", "", 404, "", "", ""},
       {"/play/up/secret.txt", "", 404, "", "", ""},
-      {"/play/../secret.txt", "", 404, "", "", ""},
-      {"/play/%2e%2e/secret.txt", "", 404, "", "", ""},
-      {"/play/games/..%2f..%2fsecret.txt", "", 404, "", "", ""},
+      {"/play/../secret.txt", "", 400, "", "", ""},
+      {"/play/%2e%2e/secret.txt", "", 400, "", "", ""},
+      {"/play/games/..%2f..%2fsecret.txt", "", 400, "", "", ""},
+      {"/play/%zz.js", "", 400, "", "", ""},
       {"/play/pipe.js", "", 404, "", "", ""},
       {"/play/none.js", "", 404, "", "", ""},
   };

@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -112,9 +113,23 @@ std::string storeKindName(StoreKind kind) {
   return kind == StoreKind::Sqlite ? "Sqlite" : "Postgresql";
 }
 
-HallServer::HallServer(const std::string& store, const std::vector<std::string>& extraArgs) {
-  std::vector<std::string> args{"serve",  "--listen",          "127.0.0.1:0", "--db", store,
-                                "--data", buildDir().string(), "--workers",   "2"};
+SiteFixture::SiteFixture() : root(scratchDir("site")), site(root / "site") {
+  std::filesystem::create_directories(site / "games");
+  std::ofstream(site / "index.html") << "<title>page</title>";
+  std::ofstream(site / "games" / "index.html") << "games";
+  std::ofstream(site / "caza.js") << "plain script";
+  std::ofstream(site / "caza.js.br") << "br copy";
+  std::ofstream(site / "caza.js.gz") << "gz copy";
+  std::ofstream(root / "secret.txt") << "outside";
+  std::filesystem::create_symlink(root / "secret.txt", site / "out.txt");
+  std::filesystem::create_directory_symlink(root, site / "up");
+  mkfifo((site / "pipe.js").c_str(), 0644);
+}
+
+HallServer::HallServer(const std::string& store, const std::vector<std::string>& extraArgs,
+                       const std::string& listen) {
+  std::vector<std::string> args{"serve",  "--listen",          listen,      "--db", store,
+                                "--data", buildDir().string(), "--workers", "2"};
   args.insert(args.end(), extraArgs.begin(), extraArgs.end());
   pid_ = startHall(args, false, output_);
   const std::string line = firstLine(output_);

@@ -58,10 +58,20 @@ std::string slurp(const std::filesystem::path& file);
 // A recording of tests/recordings.
 std::string testRecording(const std::string& name);
 
+// A site of a few files: a page, a script with its precompressed copies, and what must
+// never be served: a link out of the folder, a pipe.
+struct SiteFixture {
+  std::filesystem::path root;
+  std::filesystem::path site;
+  SiteFixture();
+};
+
 class HallServer {
  public:
-  // `store`: its --db URL; `extraArgs` are added to `caza-hall serve`.
-  explicit HallServer(const std::string& store, const std::vector<std::string>& extraArgs = {});
+  // `store`: its --db URL; `extraArgs` are added to `caza-hall serve`, which listens on
+  // `listen`.
+  explicit HallServer(const std::string& store, const std::vector<std::string>& extraArgs = {},
+                      const std::string& listen = "127.0.0.1:0");
   ~HallServer();
   HallServer(const HallServer&) = delete;
   HallServer& operator=(const HallServer&) = delete;
