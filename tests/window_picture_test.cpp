@@ -36,6 +36,37 @@ std::string windowId(const WindowSession& session) {
   return id;
 }
 
+// How many pixels two pictures of one size differ in, and the first of them.
+struct Difference {
+  long pixels = 0;
+  int x = -1, y = -1;
+};
+Difference difference(const Picture& a, const Picture& b) {
+  Difference d;
+  if (a.width != b.width || a.height != b.height) return {static_cast<long>(a.rgb.size()), 0, 0};
+  for (int y = 0; y < a.height; ++y) {
+    for (int x = 0; x < a.width; ++x) {
+      if (a.at(x, y) != b.at(x, y) && !d.pixels++) d.x = x, d.y = y;
+    }
+  }
+  return d;
+}
+
+// The window's picture once it stands still: taken again and again, a moment apart, until
+// two agree (a busy machine may take a while to open the options over the round), or the
+// last one taken after a few seconds.
+Picture stillPicture(const WindowSession& session, const std::filesystem::path& file) {
+  Picture last;
+  for (int tries = 0; tries < 20; ++tries) {
+    if (!session.drive("shot", "'" + file.string() + "'")) return {};
+    Picture now = readPicture(file);
+    if (now.width > 0 && difference(now, last).pixels == 0) return now;
+    last = std::move(now);
+    pause(250);
+  }
+  return last;
+}
+
 struct Case {
   const char* options;
   int resizeW = 0, resizeH = 0;  // the window resized by hand to this before the round
@@ -76,35 +107,26 @@ TEST(WindowPicture, AfterARoundOfChangedRowsTheWindowShowsWhatAWholeRedrawShows)
     ASSERT_TRUE(session.drive("key", "1"));
     pause(2500);
     ASSERT_TRUE(session.drive("key", "F10"));
-    pause(600);
     const auto dir = scratchDir("picture");
-    const auto sent = dir / ("sent-" + std::to_string(n) + ".png");
-    const auto redrawn = dir / ("redrawn-" + std::to_string(n++) + ".png");
-    ASSERT_TRUE(session.drive("shot", "'" + sent.string() + "'"));
-    // Hidden and shown again, the window is drawn and sent whole.
-    ASSERT_TRUE(session.drive("on", "xdotool windowunmap --sync " + window));
-    ASSERT_TRUE(session.drive("on", "xdotool windowmap --sync " + window));
-    pause(600);
-    ASSERT_TRUE(session.drive("shot", "'" + redrawn.string() + "'"));
-    ASSERT_TRUE(session.drive("alive"));
-
-    const Picture a = readPicture(sent), b = readPicture(redrawn);
-    ASSERT_GT(a.width, 0);
-    ASSERT_EQ(a.width, b.width);
-    ASSERT_EQ(a.height, b.height);
+    const auto shot = dir / ("shot-" + std::to_string(n++) + ".png");
+    const Picture sent = stillPicture(session, shot);
+    ASSERT_GT(sent.width, 0);
     // The window keeps to 4:3 when it is resized, but at a size no factor fits.
     if (c.resizeW) {
-      EXPECT_GT(a.width, 640);
+      EXPECT_GT(sent.width, 640);
     }
-    long differ = 0;
-    int firstX = -1, firstY = -1;
-    for (int y = 0; y < a.height; ++y) {
-      for (int x = 0; x < a.width; ++x) {
-        if (a.at(x, y) == b.at(x, y)) continue;
-        if (!differ++) firstX = x, firstY = y;
-      }
+    // Hidden and shown again, the window is drawn and sent whole: what it shows then must
+    // be what the changed rows alone made of it.
+    ASSERT_TRUE(session.drive("on", "xdotool windowunmap --sync " + window));
+    ASSERT_TRUE(session.drive("on", "xdotool windowmap --sync " + window));
+    Difference d{1};
+    for (int tries = 0; tries < 20 && d.pixels; ++tries) {
+      pause(250);
+      ASSERT_TRUE(session.drive("shot", "'" + shot.string() + "'"));
+      d = difference(readPicture(shot), sent);
     }
-    EXPECT_EQ(differ, 0) << "first at " << firstX << "," << firstY;
+    ASSERT_TRUE(session.drive("alive"));
+    EXPECT_EQ(d.pixels, 0) << "first at " << d.x << "," << d.y;
   }
 }
 
