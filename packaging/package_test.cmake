@@ -5,8 +5,8 @@
 #     git tracks or would track, or without git the tree less its build folders) are copied
 #     into a fresh OUT/caza and `dpkg-buildpackage -us -uc -b` runs there. The work tree is
 #     left untouched.
-#     The package, unpacked, passes the autopkgtest of debian/tests/ (its program
-#     replays the recordings headless with every check).
+#     The packages, unpacked, pass the autopkgtests of debian/tests/ (the game replays the
+#     recordings headless with every check; the hall takes the recorded championship).
 #  2. The cpack .deb, made twice in the build tree dh left, the built files' times changed
 #     in between: both runs must make the same bytes; every file in it must have the time
 #     SOURCE_DATE_EPOCH, in sorted order; neither the package nor the program as built may
@@ -115,14 +115,21 @@ if(NOT changes)
 endif()
 lintian(${changes})
 
-# The autopkgtest, on the package unpacked: its program finds its data beside it.
+# The autopkgtests, on the packages unpacked into one tree: the programs find the game's
+# data as installed.
 file(GLOB debian_package ${OUT}/caza_*.deb)
+file(GLOB hall_package ${OUT}/caza-hall_*.deb)
 set(debian_unpacked ${OUT}/debian-unpacked)
-run("unpacking ${debian_package}" ${OUT} dpkg-deb -x ${debian_package} ${debian_unpacked})
-file(MAKE_DIRECTORY ${OUT}/autopkgtest)
-run("debian/tests/replay-recordings" ${tree}
-    ${CMAKE_COMMAND} -E env CAZA_PROGRAM=${debian_unpacked}/usr/games/caza
-    AUTOPKGTEST_TMP=${OUT}/autopkgtest sh debian/tests/replay-recordings)
+foreach(unpacking ${debian_package} ${hall_package})
+  run("unpacking ${unpacking}" ${OUT} dpkg-deb -x ${unpacking} ${debian_unpacked})
+endforeach()
+foreach(test replay-recordings hall-takes-a-recording)
+  file(MAKE_DIRECTORY ${OUT}/autopkgtest/${test})
+  run("debian/tests/${test}" ${tree}
+      ${CMAKE_COMMAND} -E env CAZA_PROGRAM=${debian_unpacked}/usr/games/caza
+      CAZA_HALL=${debian_unpacked}/usr/bin/caza-hall
+      AUTOPKGTEST_TMP=${OUT}/autopkgtest/${test} sh debian/tests/${test})
+endforeach()
 
 # ---- 2. the cpack .deb, in dh's build tree --------------------------------------------------
 file(GLOB build ${tree}/obj-*)

@@ -1,0 +1,38 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# cmake -DHALL=PATH -DMANUAL=PATH -P hall_manual_test.cmake
+# caza-hall's manual page names every command and option its --help lists, so that an
+# option added to the program is not left out of the page.
+execute_process(COMMAND ${HALL} --help OUTPUT_VARIABLE help RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${HALL} --help: exit status ${status}")
+endif()
+set(missing)
+file(READ ${MANUAL} manual)
+# groff writes a hyphen in an option as \-.
+string(REPLACE "\\-" "-" manual "${manual}")
+string(REGEX MATCHALL "\n  [a-z]+ " commands "${help}")
+foreach(command IN LISTS commands)
+  string(STRIP "${command}" command)
+  execute_process(COMMAND ${HALL} ${command} --help OUTPUT_VARIABLE command_help
+                  RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${HALL} ${command} --help: exit status ${status}")
+  endif()
+  if(NOT manual MATCHES "\n\\.BI? ${command}")
+    list(APPEND missing "the command ${command}")
+  endif()
+  string(REGEX MATCHALL "--[a-z-]+" options "${command_help}")
+  foreach(option IN LISTS options)
+    if(NOT option STREQUAL "--help" AND NOT manual MATCHES "\n\\.BI? ${option}[ \n]")
+      list(APPEND missing "${command} ${option}")
+    endif()
+  endforeach()
+endforeach()
+if(NOT commands)
+  message(FATAL_ERROR "${HALL} --help lists no commands:\n${help}")
+endif()
+list(REMOVE_DUPLICATES missing)
+if(missing)
+  string(REPLACE ";" ", " missing "${missing}")
+  message(FATAL_ERROR "${MANUAL} does not describe: ${missing}")
+endif()
