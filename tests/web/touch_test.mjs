@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page on a phone, in headless Chromium with a phone's screen and touch (the DevTools
-// protocol's touch events), in portrait and in landscape: the controls appear at the first
-// touch and go with a key, never cover the picture and never make the page scroll; the menu
+// protocol's touch events), in portrait and in landscape: the controls show from the start
+// and go with a game's key (never a volume key), never cover the picture and never make the
+// page scroll, every target 44 px or more and 8 px apart; every choice of the page through
+// the settings sheet; the sight still under a finger swaying on a cell's line; the back
+// gesture asking before a round is left; the menu
 // by touch, the sight brought under a finger, fire, pause and the pause undone by a tap, the
 // d-pad and the left-handed sides kept across visits, the keys redefined through the phone's
 // keyboard and followed by the touch controls, a name typed through it after a round played
@@ -443,6 +446,30 @@ for (const orientation of Object.keys(phones)) {
     await context.close();
   });
 }
+
+test('the back gesture during a round asks before the page is left', async () => {
+  const { page, context, finger } = await openPhone('landscape');
+  await finger.tap(await finger.picture(...menuLine(1)));
+  await untilState(page, "s.screen == 'roundLoop'");
+  await page.waitForFunction(() => history.state?.cazaRound === true);
+  const asked = [];
+  let answer = false;
+  page.on('dialog', (d) => {
+    asked.push(d.message());
+    (answer ? d.accept() : d.dismiss()).catch(() => {});
+  });
+  await page.evaluate(() => history.back());
+  await page.waitForFunction(() => history.state?.cazaRound === true);
+  assert.equal(asked.length, 1);
+  assert.match(asked[0], /Leave the page\?/);
+  assert.equal((await state(page)).screen, 'roundLoop', 'refused, the round goes on');
+  const start = page.url();
+  answer = true;
+  await page.evaluate(() => history.back());
+  await page.waitForURL((url) => url.href !== start);
+  assert.equal(asked.length, 2);
+  await context.close();
+});
 
 test('the d-pad and the left-handed sides are kept across visits', async () => {
   const context = await browser.newContext({ viewport: phones.landscape, isMobile: true,

@@ -5,8 +5,8 @@
 // direction keys until the sight is under it, the buttons hold the fire and pause keys, the
 // menu's lines press their digits, a tap goes on where the game waits for a key, and the
 // phone's keyboard types into a hidden text field. The keys are the player's: redefined keys
-// are pressed as redefined. The controls appear with the first touch and go with the first
-// key or game pad.
+// are pressed as redefined. The controls show from the start where the pointer is a finger
+// (or with the first touch) and go with the first key the game could read, or a game pad.
 'use strict';
 (() => {
   if (!window.Module || !window.Module.cazaPage) return; // the page did not start the game
@@ -508,6 +508,33 @@
     keepAwake();
   });
 
+  // ---- the back gesture -------------------------------------------------------------------
+  // During a round an entry of the page's own stands in the history: the back gesture takes
+  // it, and asks before the page is left, as the end button asks for a hold.
+  let guarded = false;
+  let unguarding = false;
+  function guardBack() {
+    const want = view.screen === 'roundLoop' && root.classList.contains('touch');
+    if (want && !guarded) {
+      history.pushState({ cazaRound: true }, '');
+      guarded = true;
+    } else if (!want && guarded && history.state?.cazaRound) {
+      guarded = false;
+      unguarding = true;
+      history.back();
+    }
+  }
+  window.addEventListener('popstate', () => {
+    if (unguarding) {
+      unguarding = false;
+      return;
+    }
+    if (!guarded) return;
+    guarded = false;
+    if (confirm('Leave the page? The game in progress is lost.')) history.back();
+    else guardBack();
+  });
+
   // ---- each step of the game ---------------------------------------------------------------
   Module.cazaPage.touchView = (now) => {
     const was = view;
@@ -525,6 +552,7 @@
     // Decided once the game has handed the thread back, for its next step.
     queueMicrotask(steer);
     keepAwake();
+    if (was.screen !== view.screen) guardBack();
   };
 
   // The game has ended, or a recording plays: no round is played by the player.
@@ -535,6 +563,7 @@
       view = { ...view, screen: '' };
       steer();
       keepAwake();
+      guardBack();
     };
   }
 
