@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page on a phone, in headless Chromium with a phone's screen and touch (the DevTools
-// protocol's touch events), in portrait and in landscape: the controls appear at the first
-// touch and go with a key, never cover the picture and never make the page scroll; the menu
+// protocol's touch events), in portrait and in landscape: the controls show from the start
+// and go with a game's key (never a volume key), never cover the picture and never make the
+// page scroll, every target 44 px or more and 8 px apart; every choice of the page through
+// the settings sheet; the sight still under a finger swaying on a cell's line; the back
+// gesture asking before a round is left; the menu
 // by touch, the sight brought under a finger, fire, pause and the pause undone by a tap, the
 // d-pad and the left-handed sides kept across visits, the keys redefined through the phone's
 // keyboard and followed by the touch controls, a name typed through it after a round played
@@ -109,6 +112,14 @@ function fingers(page, cdp) {
       const r = document.getElementById('canvas').getBoundingClientRect();
       return { x: r.left + (px / 320) * r.width, y: r.top + (py / 200) * r.height };
     }, [x, y]),
+    // A choice of the page's, through the settings button and its sheet.
+    async choose(selector) {
+      if (await page.isHidden('#touch-settings')) {
+        await finger.tap(await finger.on('#touch-settings-open'));
+      }
+      await page.waitForSelector(selector, { state: 'visible' });
+      await finger.tap(await finger.on(selector));
+    },
     // The middle of an element.
     on: (selector) => page.evaluate((s) => {
       const r = document.querySelector(s).getBoundingClientRect();
@@ -165,21 +176,49 @@ const layout = (page) => page.evaluate(() => {
       document.scrollingElement.scrollWidth > innerWidth };
 });
 
+// Every target at least 44 pixels (48 dp) each way, and 8 apart from every other.
+function fingerSized(targets) {
+  for (const a of targets) {
+    assert.ok(a.width >= 44 && a.height >= 44, `${a.id} is ${a.width} x ${a.height}`);
+    for (const b of targets) {
+      if (a === b) continue;
+      const gap = Math.max(b.left - a.right, a.left - b.right, b.top - a.bottom, a.top - b.bottom);
+      assert.ok(gap >= 7.5, `${a.id} and ${b.id} are ${gap} apart`);
+    }
+  }
+}
+
 const overlaps = (a, b) => a.left < b.right - 0.5 && b.left < a.right - 0.5 &&
   a.top < b.bottom - 0.5 && b.top < a.bottom - 0.5;
 
-test('opened without a touch the page looks as on a desktop; the first touch shows the ' +
-  'controls and starts the sound, a tap goes on from the record table, a key hides them',
+for (const orientation of Object.keys(phones)) {
+  test(`${orientation}: a phone opens with the touch layout before any touch, a desktop ` +
+    'without touch with its own page', async () => {
+    const { page, context } = await openPhone(orientation);
+    await page.waitForFunction(() => document.documentElement.classList.contains('touch'));
+    assert.equal(await page.isVisible('#touch-fire'), true);
+    assert.equal(await page.isVisible('#help'), false);
+    const { scrolls, scrolled } = await layout(page);
+    assert.deepEqual([scrolls, scrolled], [false, [0, 0, 0]]);
+    await context.close();
+
+    const desktop = await browser.newContext({ viewport: phones[orientation] });
+    const plain = await desktop.newPage();
+    await plain.goto(site.url);
+    await plain.waitForFunction(() => window.caza?.state()?.screen === 'mainMenu');
+    await plain.waitForTimeout(200);
+    assert.equal(await controlsShown(plain), false);
+    assert.equal(await plain.isVisible('#help'), true);
+    await desktop.close();
+  });
+}
+
+test('the first touch starts the sound, a tap goes on from the record table, a volume key ' +
+  "leaves the controls, a game's key hides them and the touch that brings them back acts",
 async () => {
   const { page, context, finger } = await openPhone('portrait');
-  assert.equal(await controlsShown(page), false);
-  assert.equal(await page.isVisible('#touch-fire'), false);
-  assert.equal(await page.isVisible('#help'), true);
-  // A touch on the title picture, no menu line: the controls come, the menu stays.
+  // A touch on the title picture, no menu line: the menu stays.
   await finger.tap(await finger.picture(160, 40));
-  await page.waitForFunction(() => document.documentElement.classList.contains('touch'));
-  assert.equal(await page.isVisible('#touch-fire'), true);
-  assert.equal(await page.isVisible('#help'), false);
   assert.equal((await state(page)).screen, 'mainMenu');
   // The first touch starts the sound, as the first key does.
   await page.waitForFunction(() => window.caza.soundRate() > 0);
@@ -190,9 +229,25 @@ async () => {
   await page.waitForTimeout(300);
   await finger.tap(await finger.picture(160, 100));
   await untilState(page, "s.screen == 'mainMenu'");
+  // The phone's own keys are no keys of the game's.
+  const cdp = await context.newCDPSession(page);
+  for (const [key, keyCode] of [['AudioVolumeUp', 175], ['AudioVolumeDown', 174],
+    ['AudioVolumeMute', 173]]) {
+    for (const type of ['rawKeyDown', 'keyUp']) {
+      await cdp.send('Input.dispatchKeyEvent', { type, key, code: key,
+        windowsVirtualKeyCode: keyCode });
+    }
+  }
+  await page.waitForTimeout(200);
+  assert.equal(await controlsShown(page), true, 'a volume key leaves the controls');
   await page.keyboard.press('KeyX');
   await page.waitForFunction(() => !document.documentElement.classList.contains('touch'));
   assert.equal(await page.isVisible('#help'), true);
+  await page.waitForTimeout(300);
+  // The touch that brings the controls back does what it touches.
+  await finger.tap(await finger.picture(...menuLine(4)));
+  await untilState(page, "s.screen == 'showRecordTable'");
+  assert.equal(await controlsShown(page), true);
   await context.close();
 });
 
@@ -211,7 +266,7 @@ for (const orientation of Object.keys(phones)) {
       // The picture fills the width in portrait and the height in landscape.
       if (orientation === 'portrait') assert.ok(Math.abs(picture.width - view.width) < 1);
       else assert.ok(Math.abs(picture.height - view.height) < 1);
-      assert.ok(controls.length >= 6, JSON.stringify(controls));
+      assert.ok(controls.length >= 5, JSON.stringify(controls));
       for (const c of controls) {
         assert.ok(!overlaps(c, picture), `${c.id} covers the picture`);
         assert.ok(c.left >= 0 && c.top >= 0 && c.right <= view.width + 0.5 &&
@@ -219,6 +274,7 @@ for (const orientation of Object.keys(phones)) {
       }
       assert.deepEqual(scrolled, [0, 0, 0]);
       assert.equal(scrolls, false);
+      fingerSized(controls.filter((c) => c.id !== 'touch-notes'));
       // A long press selects no text and opens no menu of the browser's.
       assert.deepEqual(await page.evaluate(() => [getComputedStyle(document.body).userSelect,
         !document.getElementById('canvas').dispatchEvent(new MouseEvent('contextmenu',
@@ -260,6 +316,32 @@ for (const orientation of Object.keys(phones)) {
       });
     await shot(page, `touch-round-${orientation}`);
 
+    await t.test('a finger resting on the line between two cells holds the sight still',
+      async () => {
+        await page.evaluate(() => {
+          window.directionPresses = 0;
+          window.addEventListener('keydown', (e) => {
+            const directions = window.cazaTouch.view().keys.slice(0, 4);
+            if (directions.includes(e.code)) window.directionPresses++;
+          }, { capture: true });
+        });
+        // Pixel 100 across and 60 down lie on the lines between two cells each way.
+        await finger.start(await finger.picture(101, 61));
+        await sightAtRest(page);
+        const moved = await page.evaluate(() => window.directionPresses);
+        for (let i = 0; i < 60; i++) {
+          const sway = i % 2 === 0 ? -1 : 1;
+          await finger.move(await finger.picture(100 + sway, 60 + sway));
+          await page.waitForTimeout(50);
+        }
+        assert.equal(await page.evaluate(() => window.directionPresses), moved,
+          'a sway of a pixel presses no key');
+        // A finger moved on by a cell still steers.
+        await finger.move(await finger.picture(112, 72));
+        await untilState(page, 's.sightRow == 64 && s.sightCol == 26', null, 5000);
+        await finger.end();
+      });
+
     await t.test('the fire button fires while held', async () => {
       const before = (await state(page)).shotsFired;
       await finger.start(await finger.on('#touch-fire'), 2);
@@ -270,9 +352,40 @@ for (const orientation of Object.keys(phones)) {
       assert.equal((await state(page)).shotsFired, fired, 'no shot once it is let go');
     });
 
+    await t.test('every choice of the page by touch, on targets a finger hits', async () => {
+      await finger.tap(await finger.on('#touch-settings-open'));
+      await page.waitForSelector('#touch-settings', { state: 'visible' });
+      await shot(page, `touch-settings-${orientation}`);
+      const choices = await page.evaluate(() => [
+        ...document.querySelectorAll('#touch-settings button')].map((e) => {
+          const r = e.getBoundingClientRect();
+          return { id: e.id, left: r.left, top: r.top, right: r.right, bottom: r.bottom,
+            width: r.width, height: r.height };
+        }));
+      assert.deepEqual(choices.map((c) => c.id), ['touch-scheme', 'touch-hand',
+        'touch-fullscreen', 'touch-save', 'touch-options', 'touch-open-recording',
+        'touch-forget', 'touch-settings-close']);
+      fingerSized(choices);
+      const { view } = await layout(page);
+      for (const c of choices) {
+        assert.ok(c.top >= 0 && c.bottom <= view.height, `${c.id} off the screen`);
+      }
+      await finger.tap(await finger.on('#touch-settings-close'));
+      await page.waitForSelector('#touch-settings', { state: 'hidden' });
+      // The options stand the game still until they are closed the same way.
+      await finger.choose('#touch-options');
+      await page.waitForTimeout(300);
+      const stood = (await state(page)).unit;
+      await page.waitForTimeout(500);
+      assert.equal((await state(page)).unit, stood, 'the options hold the game');
+      await finger.choose('#touch-options');
+      await untilState(page, 's.unit > a', stood);
+    });
+
     await t.test('the pause button pauses, the screen may sleep, a tap goes on', async () => {
       await finger.tap(await finger.on('#touch-pause'));
       await page.waitForSelector('#paused', { state: 'visible' });
+      assert.equal(await page.textContent('#paused'), 'Paused: tap the picture to go on');
       await page.waitForFunction(() => window.deviceCalls.locksHeld === 0);
       const stopped = (await state(page)).clockSeconds;
       const sight = await sightAtRest(page);
@@ -290,11 +403,31 @@ for (const orientation of Object.keys(phones)) {
     });
 
     await t.test('full screen turns the phone to landscape', async () => {
-      await finger.tap(await finger.on('#touch-fullscreen'));
+      await finger.choose('#touch-fullscreen');
       await page.waitForFunction(() => document.fullscreenElement !== null);
       await page.waitForFunction(() => window.deviceCalls.orientation.length > 0);
       assert.deepEqual((await calls()).orientation, ['landscape']);
       assert.equal(await page.isVisible('#touch-fire'), true, 'the controls are in full screen');
+      assert.equal(await page.isVisible('#touch-turn'), false, 'the phone was turned');
+    });
+
+    await t.test('where the phone refuses to turn, full screen asks to turn it', async () => {
+      await page.evaluate(() => document.exitFullscreen());
+      await page.waitForFunction(() => document.fullscreenElement === null);
+      await page.evaluate(() => {
+        screen.orientation.lock = async () => {
+          throw new DOMException('no', 'NotSupportedError');
+        };
+      });
+      await finger.choose('#touch-fullscreen');
+      await page.waitForFunction(() => document.fullscreenElement !== null);
+      await page.waitForFunction(() => document.documentElement.classList.contains('touch-turn'));
+      await page.waitForTimeout(100);
+      await shot(page, `touch-turn-${orientation}`);
+      // Only a phone held upright is asked.
+      assert.equal(await page.isVisible('#touch-turn'), orientation === 'portrait');
+      await page.evaluate(() => document.exitFullscreen());
+      await page.waitForFunction(() => !document.documentElement.classList.contains('touch-turn'));
     });
 
     await t.test('the end button ends the game only when held, as Esc held does', async () => {
@@ -305,10 +438,38 @@ for (const orientation of Object.keys(phones)) {
       await page.waitForFunction(() => /The game has ended/.test(document.getElementById('notice').textContent));
       await finger.end(3);
       assert.equal((await calls()).locksHeld, 0);
+      // A recording to open is asked for.
+      const [chooser] = await Promise.all([page.waitForEvent('filechooser'),
+        finger.choose('#touch-open-recording')]);
+      assert.equal(chooser.isMultiple(), false);
     });
     await context.close();
   });
 }
+
+test('the back gesture during a round asks before the page is left', async () => {
+  const { page, context, finger } = await openPhone('landscape');
+  await finger.tap(await finger.picture(...menuLine(1)));
+  await untilState(page, "s.screen == 'roundLoop'");
+  await page.waitForFunction(() => history.state?.cazaRound === true);
+  const asked = [];
+  let answer = false;
+  page.on('dialog', (d) => {
+    asked.push(d.message());
+    (answer ? d.accept() : d.dismiss()).catch(() => {});
+  });
+  await page.evaluate(() => history.back());
+  await page.waitForFunction(() => history.state?.cazaRound === true);
+  assert.equal(asked.length, 1);
+  assert.match(asked[0], /Leave the page\?/);
+  assert.equal((await state(page)).screen, 'roundLoop', 'refused, the round goes on');
+  const start = page.url();
+  answer = true;
+  await page.evaluate(() => history.back());
+  await page.waitForURL((url) => url.href !== start);
+  assert.equal(asked.length, 2);
+  await context.close();
+});
 
 test('the d-pad and the left-handed sides are kept across visits', async () => {
   const context = await browser.newContext({ viewport: phones.landscape, isMobile: true,
@@ -316,9 +477,8 @@ test('the d-pad and the left-handed sides are kept across visits', async () => {
   await context.addInitScript(watchDeviceCalls);
   let { page, finger } = await openPhone('landscape', context);
   await finger.tap(await finger.picture(160, 40));
-  await page.waitForSelector('#touch-scheme', { state: 'visible' });
-  await finger.tap(await finger.on('#touch-scheme'));
-  await finger.tap(await finger.on('#touch-hand'));
+  await finger.choose('#touch-scheme');
+  await finger.choose('#touch-hand');
   await page.close();
 
   ({ page, finger } = await openPhone('landscape', context));
@@ -368,13 +528,14 @@ test("the keys redefined through the phone's keyboard, and the touch controls fo
     await page.waitForFunction(() => document.activeElement?.id === 'touch-typing');
     await shot(page, 'touch-redefine-portrait');
     const cdp = await context.newCDPSession(page);
-    for (const c of 'wsklmj') {
+    // Named by the game's Spanish keyboard: Ñ right of L, then ";".
+    for (const c of 'wsñ;mj') {
       await cdp.send('Input.insertText', { text: c });
       await page.waitForTimeout(250);
     }
     await untilState(page, "s.screen == 'mainMenu'", null, 10000);
     assert.deepEqual((await state(page)).keyAddresses,
-      [17, 31, 37, 38, 50, 36].map((scan) => 0xff00 + scan));
+      [17, 31, 39, 40, 50, 36].map((scan) => 0xff00 + scan));
     assert.notEqual(await page.evaluate(() => document.activeElement?.id), 'touch-typing',
       "the phone's keyboard closes with the screen");
 
@@ -412,20 +573,32 @@ test("a round played by touch, then the record's name typed through the phone's 
     await finger.tap(await finger.picture(160, 100));
     await page.waitForFunction(() => document.activeElement?.id === 'touch-typing');
     const cdp = await context.newCDPSession(page);
-    await cdp.send('Input.insertText', { text: 'Ana' });
-    await cdp.send('Input.insertText', { text: 'x' });
+    // As a phone's keyboard edits the field: letters added, a word corrected in place (the
+    // selection replaced), a letter taken back. The line input leaves out Ñ and the accents,
+    // so the game never had them.
+    const edits = [[null, 'P'], [null, 'e'], [null, 'ñ'], [null, 'a'], [[0, 4], 'Pena'],
+      [[1, 2], 'é'], [[1, 2], 'e'], [[4, 4], 'x']];
+    for (const [selection, text] of edits) {
+      if (selection) {
+        await page.evaluate(([from, to]) => document.getElementById('touch-typing')
+          .setSelectionRange(from, to), selection);
+      }
+      await cdp.send('Input.insertText', { text });
+      await page.waitForTimeout(150);
+    }
     await page.waitForTimeout(600);
     await shot(page, 'touch-name-landscape');
     await page.keyboard.press('Backspace');
     await page.waitForTimeout(300);
+    assert.equal(await page.inputValue('#touch-typing'), 'Pena');
     await page.keyboard.press('Enter');
     await page.waitForFunction(() => !document.documentElement.classList.contains('touch-typing'));
     assert.equal(await controlsShown(page), true, "the phone's Enter is not a key that hides them");
-    assert.equal((await state(page)).playerName, 'Ana');
+    assert.equal((await state(page)).playerName, 'Pena');
     await finger.tap(await finger.picture(160, 100));
     await untilState(page, "s.screen == 'mainMenu'");
     const s = await state(page);
-    assert.equal(s.recordNames[0], 'Ana');
+    assert.equal(s.recordNames[0], 'Pena');
     assert.ok(s.recordScores[0] > 0);
     await context.close();
   });
@@ -480,7 +653,7 @@ test('a game played by touch, saved with the recording button, replays natively'
     await page.waitForFunction(() => /The game has ended/.test(document.getElementById('notice').textContent));
     await finger.end(3);
     const [download] = await Promise.all([page.waitForEvent('download'),
-      finger.tap(await finger.on('#touch-save'))]);
+      finger.choose('#touch-save')]);
     const file = join(folder, 'touch.caza');
     await download.saveAs(file);
     const text = readFileSync(file, 'utf8');

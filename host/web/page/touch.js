@@ -5,8 +5,8 @@
 // direction keys until the sight is under it, the buttons hold the fire and pause keys, the
 // menu's lines press their digits, a tap goes on where the game waits for a key, and the
 // phone's keyboard types into a hidden text field. The keys are the player's: redefined keys
-// are pressed as redefined. The controls appear with the first touch and go with the first
-// key or game pad.
+// are pressed as redefined. The controls show from the start where the pointer is a finger
+// (or with the first touch) and go with the first key the game could read, or a game pad.
 'use strict';
 (() => {
   if (!window.Module || !window.Module.cazaPage) return; // the page did not start the game
@@ -75,15 +75,17 @@
   typing.setAttribute('aria-label', 'Typing for the game');
   document.body.appendChild(typing);
 
-  // The physical key a character is typed with on a US keyboard, for the screens that read
-  // keys rather than characters (the key redefinition); "" where there is none.
-  const punctuation = { ' ': 'Space', '-': 'Minus', '=': 'Equal', '[': 'BracketLeft',
-    ']': 'BracketRight', '\\': 'Backslash', ';': 'Semicolon', "'": 'Quote', '`': 'Backquote',
-    ',': 'Comma', '.': 'Period', '/': 'Slash' };
+  // The key a character is typed with, for the screens that read keys rather than characters
+  // (the key redefinition): the key the game names with that character, on the Spanish
+  // keyboard its names follow (the key right of L is "Ñ", the one after it ";"); "" where
+  // the game names none so.
+  const namedKeys = { ' ': 'Space', '-': 'Minus', '=': 'Equal', "'": 'BracketLeft',
+    '`': 'BracketRight', 'ñ': 'Semicolon', ';': 'Quote', 'ç': 'Backquote', '<': 'Backslash',
+    ',': 'Comma', '.': 'Period', '^': 'NumpadMultiply', '+': 'NumpadAdd' };
   function codeForCharacter(c) {
     if (/^[a-z]$/i.test(c)) return 'Key' + c.toUpperCase();
     if (/^[0-9]$/.test(c)) return 'Digit' + c;
-    return punctuation[c] || '';
+    return namedKeys[c.toLowerCase()] || '';
   }
 
   // Typed keys go one at a time, each held for a moment, so that a screen that wants exactly
@@ -106,20 +108,21 @@
     }, 90);
   }
 
-  // What the field shows is compared with what it showed: a phone's keyboard may change a
-  // whole word at once while it composes.
-  let shown = '';
+  // The name the game holds is the field's text as its line input takes it: the characters
+  // 32 to 126, the others (Ñ, accents) left out. After each change of the field, whatever a
+  // phone's keyboard did to it (a letter added, a word corrected or replaced while it
+  // composes), the game is sent what takes its name from what it has to that. The key
+  // redefinition reads keys, every character its own.
+  const taken = (text) => view.screen === 'redefineKeys' ? [...text]
+    : [...text].filter((c) => c >= ' ' && c <= '~');
+  let given = []; // what the game has been sent since the field was last emptied
   typing.addEventListener('input', () => {
-    const now = typing.value;
+    const now = taken(typing.value);
     let same = 0;
-    while (same < shown.length && same < now.length && shown[same] === now[same]) same++;
-    for (let i = same; i < shown.length; i++) typeKey('Backspace', 'Backspace');
-    for (const c of [...now.slice(same)]) typeKey(codeForCharacter(c), c);
-    shown = now;
-  });
-  typing.addEventListener('compositionend', () => {
-    typing.value = '';
-    shown = '';
+    while (same < given.length && same < now.length && given[same] === now[same]) same++;
+    for (let i = same; i < given.length; i++) typeKey('Backspace', 'Backspace');
+    for (const c of now.slice(same)) typeKey(codeForCharacter(c), c);
+    given = now;
   });
   typing.addEventListener('keydown', (e) => {
     if (e.key === 'Enter' || (e.key === 'Backspace' && typing.value === '')) {
@@ -129,18 +132,21 @@
       typeKey(e.key, e.key);
       if (e.key === 'Enter') {
         typing.value = '';
-        shown = '';
+        given = [];
       }
       return;
     }
     // A phone's keyboard names no key (229, "Unidentified"): the text that follows says it.
-    // A real keyboard's keys go to the page as they always do.
-    if (e.keyCode === 229 || e.key === 'Unidentified' || !e.code) e.stopPropagation();
+    // A real keyboard's keys that edit the text edit the field, which the game then follows;
+    // its other keys go to the page as they always do.
+    const edits = (e.key.length === 1 && !e.ctrlKey && !e.metaKey) || e.key === 'Backspace' ||
+      e.key === 'Delete';
+    if (e.keyCode === 229 || e.key === 'Unidentified' || !e.code || edits) e.stopPropagation();
   });
 
   function openKeyboard() {
     typing.value = '';
-    shown = '';
+    given = [];
     typing.focus({ preventScroll: true });
   }
   function closeKeyboard() {
@@ -155,12 +161,25 @@
   // The sight is 16 x 16 pixels and moves on a grid of 8 rows by 8 pixels (2 byte columns),
   // rows 0-104 and columns 0-76; a step is doubled from the second pass with a direction held.
   let aim = null; // the point under the finger, in the game's pixels
+  // The cell the sight is steered to, in steps of 8 pixels each way. A finger resting near
+  // the line between two cells sways across it: the cell changes only once the finger is a
+  // quarter of a cell past that line, or the sight would flicker between the two.
+  let aimCell = null;
+  const pastTheLine = 0.25;
+  function cellFor(at, was) {
+    const raw = (at - 8) / 8;
+    return was !== undefined && Math.abs(raw - was) <= 0.5 + pastTheLine ? was : Math.round(raw);
+  }
   function steer() {
     const steering = aim && view.screen === 'roundLoop' && !view.paused;
-    if (!steering) return holdOnly('aim', []);
+    if (!steering) {
+      aimCell = null;
+      return holdOnly('aim', []);
+    }
+    aimCell = { y: cellFor(aim.y, aimCell?.y), x: cellFor(aim.x, aimCell?.x) };
     const clamp = (v, low, high) => Math.min(high, Math.max(low, v));
-    const row = clamp(Math.round((aim.y - 8) / 8) * 8, 0, 104);
-    const col = clamp(Math.round((aim.x - 8) / 8) * 2, 0, 76);
+    const row = clamp(aimCell.y * 8, 0, 104);
+    const col = clamp(aimCell.x * 2, 0, 76);
     const steps = [(row - view.sightRow) / 8, (col - view.sightCol) / 2]; // in single steps
     // At double speed a single step left would overshoot: every key is let go for a pass,
     // which brings the speed back to single steps.
@@ -253,6 +272,8 @@
   const pauseButton = element('button', { id: 'touch-pause', type: 'button' }, 'Pause');
   const endButton = element('button', { id: 'touch-end', type: 'button',
     title: 'Hold: Esc held, which ends the game' }, 'Hold to end (Esc)');
+  const settingsButton = element('button', { id: 'touch-settings-open', type: 'button' },
+    'Settings');
   const schemeButton = element('button', { id: 'touch-scheme', type: 'button' });
   const handButton = element('button', { id: 'touch-hand', type: 'button' });
   const fullButton = element('button', { id: 'touch-fullscreen', type: 'button' }, 'Full screen');
@@ -263,12 +284,32 @@
   const pad = element('div', { id: 'touch-pad' });
   const padKnob = element('div', { id: 'touch-pad-knob' });
   pad.appendChild(padKnob);
-  const settingsRow = element('div', { id: 'touch-settings' });
-  settingsRow.append(schemeButton, handButton, fullButton);
-  if (pageSave) settingsRow.append(saveButton);
+  // Every choice of the page, in a sheet of its own: the page's buttons are hidden with the
+  // rest of the desktop page while the controls show.
+  const settingsSheet = element('div', { id: 'touch-settings', hidden: true });
+  const closeButton = element('button', { id: 'touch-settings-close', type: 'button' }, 'Back');
+  settingsSheet.append(schemeButton, handButton, fullButton);
+  if (pageSave) settingsSheet.append(saveButton);
+  for (const [id, text] of [['options', 'Options'], ['open-recording', 'Open a recording'],
+    ['forget', 'Forget the records and keys']]) {
+    const pageButton = document.getElementById(id);
+    if (!pageButton) continue;
+    const button = element('button', { id: 'touch-' + id, type: 'button', title: pageButton.title },
+      text);
+    button.addEventListener('click', () => {
+      settingsSheet.hidden = true;
+      pageButton.click();
+    });
+    settingsSheet.append(button);
+  }
+  settingsSheet.append(closeButton);
+  settingsButton.addEventListener('click', () => { settingsSheet.hidden = false; });
+  closeButton.addEventListener('click', () => { settingsSheet.hidden = true; });
+  // Where full screen could not turn the phone: it asks to be turned.
+  const turnPrompt = element('p', { id: 'touch-turn' }, 'Turn the phone on its side');
   freeSide.append(pauseButton, fireButton);
-  aimSide.append(notes, follows, keyboardButton, settingsRow, endButton, pad);
-  screen.append(freeSide, aimSide);
+  aimSide.append(notes, follows, keyboardButton, settingsButton, endButton, pad);
+  screen.append(freeSide, aimSide, settingsSheet, turnPrompt);
 
   // A button that holds `code()` while a finger is on it.
   function holdingButton(button, code, holder) {
@@ -308,8 +349,14 @@
   endButton.addEventListener('pointercancel', endEnds);
 
   keyboardButton.addEventListener('click', openKeyboard);
-  fullButton.addEventListener('click', () => document.getElementById('fullscreen').click());
-  saveButton.addEventListener('click', () => pageSave.click());
+  fullButton.addEventListener('click', () => {
+    settingsSheet.hidden = true;
+    document.getElementById('fullscreen').click();
+  });
+  saveButton.addEventListener('click', () => {
+    settingsSheet.hidden = true;
+    pageSave.click();
+  });
 
   // The d-pad: four directions and the diagonals, nothing near its centre.
   const deadZone = 0.25; // of its radius
@@ -382,8 +429,11 @@
       moveNotes();
     }, 0);
   }
+  const pausedSign = document.getElementById('paused');
+  const pausedText = pausedSign.textContent;
   function moveNotes() {
     // The page's notices and the pause sign move beside the picture, off it.
+    pausedSign.textContent = 'Paused: tap the picture to go on';
     notes.append(document.getElementById('paused'), document.getElementById('notice'),
       document.getElementById('update'));
   }
@@ -393,7 +443,9 @@
     if (!root.classList.contains('touch')) return;
     root.classList.remove('touch');
     const help = document.getElementById('help');
-    screen.appendChild(document.getElementById('paused'));
+    pausedSign.textContent = pausedText;
+    screen.appendChild(pausedSign);
+    settingsSheet.hidden = true;
     help.before(document.getElementById('notice'));
     document.getElementById('storage').before(document.getElementById('update'));
     closeKeyboard();
@@ -402,11 +454,19 @@
   window.addEventListener('pointerdown', (e) => {
     if (e.pointerType === 'touch') showControls();
   }, { capture: true });
-  // A key of a real keyboard (a phone's keyboard names none), or a game pad.
+  // A key of a real keyboard (a phone's keyboard names none), or a game pad. Only a key the
+  // game could read: a phone's volume or media keys, or its back key, leave the controls.
+  const keyboardKey = new RegExp('^(Key|Digit|Numpad|Arrow|F\\d|Shift|Control|Alt|Caps|Bracket|' +
+    'Page|(Escape|Enter|Space|Backspace|Tab|Minus|Equal|Semicolon|Quote|Backquote|Backslash|' +
+    'IntlBackslash|Comma|Period|Slash|Insert|Delete|Home|End)$)');
   window.addEventListener('keydown', (e) => {
-    if (e.isTrusted && e.keyCode !== 229 && e.target !== typing) hideControls();
+    if (e.isTrusted && e.keyCode !== 229 && e.target !== typing && keyboardKey.test(e.code)) {
+      hideControls();
+    }
   }, { capture: true });
   cazaGamepads.whenConnected(hideControls);
+  // A screen whose pointer is a finger starts with the touch layout, before any touch.
+  if (window.matchMedia('(pointer: coarse)').matches) showControls();
   // No menu of the browser's on a long press while playing by touch.
   window.addEventListener('contextmenu', (e) => {
     if (root.classList.contains('touch')) e.preventDefault();
@@ -417,8 +477,9 @@
     const { orientation } = window.screen;
     if (document.fullscreenElement && root.classList.contains('touch') && orientation &&
       orientation.lock) {
-      orientation.lock('landscape').catch(() => {});
+      orientation.lock('landscape').catch(() => root.classList.add('touch-turn'));
     }
+    if (!document.fullscreenElement) root.classList.remove('touch-turn');
   });
 
   let wakeLock = null;
@@ -447,6 +508,33 @@
     keepAwake();
   });
 
+  // ---- the back gesture -------------------------------------------------------------------
+  // During a round an entry of the page's own stands in the history: the back gesture takes
+  // it, and asks before the page is left, as the end button asks for a hold.
+  let guarded = false;
+  let unguarding = false;
+  function guardBack() {
+    const want = view.screen === 'roundLoop' && root.classList.contains('touch');
+    if (want && !guarded) {
+      history.pushState({ cazaRound: true }, '');
+      guarded = true;
+    } else if (!want && guarded && history.state?.cazaRound) {
+      guarded = false;
+      unguarding = true;
+      history.back();
+    }
+  }
+  window.addEventListener('popstate', () => {
+    if (unguarding) {
+      unguarding = false;
+      return;
+    }
+    if (!guarded) return;
+    guarded = false;
+    if (confirm('Leave the page? The game in progress is lost.')) history.back();
+    else guardBack();
+  });
+
   // ---- each step of the game ---------------------------------------------------------------
   Module.cazaPage.touchView = (now) => {
     const was = view;
@@ -464,6 +552,7 @@
     // Decided once the game has handed the thread back, for its next step.
     queueMicrotask(steer);
     keepAwake();
+    if (was.screen !== view.screen) guardBack();
   };
 
   // The game has ended, or a recording plays: no round is played by the player.
@@ -474,6 +563,7 @@
       view = { ...view, screen: '' };
       steer();
       keepAwake();
+      guardBack();
     };
   }
 
