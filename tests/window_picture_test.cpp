@@ -52,15 +52,18 @@ Difference difference(const Picture& a, const Picture& b) {
   return d;
 }
 
-// The window's picture once it stands still: taken again and again, a moment apart, until
-// two agree (a busy machine may take a while to open the options over the round), or the
-// last one taken after a few seconds.
-Picture stillPicture(const WindowSession& session, const std::filesystem::path& file) {
+// The window's picture once the options stand over the round: taken again and again, a
+// moment apart, until one differs from `round` in a thirtieth of its pixels or more (the panel
+// shows: plates and the clock change far less) and the next is the same (the game stands
+// still), or the last one taken after a few seconds. A busy machine may take a while.
+Picture optionsPicture(const WindowSession& session, const std::filesystem::path& file,
+                       const Picture& round) {
   Picture last;
-  for (int tries = 0; tries < 20; ++tries) {
+  for (int tries = 0; tries < 40; ++tries) {
     if (!session.drive("shot", "'" + file.string() + "'")) return {};
     Picture now = readPicture(file);
-    if (now.width > 0 && difference(now, last).pixels == 0) return now;
+    const bool panel = difference(now, round).pixels * 30 >= static_cast<long>(now.rgb.size());
+    if (now.width > 0 && panel && difference(now, last).pixels == 0) return now;
     last = std::move(now);
     pause(250);
   }
@@ -106,10 +109,12 @@ TEST(WindowPicture, AfterARoundOfChangedRowsTheWindowShowsWhatAWholeRedrawShows)
     // options then hold the game still over it.
     ASSERT_TRUE(session.drive("key", "1"));
     pause(2500);
-    ASSERT_TRUE(session.drive("key", "F10"));
     const auto dir = scratchDir("picture");
     const auto shot = dir / ("shot-" + std::to_string(n++) + ".png");
-    const Picture sent = stillPicture(session, shot);
+    ASSERT_TRUE(session.drive("shot", "'" + shot.string() + "'"));
+    const Picture round = readPicture(shot);
+    ASSERT_TRUE(session.drive("key", "F10"));
+    const Picture sent = optionsPicture(session, shot, round);
     ASSERT_GT(sent.width, 0);
     // The window keeps to 4:3 when it is resized, but at a size no factor fits.
     if (c.resizeW) {
