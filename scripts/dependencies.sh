@@ -28,11 +28,12 @@ caza_arch_packages=(gcc cmake make pkgconf sdl2 libpng nlohmann-json cli11 gtest
 # the X tools xprop and xwininfo to measure it; the MinGW-w64 cross compiler and Wine build
 # and test the Windows version (zip packs it and unzip reads it back; ImageMagick compares
 # its window with the headless picture); caza-hall's tests start a PostgreSQL server of
-# their own (initdb, postgres). Each is skipped, saying so, where it is missing.
+# their own (initdb, postgres), and the hall's installed-package test sends it a recording
+# with curl. Each is skipped, saying so, where it is missing.
 caza_debian_test_packages=(appstream desktop-file-utils groff-base lintian dpkg-dev file
                            debhelper build-essential clang libclang-rt-dev xvfb xdotool
                            openbox x11-utils g++-mingw-w64-x86-64-posix wine64 imagemagick
-                           zip unzip postgresql)
+                           zip unzip postgresql curl)
 caza_fedora_test_packages=(appstream desktop-file-utils groff-base clang compiler-rt
                            xorg-x11-server-Xvfb xdotool openbox xprop xwininfo
                            postgresql-server)
