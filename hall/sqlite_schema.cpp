@@ -1,50 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "hall/sqlite_schema.h"
 
-#include <array>
 #include <string>
 #include <string_view>
 
-#include "hall/store.h"
+#include "hall/schema_steps.h"
 
 namespace hall {
 namespace {
 
-// Step N brings the schema from version N - 1 to N; a step once shipped never changes.
-constexpr std::array<std::string_view, sqliteSchemaVersion> steps{{
-    R"(CREATE TABLE recordings (
-         id INTEGER PRIMARY KEY,
-         sha256 TEXT NOT NULL UNIQUE,
-         body BLOB NOT NULL,
-         taken_at INTEGER NOT NULL);
-       CREATE TABLE entries (
-         id INTEGER PRIMARY KEY,
-         recording_id INTEGER NOT NULL REFERENCES recordings (id),
-         score INTEGER NOT NULL,
-         name TEXT NOT NULL,
-         rounds_passed INTEGER NOT NULL,
-         ended_at INTEGER NOT NULL,
-         taken_at INTEGER NOT NULL);
-       CREATE INDEX entries_by_score ON entries (score DESC, id);
-       CREATE INDEX entries_by_time ON entries (taken_at);
-       CREATE INDEX entries_of_recording ON entries (recording_id);
-       CREATE TABLE rounds (
-         entry_id INTEGER NOT NULL REFERENCES entries (id),
-         round INTEGER NOT NULL,
-         shots INTEGER NOT NULL,
-         targets INTEGER NOT NULL,
-         hits INTEGER NOT NULL,
-         overall_percent INTEGER NOT NULL,
-         plates_percent INTEGER NOT NULL,
-         rabbits_percent INTEGER NOT NULL,
-         ducks_percent INTEGER NOT NULL,
-         passed INTEGER NOT NULL,
-         PRIMARY KEY (entry_id, round));)",
-    // An operator hides an entry rather than deleting it; presses faster than a hand are
-    // counted as the recording is judged (0 for those taken before).
-    R"(ALTER TABLE entries ADD COLUMN hidden INTEGER NOT NULL DEFAULT 0;
-       ALTER TABLE entries ADD COLUMN fast_presses INTEGER NOT NULL DEFAULT 0;)",
-}};
+// INTEGER PRIMARY KEY is SQLite's own row number, which every integer column may hold.
+constexpr SqlTypes sqliteTypes{"INTEGER PRIMARY KEY", "INTEGER", "BLOB", "INTEGER"};
 
 // A step's text holds several statements: each is prepared and run in turn.
 void runStatements(SqliteConnection& db, std::string_view sql) {
@@ -79,12 +45,9 @@ void migrateSqliteSchema(SqliteConnection& db) {
   for (;;) {
     SqliteTransaction step(db);
     const int version = versionOf(db);
-    if (version > sqliteSchemaVersion) {
-      throw StoreUnavailable("the database has schema version " + std::to_string(version) +
-                             ", newer than this hall's " + std::to_string(sqliteSchemaVersion));
-    }
+    if (version > sqliteSchemaVersion) throw newerSchema(version);
     if (version == sqliteSchemaVersion) return;
-    runStatements(db, steps[static_cast<size_t>(version)]);
+    runStatements(db, schemaStep(version, sqliteTypes));
     SqliteStatement(db.handle(), "UPDATE schema_version SET version = ?")
         .bind(1, int64_t{version + 1})
         .run();

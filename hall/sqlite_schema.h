@@ -3,12 +3,13 @@
 // the table schema_version: each step runs once, in a transaction of its own.
 #pragma once
 
+#include "hall/schema_steps.h"
 #include "hall/sqlite_connection.h"
 
 namespace hall {
 
 // The schema version this program reads and writes.
-inline constexpr int sqliteSchemaVersion = 2;
+inline constexpr int sqliteSchemaVersion = schemaVersion;
 
 // Brings the database up to sqliteSchemaVersion. Throws StoreUnavailable for a database
 // made by a newer hall, which this one must not write.
