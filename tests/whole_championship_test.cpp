@@ -13,6 +13,7 @@
 #include "frame/screens.h"
 #include "host/headless/headless_backend.h"
 #include "tests/hunter_bot.h"
+#include "tests/play_with_bot.h"
 #include "tests/run_caza.h"
 
 namespace {
@@ -23,18 +24,11 @@ TEST(WholeChampionship, FivePassedRoundsTheCongratulationAndTheRecordTable) {
   ASSERT_FALSE(game::loadDataFiles(m));
   game::Game g(m);
   testing_support::HunterBot bot(g, "bot");
-  m.setBackend(&bot);
   std::vector<std::pair<int, int>> perRound;  // (round, overall)
-  try {
-    for (game::Screen screen = game::Screen::StartUp;
-         screen != game::Screen::Exit && !bot.done();) {
-      const bool results = screen == game::Screen::ShowRoundResults;
-      const int round = g.championship.roundNumber;
-      screen = game::runScreen(g, screen);
-      if (results) perRound.push_back({round, g.results.overallPercent});
-    }
-  } catch (const host::QuitRequested&) {
-  }
+  testing_support::playWithBot(g, bot, [&](game::Screen ran, int round) {
+    if (ran == game::Screen::ShowRoundResults)
+      perRound.push_back({round, g.results.overallPercent});
+  });
   for (const auto& [round, overall] : perRound)
     std::cout << "round " << round << ": " << overall << "%\n";
   ASSERT_EQ(perRound.size(), 5u) << "the bot did not pass every round";

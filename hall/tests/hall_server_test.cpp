@@ -19,6 +19,7 @@
 #include "frame/screens.h"
 #include "hall/tests/postgres_cluster.h"
 #include "tests/hunter_bot.h"
+#include "tests/play_with_bot.h"
 #include "tests/run_caza.h"
 
 namespace {
@@ -48,12 +49,7 @@ std::string botChampionship(const std::string& name) {
   EXPECT_FALSE(game::loadDataFiles(m));
   game::Game g(m);
   testing_support::HunterBot bot(g, "q");
-  m.setBackend(&bot);
-  try {
-    for (game::Screen s = game::Screen::StartUp; s != game::Screen::Exit && !bot.done();)
-      s = game::runScreen(g, s);
-  } catch (const host::QuitRequested&) {
-  }
+  testing_support::playWithBot(g, bot);
   const auto file = testing_support::scratchDir("bot") / "bot.caza";
   // The name is the last thing typed: its key's last press and release.
   std::string script = bot.script();
