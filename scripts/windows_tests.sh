@@ -111,6 +111,17 @@ ended() {
   done
   return 1
 }
+# end_status PID: waits as `ended` does for the process PID, a child of this shell, and
+# sets status to what it ended with; to "running" where it still ran, and then ends it.
+end_status() {
+  status=running
+  if ended "$1"; then
+    status=0
+    wait "$1" || status=$?
+  else
+    kill "$1" 2>/dev/null || true
+  fi
+}
 
 # The program as the native test suite starts it: one executable file.
 program=$windows/caza-wine
@@ -355,23 +366,16 @@ window_test() {
   # Closing the window, as Windows users do (Alt+F4), ends the program with status 0.
   xdotool windowfocus --sync "$window" 2>/dev/null || true
   xdotool key alt+F4
-  local status=0
-  for n in $(seq 100); do
-    kill -0 "$game" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$game" 2>/dev/null; then
-    kill "$game" 2>/dev/null || true
-    fail "closing the window under Wine did not end the program"
-  else
-    wait "$game" || status=$?
-    if [ "$status" -eq 0 ]; then
-      echo "  closing the window ends the program with status 0"
-    else
+  local status
+  end_status "$game"
+  case $status in
+    running) fail "closing the window under Wine did not end the program" ;;
+    0) echo "  closing the window ends the program with status 0" ;;
+    *)
       cat "$work/window.log"
       fail "closing the window under Wine ended the program with status $status"
-    fi
-  fi
+      ;;
+  esac
   cp "$work/window-menu.png" "$work/window-round.png" "$windows/" 2>/dev/null || true
 }
 echo "The window under Wine:"
@@ -447,18 +451,12 @@ failure_box_test() {
   import -window "$box" "$windows/failure-box.png" 2>/dev/null || true
   xdotool windowfocus --sync "$box" 2>/dev/null || true
   xdotool key Return
-  if ! ended "$game"; then
-    kill "$game" 2>/dev/null || true
-    fail "closing the message box did not end the program"
-    return 0
-  fi
-  status=0
-  wait "$game" || status=$?
-  if [ "$status" -eq 1 ]; then
-    echo "  a window run without its data shows why in a box, and ends with status 1 once it closes"
-  else
-    fail "after its message box, the program ended with status $status"
-  fi
+  end_status "$game"
+  case $status in
+    running) fail "closing the message box did not end the program" ;;
+    1) echo "  a window run without its data shows why in a box, and ends with status 1 once it closes" ;;
+    *) fail "after its message box, the program ended with status $status" ;;
+  esac
 }
 echo "A failure nobody would read:"
 failure_box_test
