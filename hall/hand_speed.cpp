@@ -6,16 +6,16 @@
 #include <map>
 #include <string>
 
+#include "host/machine/machine.h"
+
 namespace hall {
 namespace {
 
-// The virtual clock's units in a second: 1,193,182 / 2048.
-constexpr uint64_t unitsTimesSecond = 1193182;
-constexpr uint64_t unitsDivisor = 2048;
-
-// Whether `gap` units are less than handGapMilliseconds, in whole numbers.
+// Whether `gap` units are less than handGapMilliseconds, in whole numbers: a unit is
+// timerPeriodsPerUnit periods of the timer's clock.
 bool fasterThanAHand(uint64_t gap) {
-  return gap * unitsDivisor * 1000 < uint64_t{handGapMilliseconds} * unitsTimesSecond;
+  return gap * host::timerPeriodsPerUnit * 1000 <
+         uint64_t{handGapMilliseconds} * host::timerClockHz;
 }
 
 }  // namespace
