@@ -199,12 +199,8 @@ TEST_P(Operating, AStoreOfTheFirstSchemaKeepsItsEntriesWhenBroughtUpToDate) {
       << newer.output;
 }
 
-INSTANTIATE_TEST_SUITE_P(EachStore, Operating,
-                         testing::Values(testing_support::StoreKind::Sqlite,
-                                         testing_support::StoreKind::Postgresql),
-                         [](const auto& info) {
-                           return testing_support::storeKindName(info.param);
-                         });
+INSTANTIATE_TEST_SUITE_P(EachStore, Operating, testing_support::everyStoreKind(),
+                         testing_support::storeKindTestName);
 
 TEST(HallSite, TheSiteIsServedUnderPlayWithNothingOutsideItsFolder) {
   SiteFixture files;

@@ -23,6 +23,15 @@ std::string freshStore(StoreKind kind, std::string& skipped);
 // The name of a store kind in a test's name.
 std::string storeKindName(StoreKind kind);
 
+// What an EachStoreTest suite is instantiated with: every kind of store, each case named
+// after its own.
+inline auto everyStoreKind() {
+  return ::testing::Values(StoreKind::Sqlite, StoreKind::Postgresql);
+}
+inline std::string storeKindTestName(const ::testing::TestParamInfo<StoreKind>& info) {
+  return storeKindName(info.param);
+}
+
 struct HallRun {
   int exitStatus = -1;
   std::string output;  // standard output and standard error together

@@ -314,11 +314,7 @@ TEST(HallOnPostgresql, APasswordInTheUrlIsNeverShown) {
       << run.output;
 }
 
-INSTANTIATE_TEST_SUITE_P(EachStore, Hall,
-                         testing::Values(testing_support::StoreKind::Sqlite,
-                                         testing_support::StoreKind::Postgresql),
-                         [](const auto& info) {
-                           return testing_support::storeKindName(info.param);
-                         });
+INSTANTIATE_TEST_SUITE_P(EachStore, Hall, testing_support::everyStoreKind(),
+                         testing_support::storeKindTestName);
 
 }  // namespace
