@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "host/web/rgba_bytes.h"
+
 namespace host {
 
 RowBand CanvasPicture::update(const Image& image, std::vector<uint8_t>& rgba) {
@@ -27,14 +29,8 @@ RowBand CanvasPicture::update(const Image& image, std::vector<uint8_t>& rgba) {
   }
   width_ = width;
   rgba.resize(size_t(band.rows) * size_t(width) * 4);
-  const uint32_t* from = image.pixels.data() + std::ptrdiff_t(band.first) * width;
-  for (size_t i = 0; i < size_t(band.rows) * size_t(width); ++i) {
-    const uint32_t p = from[i];
-    rgba[i * 4 + 0] = static_cast<uint8_t>(p >> 16);
-    rgba[i * 4 + 1] = static_cast<uint8_t>(p >> 8);
-    rgba[i * 4 + 2] = static_cast<uint8_t>(p);
-    rgba[i * 4 + 3] = 0xFF;
-  }
+  writeRgba(image.pixels.data() + std::ptrdiff_t(band.first) * width,
+            size_t(band.rows) * size_t(width), rgba.data());
   return band;
 }
 

@@ -4,9 +4,11 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "host/machine/messages.h"
 #include "host/web/page_bridge.h"
+#include "host/web/rgba_bytes.h"
 
 namespace host {
 
@@ -40,16 +42,9 @@ void PageHost::showAs(Scaling scaling, Look look) {
 
 // The page offers the picture as a file to download; its name is the page's.
 std::string PageHost::saveScreenshot(const Image& shot) {
-  std::string rgba(shot.pixels.size() * 4, '\0');
-  for (size_t i = 0; i < shot.pixels.size(); ++i) {
-    const uint32_t p = shot.pixels[i];
-    rgba[i * 4] = static_cast<char>(p >> 16);
-    rgba[i * 4 + 1] = static_cast<char>(p >> 8);
-    rgba[i * 4 + 2] = static_cast<char>(p);
-    rgba[i * 4 + 3] = static_cast<char>(0xFF);
-  }
-  char* name =
-      caza_page_screenshot(reinterpret_cast<const uint8_t*>(rgba.data()), shot.width, shot.height);
+  std::vector<uint8_t> rgba(shot.pixels.size() * 4);
+  writeRgba(shot.pixels.data(), shot.pixels.size(), rgba.data());
+  char* name = caza_page_screenshot(rgba.data(), shot.width, shot.height);
   const std::string file = name ? name : "";
   std::free(name);
   return formatMessage(tr("screenshot saved: %s"), file.c_str());

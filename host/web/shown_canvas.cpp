@@ -3,6 +3,8 @@
 
 #include <cstddef>
 
+#include "host/web/rgba_bytes.h"
+
 namespace host {
 
 void ShownCanvas::choose(Scaling scaling, Look look) {
@@ -31,12 +33,7 @@ const std::vector<RowBand>& ShownCanvas::update(const Image& image, int shownW, 
     const size_t from = size_t(rows.first) * size_t(shownW);
     const size_t to = size_t(rows.last) * size_t(shownW);
     enlargement_.layOut(image, rows, laidOut_.data() + from, pitch);
-    for (size_t i = from; i < to; ++i) {
-      const uint32_t p = laidOut_[i];
-      rgba_[i * 4 + 0] = static_cast<uint8_t>(p >> 16);
-      rgba_[i * 4 + 1] = static_cast<uint8_t>(p >> 8);
-      rgba_[i * 4 + 2] = static_cast<uint8_t>(p);
-    }
+    writeRgba(laidOut_.data() + from, to - from, rgba_.data() + from * 4);
     bands_.push_back({rows.first, rows.last - rows.first});
   }
   enlargement_.keep(image);
