@@ -20,6 +20,7 @@
 #include "tests/save_scripts.h"
 
 using testing_support::buildDir;
+using testing_support::exitStatusOf;
 using testing_support::runCaza;
 using testing_support::scratchDir;
 
@@ -610,7 +611,7 @@ pid_t startCaza(const std::string& args, int errors) {
 int statusOf(pid_t child) {
   int raw = 0;
   if (::waitpid(child, &raw, 0) != child) return -1;
-  return WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+  return exitStatusOf(raw);
 }
 
 // A closed terminal (SIGHUP) ends a recording run as SIGTERM does: cleanly, status 0, the

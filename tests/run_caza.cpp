@@ -14,14 +14,18 @@
 #include <thread>
 
 namespace testing_support {
-namespace {
-
 std::string slurp(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
 }
+
+int exitStatusOf(int waitStatus) {
+  return WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : 128 + WTERMSIG(waitStatus);
+}
+
+namespace {
 
 // The 25 rows of a snapshot file; a missing file fails the test and gives blank rows,
 // so that a test can go on indexing them safely.
@@ -32,10 +36,6 @@ std::vector<std::string> screenRows(const std::filesystem::path& file) {
   for (std::string line; std::getline(in, line);) out.push_back(line);
   out.resize(25);
   return out;
-}
-
-int statusOf(int raw) {
-  return WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
 }
 
 }  // namespace
@@ -126,7 +126,7 @@ Run runCazaInEnvironment(const std::string& environment, const std::string& args
                               "' && env -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LANG " +
                               environment + " '" + programCommand() + "' " + args + " >'" +
                               outFile.string() + "' 2>'" + errFile.string() + "'";
-  run.exitStatus = statusOf(std::system(command.c_str()));
+  run.exitStatus = exitStatusOf(std::system(command.c_str()));
   run.errors = slurp(errFile);
   run.output = slurp(outFile);
   return run;

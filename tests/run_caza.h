@@ -39,6 +39,11 @@ Run runCazaWhileChanging(const std::filesystem::path& file, const std::string& e
                          const std::string& args);
 
 std::filesystem::path buildDir();
+// The whole of `file`, byte for byte; empty where it cannot be read.
+std::string slurp(const std::filesystem::path& file);
+// A status waitpid (or std::system) gives, as a shell says it: the exit status, or 128 and
+// the number of the signal that ended the process.
+int exitStatusOf(int waitStatus);
 std::filesystem::path scratchDir(const std::string& name);
 
 }  // namespace testing_support

@@ -19,6 +19,7 @@
 
 using testing_support::buildDir;
 using testing_support::installed;
+using testing_support::slurp;
 using testing_support::WindowSession;
 
 namespace {
@@ -122,13 +123,6 @@ Rect settledWindow(const WindowSession& session) {
     before = now;
   }
   return before;
-}
-
-std::string slurp(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 // The program's window, as the driver found it.

@@ -69,13 +69,6 @@ bool runSql(const std::string& url, const std::string& sql) {
   return cluster && cluster->sql(url, sql);
 }
 
-std::string slurp(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 std::string testRecording(const std::string& name) {
   return slurp(std::filesystem::path(CAZA_SOURCE_DIR) / "tests" / "recordings" / name);
 }
@@ -90,7 +83,7 @@ HallRun runHall(const std::vector<std::string>& args) {
   close(output);
   int status = 0;
   waitpid(pid, &status, 0);
-  run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  run.exitStatus = exitStatusOf(status);
   return run;
 }
 

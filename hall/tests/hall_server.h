@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/run_caza.h"
+
 namespace testing_support {
 
 // The kinds of store every test of the hall runs against.
@@ -63,7 +65,6 @@ class EachStoreTest : public ::testing::TestWithParam<StoreKind> {
 // or an operator's hand would have left it; whether it did.
 bool runSql(const std::string& url, const std::string& sql);
 
-std::string slurp(const std::filesystem::path& file);
 // A recording of tests/recordings.
 std::string testRecording(const std::string& name);
 

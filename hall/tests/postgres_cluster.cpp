@@ -20,6 +20,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/run_caza.h"
+
 namespace testing_support {
 namespace {
 
@@ -72,14 +74,7 @@ pid_t spawn(std::vector<std::string> args, const std::filesystem::path& log) {
 int waitFor(pid_t pid) {
   int status = 0;
   waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-std::string slurp(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return exitStatusOf(status);
 }
 
 }  // namespace
