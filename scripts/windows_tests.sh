@@ -166,7 +166,9 @@ fi
 # and golden runs that were replayed above, the hall of fame (a server of the native build
 # alone), and those that place the settings and the save folder through XDG's variables,
 # which Windows does not read.
-native_only='(StartUp|HostileInput|Documentation|Recordings|Golden|HallServer)\..*|SavedGame\.SaveByDefault.*'
+# The hall's suites are named as caza_hall_tests names them, those of every store under
+# EachStore/.
+native_only='(StartUp|HostileInput|Documentation|Recordings|Golden)\..*|(EachStore/)?(Hall|Operating|HallSite|HallSiteAlone|HallOnPostgresql)\..*|SavedGame\.SaveByDefault.*'
 echo "The program tests against caza.exe:"
 if ! (cd "$native" && CAZA_PROGRAM=$program ctest -j"$jobs" --output-on-failure \
         -L '^program$' -E "^($native_only)$" >"$work/ctest.log" 2>&1); then
