@@ -30,6 +30,11 @@ constexpr std::pair<PadButton, MenuInput> menuButtons[] = {
     {PadButton::east, MenuInput::back},    {PadButton::back, MenuInput::back},
 };
 
+// The samples' level the settings give: none while muted.
+int soundLevel(const Settings& settings) {
+  return settings.mute ? 0 : settings.volume;
+}
+
 }  // namespace
 
 HostController::HostController(Settings& settings, HostPlatform& platform)
@@ -40,7 +45,7 @@ HostController::~HostController() {
 }
 
 void HostController::start() {
-  platform_.setSoundLevel(settings_.mute ? 0 : settings_.volume);
+  platform_.setSoundLevel(soundLevel(settings_));
   platform_.showAs(settings_.scaling, settings_.look);
   setNoticeListener([this](const std::string& text) {
     overlay_.notices.post(text, unit());
@@ -152,7 +157,7 @@ void HostController::changed(Setting setting) {
   changed_.set(static_cast<size_t>(setting));
   switch (effectOf(setting)) {
     case SettingEffect::sound:
-      platform_.setSoundLevel(settings_.mute ? 0 : settings_.volume);
+      platform_.setSoundLevel(soundLevel(settings_));
       notice(volumeNotice(settings_.mute, settings_.volume));
       break;
     case SettingEffect::fullscreen:
@@ -172,7 +177,7 @@ void HostController::changeVolume(int by) {
   // The mute key leaves the volume as it was, a --volume for the run too.
   if (by != 0) changed_.set(static_cast<size_t>(Setting::volume));
   changed_.set(static_cast<size_t>(Setting::mute));
-  platform_.setSoundLevel(settings_.mute ? 0 : settings_.volume);
+  platform_.setSoundLevel(soundLevel(settings_));
   keepChanges();
   notice(volumeNotice(settings_.mute, settings_.volume));
 }
