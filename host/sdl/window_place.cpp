@@ -55,9 +55,7 @@ WindowRect pullWithFrame(WindowRect window, WindowFrame frame, WindowRect usable
 
 void placeShownWindow(SDL_Window* window, WindowRect wanted, WindowRect usable) {
   const WindowRect place = pullWithFrame(wanted, shownWindowFrame(window), usable);
-  WindowRect now;
-  SDL_GetWindowPosition(window, &now.x, &now.y);
-  SDL_GetWindowSize(window, &now.w, &now.h);
+  const WindowRect now = windowRectNow(window);
   if (now == place) return;
   if (now.w != place.w || now.h != place.h) SDL_SetWindowSize(window, place.w, place.h);
   SDL_SetWindowPosition(window, place.x, place.y);
@@ -67,10 +65,7 @@ std::optional<WindowRect> windowPlaceNow(SDL_Window* window) {
   if (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) {
     return std::nullopt;
   }
-  WindowRect now;
-  SDL_GetWindowPosition(window, &now.x, &now.y);
-  SDL_GetWindowSize(window, &now.w, &now.h);
-  return now;
+  return windowRectNow(window);
 }
 
 void noteWindowPlace(SDL_Window* window, bool scaled, WindowRect& since, Settings& s,

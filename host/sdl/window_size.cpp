@@ -49,6 +49,13 @@ WindowRect fitWithFrame(int scale, WindowRect window, WindowFrame frame, WindowR
           usable.y + (usable.h - size.h - frameH) / 2 + frame.top, size.w, size.h};
 }
 
+WindowRect windowRectNow(SDL_Window* window) {
+  WindowRect now;
+  SDL_GetWindowPosition(window, &now.x, &now.y);
+  SDL_GetWindowSize(window, &now.w, &now.h);
+  return now;
+}
+
 WindowFrame shownWindowFrame(SDL_Window* window) {
   // A bare X server frames nothing: there is no frame to wait for. Where it is not known
   // whether a window manager runs, the wait is the sign.
@@ -70,9 +77,7 @@ WindowFrame shownWindowFrame(SDL_Window* window) {
 void fitShownWindowWithFrame(SDL_Window* window, int scale, WindowRect usable) {
   const WindowFrame frame = shownWindowFrame(window);
   if (!frame.top && !frame.left && !frame.bottom && !frame.right) return;
-  WindowRect now;
-  SDL_GetWindowPosition(window, &now.x, &now.y);
-  SDL_GetWindowSize(window, &now.w, &now.h);
+  const WindowRect now = windowRectNow(window);
   const WindowRect fitted = fitWithFrame(scale, now, frame, usable);
   if (fitted == now) return;
   SDL_SetWindowSize(window, fitted.w, fitted.h);

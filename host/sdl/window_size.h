@@ -32,6 +32,9 @@ WindowSize openingWindowSize(int scale, int usableW, int usableH);
 // centred in the area.
 WindowRect fitWithFrame(int scale, WindowRect window, WindowFrame frame, WindowRect usable);
 
+// Where the window is now and its size, its frame left out.
+WindowRect windowRectNow(SDL_Window* window);
+
 // The window's frame, known only after the window is first shown (the window manager tells
 // it then): waited for briefly where a window manager may run; none where none does.
 WindowFrame shownWindowFrame(SDL_Window* window);
