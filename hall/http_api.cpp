@@ -71,6 +71,16 @@ void answering(httplib::Response& res, Answering answer) {
   }
 }
 
+// A route of one entry, its path `before` NUMBER `after`: `answer` given that number.
+template <class Answering>
+void routeEntry(httplib::Server& server, const std::string& before, const std::string& after,
+                Answering answer) {
+  server.Get(before + R"((\d{1,18}))" + after,
+             [answer](const httplib::Request& req, httplib::Response& res) {
+               answering(res, [&] { return answer(*wholeNumber(req.matches[1])); });
+             });
+}
+
 }  // namespace
 
 void routeApi(httplib::Server& server, SubmissionDesk& desk) {
@@ -84,22 +94,16 @@ void routeApi(httplib::Server& server, SubmissionDesk& desk) {
       return Answer{200, "application/json", jsonText(entriesJson(desk.store.board(query)))};
     });
   });
-  server.Get(R"(/api/v1/entries/(\d{1,18}))",
-             [&desk](const httplib::Request& req, httplib::Response& res) {
-               answering(res, [&] {
-                 const auto entry = desk.store.entry(*wholeNumber(req.matches[1]));
-                 if (!entry) return lineAnswer(404, "no such entry");
-                 return Answer{200, "application/json", jsonText(entryJson(*entry, true))};
-               });
-             });
-  server.Get(R"(/api/v1/entries/(\d{1,18})/recording)",
-             [&desk](const httplib::Request& req, httplib::Response& res) {
-               answering(res, [&] {
-                 auto recording = desk.store.recordingOf(*wholeNumber(req.matches[1]));
-                 if (!recording) return lineAnswer(404, "no such entry");
-                 return Answer{200, "text/plain; charset=utf-8", std::move(*recording)};
-               });
-             });
+  routeEntry(server, "/api/v1/entries/", "", [&desk](int64_t id) {
+    const auto entry = desk.store.entry(id);
+    if (!entry) return lineAnswer(404, "no such entry");
+    return Answer{200, "application/json", jsonText(entryJson(*entry, true))};
+  });
+  routeEntry(server, "/api/v1/entries/", "/recording", [&desk](int64_t id) {
+    auto recording = desk.store.recordingOf(id);
+    if (!recording) return lineAnswer(404, "no such entry");
+    return Answer{200, "text/plain; charset=utf-8", std::move(*recording)};
+  });
   server.Get("/", [&desk](const httplib::Request& req, httplib::Response& res) {
     answering(res, [&] {
       BoardQuery query;
@@ -109,14 +113,11 @@ void routeApi(httplib::Server& server, SubmissionDesk& desk) {
       return Answer{200, "text/html; charset=utf-8", boardPage(desk.store.board(query), period)};
     });
   });
-  server.Get(R"(/entries/(\d{1,18}))",
-             [&desk](const httplib::Request& req, httplib::Response& res) {
-               answering(res, [&] {
-                 const auto entry = desk.store.entry(*wholeNumber(req.matches[1]));
-                 if (!entry) return lineAnswer(404, "no such entry");
-                 return Answer{200, "text/html; charset=utf-8", entryPage(*entry)};
-               });
-             });
+  routeEntry(server, "/entries/", "", [&desk](int64_t id) {
+    const auto entry = desk.store.entry(id);
+    if (!entry) return lineAnswer(404, "no such entry");
+    return Answer{200, "text/html; charset=utf-8", entryPage(*entry)};
+  });
   server.Get("/metrics", [&desk](const httplib::Request&, httplib::Response& res) {
     res.set_content(desk.metrics.text(desk.pool.queued()), "text/plain; version=0.0.4");
   });
