@@ -1,19 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "hall/board_page.h"
 
-#include <array>
-#include <utility>
-
+#include "hall/board_periods.h"
 #include "hall/hand_speed.h"
 
 namespace hall {
 namespace {
-
-constexpr std::array<std::pair<const char*, const char*>, 3> periods{{
-    {"all", "All time"},
-    {"month", "The last 30 days"},
-    {"week", "The last 7 days"},
-}};
 
 constexpr const char* pageHead = R"(<!DOCTYPE html>
 <html lang="en">
@@ -84,11 +76,11 @@ std::string htmlEscaped(std::string_view text) {
 std::string boardPage(const std::vector<StoredEntry>& entries, const std::string& period) {
   std::string page = pageHead + provenNote();
   page += "<p>";
-  for (const auto& [name, title] : periods) {
-    if (period == name) {
-      page += std::string("<strong>") + title + "</strong> ";
+  for (const BoardPeriod& p : boardPeriods) {
+    if (period == p.name) {
+      page += std::string("<strong>") + p.title + "</strong> ";
     } else {
-      page += std::string("<a href=\"/?period=") + name + "\">" + title + "</a> ";
+      page += "<a href=\"/?period=" + std::string(p.name) + "\">" + p.title + "</a> ";
     }
   }
   page += "</p>\n";

@@ -14,7 +14,7 @@ namespace hall {
 // `text` with & < > " ' written as HTML's character references.
 std::string htmlEscaped(std::string_view text);
 
-// The page of the board for `period` (all, month or week) showing `entries`.
+// The page of the board for `period` (one of boardPeriods) showing `entries`.
 std::string boardPage(const std::vector<StoredEntry>& entries, const std::string& period);
 
 // The page of one entry, with its rounds; a hidden one says so.

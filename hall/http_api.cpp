@@ -3,12 +3,14 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <optional>
 #include <string>
 
 #include "hall/board_page.h"
+#include "hall/board_periods.h"
 #include "hall/entry_json.h"
 
 namespace hall {
@@ -34,20 +36,26 @@ std::optional<int64_t> wholeNumber(const std::string& text) {
   return value;
 }
 
-// The board's query: period all, month (the last 30 days) or week (the last 7), limit
-// 1..100 (20), offset from 0; a one-line fault otherwise.
+// The period a request names, the board's own where it names none.
+std::string periodOf(const httplib::Request& req) {
+  return req.has_param("period") ? req.get_param_value("period")
+                                 : std::string(boardPeriods.front().name);
+}
+
+// The board's query: a period of boardPeriods, limit 1..100 (20), offset from 0; a one-line
+// fault otherwise.
 std::optional<std::string> readBoardQuery(const httplib::Request& req, BoardQuery& query) {
-  const std::string period = req.has_param("period") ? req.get_param_value("period") : "all";
-  constexpr int64_t day = 24 * 3600;
-  if (period == "all") {
-    query.since = 0;
-  } else if (period == "month") {
-    query.since = secondsNow() - 30 * day;
-  } else if (period == "week") {
-    query.since = secondsNow() - 7 * day;
-  } else {
-    return "period is one of all, month, week";
+  const std::string period = periodOf(req);
+  const auto named = std::find_if(boardPeriods.begin(), boardPeriods.end(),
+                                  [&period](const BoardPeriod& p) { return p.name == period; });
+  if (named == boardPeriods.end()) {
+    std::string names;
+    for (const BoardPeriod& p : boardPeriods)
+      names += (names.empty() ? "" : ", ") + std::string(p.name);
+    return "period is one of " + names;
   }
+  constexpr int64_t day = 24 * 3600;
+  query.since = named->days == 0 ? 0 : secondsNow() - named->days * day;
   if (req.has_param("limit")) {
     const auto limit = wholeNumber(req.get_param_value("limit"));
     if (!limit || *limit < 1 || *limit > 100) return "limit is a whole number from 1 to 100";
@@ -109,8 +117,8 @@ void routeApi(httplib::Server& server, SubmissionDesk& desk) {
       BoardQuery query;
       query.limit = 100;
       if (auto fault = readBoardQuery(req, query)) return lineAnswer(400, *fault);
-      const std::string period = req.has_param("period") ? req.get_param_value("period") : "all";
-      return Answer{200, "text/html; charset=utf-8", boardPage(desk.store.board(query), period)};
+      return Answer{200, "text/html; charset=utf-8",
+                    boardPage(desk.store.board(query), periodOf(req))};
     });
   });
   routeEntry(server, "/entries/", "", [&desk](int64_t id) {
