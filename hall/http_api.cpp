@@ -75,7 +75,7 @@ void answering(httplib::Response& res, Answering answer) {
   try {
     send(res, answer());
   } catch (const StoreUnavailable&) {
-    send(res, lineAnswer(503, "the store is unavailable: try again later"));
+    send(res, storeUnavailableAnswer());
   }
 }
 

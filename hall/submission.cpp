@@ -23,6 +23,10 @@ Answer lineAnswer(int status, const std::string& line) {
   return Answer{status, "text/plain; charset=utf-8", line + "\n"};
 }
 
+Answer storeUnavailableAnswer() {
+  return lineAnswer(503, "the store is unavailable: try again later");
+}
+
 Answer SubmissionDesk::submit(const std::string& recording, const std::string& address,
                               int64_t now) {
   if (!rateLimit.allow(address)) {
@@ -57,7 +61,7 @@ Answer SubmissionDesk::submit(const std::string& recording, const std::string& a
     // What failed is for the operator; the client learns only that it may try again.
     std::cerr << "caza-hall: " << e.what() << "\n";
     metrics.refused(Refusal::StoreUnavailable);
-    return lineAnswer(503, "the store is unavailable: try again later");
+    return storeUnavailableAnswer();
   } catch (const std::exception& e) {
     std::cerr << "caza-hall: " << e.what() << "\n";
     metrics.refused(Refusal::Failed);

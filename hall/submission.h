@@ -24,6 +24,8 @@ struct Answer {
 
 // The one-line text answer of a refusal or a fault.
 Answer lineAnswer(int status, const std::string& line);
+// The answer while the store cannot answer: the client may try again.
+Answer storeUnavailableAnswer();
 
 struct SubmissionDesk {
   Store& store;
