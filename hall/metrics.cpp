@@ -6,8 +6,10 @@
 namespace hall {
 namespace {
 
-constexpr std::array<const char*, 6> refusalNames{
-    "does_not_replay", "too_large", "too_many", "busy", "store_unavailable", "failed"};
+// In the order of Refusal.
+constexpr auto refusalNames = std::to_array<const char*>(
+    {"does_not_replay", "too_large", "too_many", "busy", "store_unavailable", "failed"});
+static_assert(refusalNames.size() == refusalKinds, "every refusal has its name");
 
 }  // namespace
 

@@ -20,6 +20,7 @@ enum class Refusal {
   StoreUnavailable,  // 503
   Failed,            // 500: the hall's own fault
 };
+inline constexpr size_t refusalKinds = static_cast<size_t>(Refusal::Failed) + 1;
 
 class Metrics {
  public:
@@ -35,7 +36,7 @@ class Metrics {
   static constexpr std::array<double, 10> bounds{0.01, 0.025, 0.05, 0.1, 0.25, 0.5, 1, 2.5, 5, 10};
 
   std::atomic<uint64_t> entries_{0};
-  std::array<std::atomic<uint64_t>, 6> refusals_{};
+  std::array<std::atomic<uint64_t>, refusalKinds> refusals_{};
   std::array<std::atomic<uint64_t>, bounds.size()> buckets_{};  // each counts its own only
   std::atomic<uint64_t> replays_{0};
   std::atomic<uint64_t> replayMicroseconds_{0};
