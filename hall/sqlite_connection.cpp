@@ -82,10 +82,17 @@ SqliteConnection::SqliteConnection(const std::string& path, int busyMilliseconds
     throw StoreUnavailable("SQLite: cannot open " + path + ": " + why);
   }
   sqlite3_busy_timeout(db_, busyMilliseconds);
-  run("PRAGMA journal_mode = WAL");
-  // Every entry answered with a 201 is on the disk before the answer goes.
-  run("PRAGMA synchronous = FULL");
-  run("PRAGMA foreign_keys = ON");
+  try {
+    // The first statement is where a file that is no database says so.
+    run("PRAGMA journal_mode = WAL");
+    // Every entry answered with a 201 is on the disk before the answer goes.
+    run("PRAGMA synchronous = FULL");
+    run("PRAGMA foreign_keys = ON");
+  } catch (const StoreUnavailable&) {
+    // The destructor does not run for a constructor that throws.
+    sqlite3_close(db_);
+    throw;
+  }
 }
 
 SqliteConnection::~SqliteConnection() {

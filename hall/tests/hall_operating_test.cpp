@@ -199,6 +199,18 @@ TEST_P(Operating, AStoreOfTheFirstSchemaKeepsItsEntriesWhenBroughtUpToDate) {
       << newer.output;
 }
 
+// A --db that names a file of something else is refused in one line, and the file is left
+// as it was; the store opened half way is let go of (a leak check sees it).
+TEST(HallSqlite, AFileThatIsNoDatabaseIsRefusedAndLeftAsItWas) {
+  const auto file = testing_support::scratchDir("not-a-store") / "notes.txt";
+  const std::string text = "not a database, but a page of someone's notes\n";
+  std::ofstream(file) << text;
+  const auto run = runHall({"hide", "1", "--db", "sqlite:" + file.string()});
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_NE(run.output.find("file is not a database"), std::string::npos) << run.output;
+  EXPECT_EQ(testing_support::slurp(file), text);
+}
+
 INSTANTIATE_TEST_SUITE_P(EachStore, Operating, testing_support::everyStoreKind(),
                          testing_support::storeKindTestName);
 
