@@ -52,14 +52,21 @@ declare -A banned=(
 cli_readers=" host/desktop/command_line.cpp hall/command_line.cpp "
 
 # built_by: a source's targets; twin_of: a header's, by the sources named after it
-# (folder/stem, for stem.cpp and stem_*.cpp); folder_of: a folder's.
-declare -A sees built_by twin_of folder_of
+# (folder/stem, for stem.cpp and stem_*.cpp); folder_of: a folder's, but for a target that
+# names headers of that folder among its sources: it holds those alone (the settings, in
+# the presentation's folder, hold none of its other headers).
+declare -A sees built_by twin_of folder_of names_headers
 while IFS='|' read -r target seen sources; do
   [[ $target == \#* ]] && continue
   sees[$target]=" $target $seen "
   for source in $sources; do
+    [[ $source == *.h ]] && names_headers["$target ${source%/*}"]=1
+  done
+  for source in $sources; do
     built_by[$source]+=" $target"
-    folder_of[${source%/*}]+=" $target"
+    if [ -z "${names_headers["$target ${source%/*}"]:-}" ]; then
+      folder_of[${source%/*}]+=" $target"
+    fi
     [[ $source == *.cpp ]] || continue
     stem=${source%.cpp}
     while :; do

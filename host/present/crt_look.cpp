@@ -4,9 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <memory>
-
-#include "host/present/look.h"
 
 namespace host {
 namespace {
@@ -113,10 +110,6 @@ void CrtLook::apply(int y, uint32_t* row) const {
     }
     ++x;
   }
-}
-
-std::unique_ptr<ShownLook> crtDrawing() {
-  return std::make_unique<CrtLook>();
 }
 
 }  // namespace host
