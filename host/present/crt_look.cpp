@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 
 namespace host {
 namespace {
@@ -110,6 +111,11 @@ void CrtLook::apply(int y, uint32_t* row) const {
     }
     ++x;
   }
+}
+
+// The look "crt", as look_drawing.cpp finds it by this file's name.
+std::unique_ptr<ShownLook> crtDrawing() {
+  return std::make_unique<CrtLook>();
 }
 
 }  // namespace host

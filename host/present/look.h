@@ -2,8 +2,9 @@
 // How the picture is shown around the game's pixels: its enlargement and its look. Neither
 // ever reaches the game's frame buffer, its snapshots or its recordings. Each choice is one
 // row of its table: the name the settings, the command line and the page use, and the label
-// the options show. A new one is a row here; a look's drawing is the presentation's
-// (look_drawing.h), so that whatever keeps the settings knows the names alone.
+// the options show. A new scaling is a row here; a new look is a row here, its drawing's own
+// file host/present/NAME_look.cpp (look_drawing.h) and its label's translation. The
+// drawings are the presentation's, so that whatever keeps the settings knows the names alone.
 #pragma once
 
 #include <array>
