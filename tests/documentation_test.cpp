@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // ctest label: program
 // The manual page and the script guide say what the program does: the options --help
-// lists, with their arguments, and the commands the script parser knows, in its order.
+// lists, with their arguments, and the commands the script parser knows, in its order;
+// host/README.md's table of the layers says what each library may use, as its CMake says.
 // Their prose is written by hand; these checks catch a name added, dropped or renamed on
 // one side only.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -281,6 +283,57 @@ TEST(Documentation, TheSettingsLooksAndScalingsAreTheTablesInEveryDocument) {
   EXPECT_EQ(manual, settingNames()) << "packaging/caza.6";
   EXPECT_EQ(manualValues["look"], namesOf(host::looks)) << "packaging/caza.6";
   EXPECT_EQ(manualValues["scaling"], namesOf(host::scalings)) << "packaging/caza.6";
+}
+
+// What each library of the host may use, as the caza_layer(NAME MAY_USE ...) calls of the
+// CMakeLists.txt files under host/ say: every build's, the page's and the window's included.
+std::map<std::string, std::vector<std::string>> mayUseListsOfTheHost() {
+  std::map<std::string, std::vector<std::string>> lists;
+  const std::regex call(R"(caza_layer\(\s*([^\s)]+)\s+MAY_USE([^)]*)\))");
+  const std::filesystem::path host = std::filesystem::path(CAZA_SOURCE_DIR) / "host";
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(host)) {
+    if (entry.path().filename() != "CMakeLists.txt") continue;
+    std::string text;
+    for (const std::string& line :
+         linesOf(std::filesystem::relative(entry.path(), CAZA_SOURCE_DIR)))
+      text += line + "\n";
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), call);
+         it != std::sregex_iterator(); ++it) {
+      std::istringstream words((*it)[2]);
+      std::vector<std::string>& list = lists[(*it)[1]];
+      for (std::string word; words >> word;) list.push_back(word);
+    }
+  }
+  return lists;
+}
+
+// host/README.md's table of the layers: a row for each library of the host, its last column
+// naming in code spans what that library's caza_layer list names, in its order (the notes
+// beside them plain text). A library that may use something more, or one more library, said
+// on one side only, fails here.
+TEST(Documentation, TheHostsTableOfLayersSaysEachLibrarysMayUseList) {
+  std::map<std::string, std::vector<std::string>> table;
+  bool inTable = false;
+  for (const std::string& line : linesOf("host/README.md")) {
+    if (line.rfind("| Folder | Library |", 0) == 0) {
+      inTable = true;
+      continue;
+    }
+    if (!inTable) continue;
+    if (line.rfind("|", 0) != 0) break;
+    if (line.rfind("|---", 0) == 0) continue;
+    std::vector<std::string> cells;
+    std::istringstream row(line.substr(1));
+    for (std::string cell; std::getline(row, cell, '|');) cells.push_back(cell);
+    ASSERT_EQ(cells.size(), 4u) << line;
+    const auto library = codeSpans(cells[1]);
+    ASSERT_EQ(library.size(), 1u) << "one library a row: " << line;
+    EXPECT_FALSE(table.contains(library.front())) << "two rows: " << library.front();
+    table[library.front()] = codeSpans(cells[3]);
+  }
+  const auto lists = mayUseListsOfTheHost();
+  ASSERT_FALSE(lists.empty());
+  EXPECT_EQ(table, lists);
 }
 
 }  // namespace

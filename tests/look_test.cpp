@@ -8,14 +8,31 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/present/crt_look.h"
 #include "host/present/enlargement.h"
+#include "host/present/look_drawing.h"
 
 namespace {
 
 using host::Scaling;
+
+// The build finds each look's drawing by its file's name: every look of the table but plain
+// has one, and none draws a look the table lacks (a file named otherwise is never chosen).
+TEST(Look, EveryLookButPlainHasItsDrawingFileAndNoFileAnother) {
+  std::vector<std::string_view> drawn;
+  for (const auto& look : host::looks) {
+    const bool draws = host::lookDrawing(look.value) != nullptr;
+    EXPECT_EQ(draws, look.value != host::Look::Plain) << look.name;
+    if (draws) drawn.push_back(look.name);
+  }
+  auto found = host::drawnLooks();
+  std::sort(found.begin(), found.end());
+  std::sort(drawn.begin(), drawn.end());
+  EXPECT_EQ(found, drawn);
+}
 using host::ViewRect;
 
 TEST(Scaling, EachModePutsThePictureWhereItSays) {

@@ -199,7 +199,7 @@ TEST(ScreenView, EveryLookButPlainIsDrawnOverThePicture) {
   };
   const auto plain = shown(host::Look::Plain);
   ASSERT_FALSE(plain.empty()) << SDL_GetError();
-  for (const host::LookChoice& look : host::looks) {
+  for (const auto& look : host::looks) {
     SCOPED_TRACE(std::string(look.name));
     EXPECT_EQ(shown(look.value) != plain, look.value != host::Look::Plain);
   }

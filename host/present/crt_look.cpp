@@ -6,8 +6,6 @@
 #include <map>
 #include <memory>
 
-#include "host/present/look.h"
-
 namespace host {
 namespace {
 
@@ -115,6 +113,7 @@ void CrtLook::apply(int y, uint32_t* row) const {
   }
 }
 
+// The look "crt", as look_drawing.cpp finds it by this file's name.
 std::unique_ptr<ShownLook> crtDrawing() {
   return std::make_unique<CrtLook>();
 }

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // How the picture is shown around the game's pixels: its enlargement and its look. Neither
 // ever reaches the game's frame buffer, its snapshots or its recordings. Each choice is one
-// row of its table: the name the settings, the command line and the page use, the label the
-// options show, and for a look how the window draws it. A new one is a row here.
+// row of its table: the name the settings, the command line and the page use, and the label
+// the options show. A new scaling is a row here; a new look is a row here, its drawing's own
+// file host/present/NAME_look.cpp (look_drawing.h) and its label's translation. The
+// drawings are the presentation's, so that whatever keeps the settings knows the names alone.
 #pragma once
 
 #include <array>
-#include <memory>
 #include <optional>
 #include <string_view>
 #include <type_traits>
@@ -14,8 +15,6 @@
 #include "host/machine/messages.h"
 
 namespace host {
-
-class ShownLook;
 
 template <class Value>
 struct Choice {
@@ -33,19 +32,11 @@ inline constexpr auto scalings = std::to_array<Choice<Scaling>>({
     {"fill", translatedWhereShown("fill"), Scaling::Fill},
 });
 
-// The window's drawing of a look over the enlarged picture; null for none (the pixels as
-// they are).
-using LookDrawing = std::unique_ptr<ShownLook> (*)();
-std::unique_ptr<ShownLook> crtDrawing();
-
 // plain: the pixels as they are; crt: scanlines, a light aperture mask and a slight glow.
 enum class Look { Plain, Crt };
-struct LookChoice : Choice<Look> {
-  LookDrawing drawing;
-};
-inline constexpr auto looks = std::to_array<LookChoice>({
-    {{"plain", translatedWhereShown("plain"), Look::Plain}, nullptr},
-    {{"crt", translatedWhereShown("CRT"), Look::Crt}, crtDrawing},
+inline constexpr auto looks = std::to_array<Choice<Look>>({
+    {"plain", translatedWhereShown("plain"), Look::Plain},
+    {"crt", translatedWhereShown("CRT"), Look::Crt},
 });
 
 // The row of `value` in `table` (the first, should it have none).

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "host/present/look_drawing.h"
+
 namespace host {
 
 ScreenView::ScreenView(SDL_Renderer* renderer, bool scaleOnCpu)
@@ -37,8 +39,7 @@ void ScreenView::choose(Scaling scaling, Look look) {
   scaling_ = scaling;
   if (look != look_ || !drawingChosen_) {
     // The look in use is let go of only once the enlargement no longer draws it.
-    const LookDrawing drawing = choiceOf(looks, look).drawing;
-    std::unique_ptr<ShownLook> next = drawing ? drawing() : nullptr;
+    std::unique_ptr<ShownLook> next = lookDrawing(look);
     enlargement_.setLook(next.get());
     lookDrawing_ = std::move(next);
     look_ = look;

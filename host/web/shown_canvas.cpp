@@ -3,6 +3,7 @@
 
 #include <cstddef>
 
+#include "host/present/look_drawing.h"
 #include "host/web/rgba_bytes.h"
 
 namespace host {
@@ -10,8 +11,7 @@ namespace host {
 void ShownCanvas::choose(Scaling scaling, Look look) {
   scaling_ = scaling;
   // The look in use is let go of only once the enlargement no longer draws it.
-  const LookDrawing drawing = choiceOf(looks, look).drawing;
-  std::unique_ptr<ShownLook> next = drawing ? drawing() : nullptr;
+  std::unique_ptr<ShownLook> next = lookDrawing(look);
   enlargement_.setLook(next.get());
   lookDrawing_ = std::move(next);
 }

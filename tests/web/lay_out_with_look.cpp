@@ -21,6 +21,7 @@
 #include "host/machine/render.h"
 #include "host/present/enlargement.h"
 #include "host/present/look.h"
+#include "host/present/look_drawing.h"
 
 int main(int argc, char** argv) {
   const auto scaling = argc == 7 ? host::valueNamed(host::scalings, argv[1]) : std::nullopt;
@@ -42,9 +43,8 @@ int main(int argc, char** argv) {
     image.pixels[i] =
         uint32_t{rgba[i * 4]} << 16 | uint32_t{rgba[i * 4 + 1]} << 8 | rgba[i * 4 + 2];
   }
-  // The look drawn as the window draws it, from its row of the table.
-  const host::LookDrawing drawing = host::choiceOf(host::looks, *look).drawing;
-  const std::unique_ptr<host::ShownLook> lookDrawing = drawing ? drawing() : nullptr;
+  // The look drawn as the window draws it.
+  const std::unique_ptr<host::ShownLook> lookDrawing = host::lookDrawing(*look);
   host::Enlargement enlargement;
   enlargement.setLook(lookDrawing.get());
   enlargement.fit(w, h, shownW, shownH, *scaling);

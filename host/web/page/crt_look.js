@@ -7,8 +7,9 @@
 // the keys, and keeps the game's pixels as they are.
 //
 //   const look = cazaCrtLook(pictureCanvas);
-//   look.set('crt' | 'plain', scaling);   look.draw(rgba, width, height, firstRow, rows) for
-//   each picture's rows sent to the canvas;   look.mode()
+//   look.set(name, scaling);   look.draw(rgba, width, height, firstRow, rows) for each
+//   picture's rows sent to the canvas;   look.mode()
+// Every look of the host's table but plain (the pixels as they are) is drawn so.
 'use strict';
 // eslint-disable-next-line no-unused-vars
 function cazaCrtLook(picture) {
@@ -81,13 +82,14 @@ function cazaCrtLook(picture) {
     layOut(null, picture.width, picture.height, 0, 0);
   }).observe(picture);
 
-  const chosen = { scaling: 'sharp' };
+  const chosen = { scaling: 'sharp', look: 'plain' };
   const shownLook = {
-    // 'crt' or 'plain', over the layout of the scaling named (sharp, exact, fill).
+    // A look of the host's table ('crt', 'plain', ...), over the layout of the scaling named
+    // (sharp, exact, fill).
     set(look, scaling = 'sharp') {
-      chosen.scaling = scaling;
+      Object.assign(chosen, { scaling, look });
       const wasOn = on;
-      on = look === 'crt' && ready();
+      on = look !== 'plain' && ready();
       layer.hidden = !on;
       picture.classList.toggle('crt-look-under', on);
       if (!ready()) return;
@@ -106,16 +108,17 @@ function cazaCrtLook(picture) {
       else layOutWhole();
     },
     draw,
-    // 'crt' while the look is on, else 'off'.
-    mode: () => (on ? 'crt' : 'off'),
+    // The look's name while one is on ('crt'), else 'off'.
+    mode: () => (on ? chosen.look : 'off'),
     layer,
   };
   // A layer whose drawing the browser dropped (its graphics memory lost) is laid out whole
   // again: the look chosen anew starts afresh.
   layer.addEventListener('contextrestored', () => {
     if (!on) return;
-    shownLook.set('plain', chosen.scaling);
-    shownLook.set('crt', chosen.scaling);
+    const { look, scaling } = chosen;
+    shownLook.set('plain', scaling);
+    shownLook.set(look, scaling);
   });
   return shownLook;
 }

@@ -525,7 +525,7 @@
 
   // ---- for tests --------------------------------------------------------------------------
   window.caza = {
-    look, // the CRT look: look.set('crt' | 'plain'), look.mode()
+    look, // the look over the picture: look.set('crt' | 'plain' | ...), look.mode()
     shownAs: () => ({ ...shownAs }), // the options' scaling and look
     // Plays a recording (the text of a --record file) as fast as it goes, from a fresh game;
     // a Promise of how it ended: { hash, checksHeld, ended, unit }, with `diverged` where a
