@@ -66,6 +66,19 @@
     Object.assign(canvas.style, { left: `${(left + x) / ratio}px`,
       top: `${(top + y) / ratio}px`, width: `${w / ratio}px`, height: `${h / ratio}px` });
   }
+  // A replay watched in real time: its pace on buttons over the foot of the picture, each as
+  // its key does (Space, 1, 2, 4, Esc), the one of the pace it runs at pressed.
+  const paceBar = document.getElementById('replay-pace');
+  const pauseButton = document.getElementById('replay-pause');
+  room.append(paceBar);
+  const watching = { paused: false, speed: 1 };
+  for (const button of paceBar.querySelectorAll('button')) {
+    button.addEventListener('click', () => {
+      startSoundSoon();
+      if (running) toProgram(Module._caza_web_replay_control, Number(button.dataset.control));
+      canvas.focus();
+    });
+  }
   const placing = new ResizeObserver(placePicture);
   placing.observe(screen);
   placing.observe(room);
@@ -218,7 +231,7 @@
   // The tab hidden: the game's clock stands still and the sound stops with it.
   document.addEventListener('visibilitychange', () => {
     if (running) toProgram(Module._caza_web_set_hidden, document.hidden ? 1 : 0);
-    cazaSound.setHidden(document.hidden);
+    cazaSound.setHidden(document.hidden || watching.paused);
   });
 
   document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
@@ -465,10 +478,27 @@
     replayStarted(fullSpeed) {
       ended = false;
       playAgainButton.hidden = true;
+      paceBar.hidden = fullSpeed;
       notice.textContent = fullSpeed ? 'Replaying a recording at full speed...'
-        : 'Replaying a recording: Esc ends it.';
+        : 'Replaying a recording: Esc ends it.' +
+          (cazaSound.rate() ? '' : ' A key or a tap on the picture brings its sound.');
+    },
+    // The replay watched in real time is paused, or runs at `speed`: the sound stops with it.
+    replayPace(paused, speed) {
+      Object.assign(watching, { paused, speed });
+      pauseButton.textContent = paused ? 'Go on' : 'Pause';
+      pauseButton.setAttribute('aria-pressed', String(paused));
+      for (const button of paceBar.querySelectorAll('[data-speed]')) {
+        button.setAttribute('aria-pressed', String(!paused && Number(button.dataset.speed) === speed));
+      }
+      cazaSound.setHidden(document.hidden || paused);
     },
     replayEnded(result) {
+      paceBar.hidden = true;
+      if (watching.paused) {
+        watching.paused = false;
+        cazaSound.setHidden(document.hidden);
+      }
       const resolve = replaysWaiting.get(result.id);
       replaysWaiting.delete(result.id);
       if (resolve) resolve(result);
@@ -531,6 +561,8 @@
     // a Promise of how it ended: { hash, checksHeld, ended, unit }, with `diverged` where a
     // check did not hold, or `error` for a recording that cannot be played.
     replay: (text) => replay(new TextEncoder().encode(text), true),
+    // The pace of the replay watched in real time: { paused, speed }, null while none runs.
+    replayPace: () => (paceBar.hidden ? null : { ...watching }),
     state: () => (running ? JSON.parse(Module.UTF8ToString(Module._caza_web_state()) || 'null') : null),
     frames: () => frames,
     // The picture as the game drew it, at its native size.
