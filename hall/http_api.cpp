@@ -73,7 +73,7 @@ void answering(httplib::Response& res, Answering answer) {
 
 }  // namespace
 
-void routeApi(httplib::Server& server, SubmissionDesk& desk) {
+void routeApi(httplib::Server& server, SubmissionDesk& desk, const std::string& watchPage) {
   server.Post("/api/v1/entries", [&desk](const httplib::Request& req, httplib::Response& res) {
     send(res, desk.submit(req.body, req.remote_addr, secondsNow()));
   });
@@ -100,21 +100,22 @@ void routeApi(httplib::Server& server, SubmissionDesk& desk) {
                  return Answer{200, "text/plain; charset=utf-8", std::move(*recording)};
                });
              });
-  server.Get("/", [&desk](const httplib::Request& req, httplib::Response& res) {
+  server.Get("/", [&desk, watchPage](const httplib::Request& req, httplib::Response& res) {
     answering(res, [&] {
       BoardQuery query;
       query.limit = 100;
       if (auto fault = readBoardQuery(req, query)) return lineAnswer(400, *fault);
       const std::string period = req.has_param("period") ? req.get_param_value("period") : "all";
-      return Answer{200, "text/html; charset=utf-8", boardPage(desk.store.board(query), period)};
+      return Answer{200, "text/html; charset=utf-8",
+                    boardPage(desk.store.board(query), period, watchPage)};
     });
   });
   server.Get(R"(/entries/(\d{1,18}))",
-             [&desk](const httplib::Request& req, httplib::Response& res) {
+             [&desk, watchPage](const httplib::Request& req, httplib::Response& res) {
                answering(res, [&] {
                  const auto entry = desk.store.entry(*wholeNumber(req.matches[1]));
                  if (!entry) return lineAnswer(404, "no such entry");
-                 return Answer{200, "text/html; charset=utf-8", entryPage(*entry)};
+                 return Answer{200, "text/html; charset=utf-8", entryPage(*entry, watchPage)};
                });
              });
   server.Get("/metrics", [&desk](const httplib::Request&, httplib::Response& res) {

@@ -537,6 +537,56 @@
     return;
   }
 
+  // ---- ?watch=ID: an entry of the hall replayed in real time ---------------------------------
+  // The hall serves this page under /play/ and links each entry here; the page fetches that
+  // entry's recording from the hall's API beside it (../api/v1/), or from the hall ?hall=URL
+  // names, where the site is served apart from the hall (the hall lets the site's origin read
+  // its API). Only an entry's number goes into the address, and only a recording is fetched:
+  // without cookies, without following a redirect, no larger than a recording can be; what
+  // comes is replayed as an opened file is, every check held to it.
+  function watchedAddress(query) {
+    const id = query.get('watch');
+    if (!/^[1-9][0-9]{0,15}$/.test(id)) throw new Error(`there is no entry "${id}"`);
+    let base = new URL('../', location.href);
+    if (query.has('hall')) {
+      const hall = new URL(query.get('hall'));
+      if (!/^https?:$/.test(hall.protocol) || hall.username || hall.password) {
+        throw new Error('the hall is not an http or https address');
+      }
+      base = new URL(hall.pathname.replace(/\/?$/, '/'), hall.origin);
+    }
+    return new URL(`api/v1/entries/${id}/recording`, base);
+  }
+
+  async function fetchWatched(address) {
+    const response = await fetch(address, { credentials: 'omit', redirect: 'error',
+      cache: 'no-store', referrerPolicy: 'no-referrer' });
+    if (!response.ok) throw new Error(`the hall answered ${response.status}`);
+    const bytes = new Uint8Array(await response.arrayBuffer());
+    if (bytes.length > largestRecording) throw new Error('it is larger than a recording can be');
+    return bytes;
+  }
+
+  // The entry asked for plays once the program runs; how it ended is the notice's, and the
+  // tests'.
+  function watchAsked() {
+    const query = new URLSearchParams(location.search);
+    if (!query.has('watch')) return;
+    window.caza.watched = (async () => {
+      let result = null;
+      try {
+        const address = watchedAddress(query);
+        notice.textContent = `Fetching entry ${query.get('watch')} of the hall...`;
+        result = await replay(await fetchWatched(address), false);
+        notice.textContent = describeReplay(result);
+      } catch (error) {
+        notice.textContent = 'The entry cannot be watched: ' + error.message + '.';
+      }
+      if (!result || result.error || result.diverged) console.warn('caza: ' + notice.textContent);
+      return result;
+    })();
+  }
+
   window.Module = {
     cazaPage: page,
     preRun: [loadDataFiles],
@@ -544,6 +594,7 @@
       running = true;
       placePicture();
       cazaOffline.keep(); // the program and its data files have come: the worker may take them
+      watchAsked();
     },
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),
@@ -563,6 +614,8 @@
     replay: (text) => replay(new TextEncoder().encode(text), true),
     // The pace of the replay watched in real time: { paused, speed }, null while none runs.
     replayPace: () => (paceBar.hidden ? null : { ...watching }),
+    // With ?watch=ID, a Promise of how the entry's replay ended (null if it could not play).
+    watched: null,
     state: () => (running ? JSON.parse(Module.UTF8ToString(Module._caza_web_state()) || 'null') : null),
     frames: () => frames,
     // The picture as the game drew it, at its native size.
