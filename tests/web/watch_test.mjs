@@ -168,3 +168,34 @@ test('watched again under the service worker, the entry still comes from the hal
     assert.match(await page.textContent('#notice'), /The replay was stopped: \d+ checks held/);
     await page.waitForFunction(() => window.caza.state()?.screen === 'mainMenu');
   });
+
+// On a phone, in either orientation, the pace buttons lie over the picture, clear of the touch
+// controls, and a tap on one steers the replay.
+test('on a phone the pace buttons lie over the picture and a tap steers the replay', async (t) => {
+  for (const viewport of [{ width: 390, height: 844 }, { width: 844, height: 390 }]) {
+    await t.test(`${viewport.width}x${viewport.height}`, async () => {
+      const context = await browser.newContext({ viewport, isMobile: true, hasTouch: true,
+        deviceScaleFactor: 2 });
+      const page = await context.newPage();
+      await page.goto(`${hallUrl}/play/?watch=1`);
+      await page.waitForFunction(() => window.caza?.replayPace?.() !== null &&
+        document.documentElement.classList.contains('touch'));
+      const boxes = await page.evaluate(() => {
+        const picture = document.getElementById('canvas').getBoundingClientRect();
+        const buttons = [...document.querySelectorAll('#replay-pace button')];
+        return { picture: picture.toJSON(), buttons: buttons.map((b) => b.getBoundingClientRect().toJSON()) };
+      });
+      for (const b of boxes.buttons) {
+        assert.ok(b.width >= 44 && b.height >= 44, `a button of ${b.width}x${b.height}`);
+        assert.ok(b.left >= boxes.picture.left && b.right <= boxes.picture.right &&
+          b.top >= boxes.picture.top && b.bottom <= boxes.picture.bottom,
+        `a button at ${JSON.stringify(b)} off the picture at ${JSON.stringify(boxes.picture)}`);
+      }
+      await page.tap('#replay-pace button:text-is("2x")');
+      await page.waitForFunction(() => window.caza.replayPace().speed === 2);
+      await page.tap('#replay-pace button:text-is("Stop")');
+      assert.equal((await page.evaluate(() => window.caza.watched)).ended, false);
+      await context.close();
+    });
+  }
+});
