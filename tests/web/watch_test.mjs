@@ -12,6 +12,7 @@
 //   RECORDINGS   the folder of recorded games (tests/recordings)
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
+import { createServer } from 'node:http';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
@@ -197,5 +198,36 @@ test('on a phone the pace buttons lie over the picture and a tap steers the repl
       assert.equal((await page.evaluate(() => window.caza.watched)).ended, false);
       await context.close();
     });
+  }
+});
+
+// A page given another hall's address (?hall=) asks that hall for the entry's recording and
+// nothing else, and gives up reading an answer larger than a recording can be.
+test('another hall is asked for the entry alone, and an endless answer is cut short', async () => {
+  const asked = [];
+  const other = createServer((req, res) => {
+    asked.push(`${req.method} ${req.url}`);
+    res.writeHead(200, { 'Content-Type': 'text/plain', 'Access-Control-Allow-Origin': '*' });
+    // Without end: a page that read it whole would wait for ever.
+    const piece = Buffer.alloc(1024 * 1024, 'x');
+    const more = () => {
+      while (!res.destroyed) {
+        if (!res.write(piece)) return res.once('drain', more);
+      }
+    };
+    more();
+  });
+  await new Promise((resolve) => other.listen(0, '127.0.0.1', resolve));
+  try {
+    const page = await (await browser.newContext()).newPage();
+    const otherHall = `http://127.0.0.1:${other.address().port}/`;
+    await page.goto(`${hallUrl}/play/?watch=7&hall=${encodeURIComponent(otherHall)}`);
+    await page.waitForFunction(() => /cannot be watched: it is larger than a recording/.test(
+      document.getElementById('notice').textContent));
+    assert.deepEqual(asked, ['GET /api/v1/entries/7/recording']);
+    await page.waitForFunction(() => window.caza.state()?.screen === 'mainMenu');
+  } finally {
+    other.closeAllConnections();
+    other.close();
   }
 });

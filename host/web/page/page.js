@@ -562,8 +562,23 @@
     const response = await fetch(address, { credentials: 'omit', redirect: 'error',
       cache: 'no-store', referrerPolicy: 'no-referrer' });
     if (!response.ok) throw new Error(`the hall answered ${response.status}`);
-    const bytes = new Uint8Array(await response.arrayBuffer());
-    if (bytes.length > largestRecording) throw new Error('it is larger than a recording can be');
+    // Read a piece at a time, and given up as soon as it is more than a recording can be.
+    const tooLarge = () => new Error('it is larger than a recording can be');
+    if (Number(response.headers.get('Content-Length')) > largestRecording) throw tooLarge();
+    const pieces = [];
+    let size = 0;
+    for (const reader = response.body.getReader(); ;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      size += value.length;
+      if (size > largestRecording) {
+        reader.cancel();
+        throw tooLarge();
+      }
+      pieces.push(value);
+    }
+    const bytes = new Uint8Array(size);
+    pieces.reduce((at, piece) => (bytes.set(piece, at), at + piece.length), 0);
     return bytes;
   }
 
