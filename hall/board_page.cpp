@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "hall/board_page.h"
 
+#include <array>
+#include <cstdint>
+#include <string>
+#include <utility>
+
 #include "hall/board_periods.h"
 #include "hall/hand_speed.h"
 
@@ -73,7 +78,15 @@ std::string htmlEscaped(std::string_view text) {
   return out;
 }
 
-std::string boardPage(const std::vector<StoredEntry>& entries, const std::string& period) {
+// The link that replays entry `id` in the game's page at `watchPage`, "" without one.
+std::string watchLink(const std::string& watchPage, int64_t id, const char* text) {
+  if (watchPage.empty()) return "";
+  return "<a class=\"watch\" href=\"" + htmlEscaped(watchPage) + "?watch=" + std::to_string(id) +
+         "\">" + text + "</a>";
+}
+
+std::string boardPage(const std::vector<StoredEntry>& entries, const std::string& period,
+                      const std::string& watchPage) {
   std::string page = pageHead + provenNote();
   page += "<p>";
   for (const BoardPeriod& p : boardPeriods) {
@@ -87,18 +100,21 @@ std::string boardPage(const std::vector<StoredEntry>& entries, const std::string
   if (entries.empty()) return page + "<p>No championship yet.</p>\n" + pageEnd;
   page +=
       "<table>\n<tr><th class=\"number\">#</th><th>Name</th><th class=\"number\">Points</th>"
-      "<th class=\"number\">Rounds passed</th></tr>\n";
+      "<th class=\"number\">Rounds passed</th>" +
+      std::string(watchPage.empty() ? "" : "<th>Replay</th>") + "</tr>\n";
   for (const StoredEntry& e : entries) {
     const std::string id = std::to_string(e.id);
     page += "<tr><td class=\"number\">" + std::to_string(e.rank) + "</td><td><a href=\"/entries/" +
             id + "\">" + htmlEscaped(e.judged.name) + "</a>" + fastNote(e) +
             "</td><td class=\"number\">" + std::to_string(e.judged.score) +
-            "</td><td class=\"number\">" + std::to_string(e.judged.roundsPassed) + "</td></tr>\n";
+            "</td><td class=\"number\">" + std::to_string(e.judged.roundsPassed) + "</td>" +
+            (watchPage.empty() ? "" : "<td>" + watchLink(watchPage, e.id, "Watch") + "</td>") +
+            "</tr>\n";
   }
   return page + "</table>\n" + pageEnd;
 }
 
-std::string entryPage(const StoredEntry& e) {
+std::string entryPage(const StoredEntry& e, const std::string& watchPage) {
   std::string page = pageHead + provenNote();
   page += "<h2>" + htmlEscaped(e.judged.name) + ": " + std::to_string(e.judged.score) +
           " points</h2>\n";
@@ -106,7 +122,9 @@ std::string entryPage(const StoredEntry& e) {
     page += "<p><strong>This entry was hidden from the board by its keepers.</strong></p>\n";
   page += "<p>Rank " + std::to_string(e.rank) + ", " + std::to_string(e.judged.roundsPassed) +
           " rounds passed." + fastNote(e) + " <a href=\"/api/v1/entries/" + std::to_string(e.id) +
-          "/recording\">The recording</a></p>\n";
+          "/recording\">The recording</a>" +
+          (watchPage.empty() ? "" : " " + watchLink(watchPage, e.id, "Watch it in the game")) +
+          "</p>\n";
   page +=
       "<table>\n<tr><th>Round</th><th class=\"number\">Shots</th><th class=\"number\">"
       "Targets</th><th class=\"number\">Hits</th><th class=\"number\">%</th><th>Passed</th>"

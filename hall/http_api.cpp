@@ -91,7 +91,7 @@ void routeEntry(httplib::Server& server, const std::string& before, const std::s
 
 }  // namespace
 
-void routeApi(httplib::Server& server, SubmissionDesk& desk) {
+void routeApi(httplib::Server& server, SubmissionDesk& desk, const std::string& watchPage) {
   server.Post("/api/v1/entries", [&desk](const httplib::Request& req, httplib::Response& res) {
     send(res, desk.submit(req.body, req.remote_addr, secondsNow()));
   });
@@ -112,19 +112,19 @@ void routeApi(httplib::Server& server, SubmissionDesk& desk) {
     if (!recording) return lineAnswer(404, "no such entry");
     return Answer{200, "text/plain; charset=utf-8", std::move(*recording)};
   });
-  server.Get("/", [&desk](const httplib::Request& req, httplib::Response& res) {
+  server.Get("/", [&desk, watchPage](const httplib::Request& req, httplib::Response& res) {
     answering(res, [&] {
       BoardQuery query;
       query.limit = 100;
       if (auto fault = readBoardQuery(req, query)) return lineAnswer(400, *fault);
       return Answer{200, "text/html; charset=utf-8",
-                    boardPage(desk.store.board(query), periodOf(req))};
+                    boardPage(desk.store.board(query), periodOf(req), watchPage)};
     });
   });
-  routeEntry(server, "/entries/", "", [&desk](int64_t id) {
+  routeEntry(server, "/entries/", "", [&desk, watchPage](int64_t id) {
     const auto entry = desk.store.entry(id);
     if (!entry) return lineAnswer(404, "no such entry");
-    return Answer{200, "text/html; charset=utf-8", entryPage(*entry)};
+    return Answer{200, "text/html; charset=utf-8", entryPage(*entry, watchPage)};
   });
   server.Get("/metrics", [&desk](const httplib::Request&, httplib::Response& res) {
     res.set_content(desk.metrics.text(desk.pool.queued()), "text/plain; version=0.0.4");

@@ -3,6 +3,8 @@
 // recording, and the health check.
 #pragma once
 
+#include <string>
+
 #include "hall/submission.h"
 
 namespace httplib {
@@ -11,7 +13,9 @@ class Server;
 
 namespace hall {
 
-// Routes the API's paths on `server` to `desk` and its store.
-void routeApi(httplib::Server& server, SubmissionDesk& desk);
+// Routes the API's paths on `server` to `desk` and its store; the board and the entries'
+// pages link each entry to the game's page at `watchPage` ("/play/"), where it replays, when
+// the hall serves one.
+void routeApi(httplib::Server& server, SubmissionDesk& desk, const std::string& watchPage = "");
 
 }  // namespace hall

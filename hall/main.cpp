@@ -192,7 +192,7 @@ int serve(const hall::ServeOptions& o) {
   const size_t requestThreads = std::max<size_t>(8, 2 * size_t{workers} + 4);
   for (auto& server : servers) {
     server->new_task_queue = [requestThreads] { return new httplib::ThreadPool(requestThreads); };
-    hall::routeApi(*server, desk);
+    hall::routeApi(*server, desk, site ? "/play/" : "");
     if (site) hall::routeSite(*server, *site, "/play/");
     if (!o.allowOrigins.empty()) hall::allowOrigins(*server, o.allowOrigins);
   }

@@ -73,6 +73,12 @@ bool HostController::key(uint8_t usage, bool pressed, bool repeat, bool altHeld)
     swallowedRelease_.reset(usage);
     return swallowed;
   }
+  if (!optionsOpen() && replay_) {
+    if (const auto control = replayControlFor(usage)) {
+      if (pressed && !repeat) controlReplay(*control);
+      return true;
+    }
+  }
   if (!optionsOpen()) return false;
   // A release of a key pressed before they opened still reaches the game.
   swallowedRelease_.set(usage);
@@ -80,6 +86,17 @@ bool HostController::key(uint8_t usage, bool pressed, bool repeat, bool altHeld)
     if (key == usage) menuInput(input);
   }
   return true;
+}
+
+void HostController::watchReplay(int speed) {
+  replay_.emplace(speed);
+  notice(tr("Space pauses, 1 2 4 speed, Esc ends"));
+}
+
+void HostController::controlReplay(ReplayControl control) {
+  if (!replay_) return;
+  if (const std::string line = replay_->apply(control); !line.empty()) notice(line);
+  platform_.redraw();
 }
 
 void HostController::act(HostAction action) {

@@ -8,6 +8,7 @@
 
 #include <bitset>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "host/machine/machine.h"
@@ -15,6 +16,7 @@
 #include "host/present/host_overlay.h"
 #include "host/present/host_platform.h"
 #include "host/present/pad_mapping.h"
+#include "host/present/replay_pace.h"
 #include "host/present/settings.h"
 
 namespace host {
@@ -41,6 +43,16 @@ class HostController {
   // press while the options are open, and the release of each.
   bool key(uint8_t usage, bool pressed, bool repeat, bool altHeld);
   void act(HostAction action);
+  // A replay runs, at `speed` to begin with: the replay's keys (replayKeys) are the host's
+  // from now on, each press steering its pace, with a notice of the pace it leaves.
+  void watchReplay(int speed);
+  // What the viewer asked of the replay (a key, or the page's buttons).
+  void controlReplay(ReplayControl control);
+  // The replay's pace, null while none runs.
+  ReplayPace* replayPace() { return replay_ ? &*replay_ : nullptr; }
+  const ReplayPace* replayPace() const { return replay_ ? &*replay_ : nullptr; }
+  bool replayPaused() const { return replay_ && replay_->paused(); }
+  bool replayEndAsked() const { return replay_ && replay_->endAsked(); }
   // The options open, or close (and keep what changed in them).
   void toggleOptions();
   bool optionsOpen() const { return overlay_.menu.isOpen(); }
@@ -62,6 +74,7 @@ class HostController {
   HostPlatform& platform_;
   const Machine* machine_ = nullptr;
   PadMapping* pad_ = nullptr;
+  std::optional<ReplayPace> replay_;
   HostOverlay overlay_;
   SettingSet changed_;                 // changed by the player in this run, not yet kept
   std::string keepFailure_;            // why the settings could not be kept last, said once

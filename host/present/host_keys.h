@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The keys that belong to the host, never to the game: the options, full screen, the
-// screenshot, the sound's volume and mute, and the key that ends a replay. The game's keyboard had
-// none of them. Keys are USB HID usages (the keyboard page), as the machine's key map takes them;
-// the page's KeyboardEvent.code names stand beside them.
+// screenshot, the sound's volume and mute (a replay's own keys are replay_pace.h's). The
+// game's keyboard had none of them. Keys are USB HID usages (the keyboard page), as the
+// machine's key map takes them; the page's KeyboardEvent.code names stand beside them.
 #pragma once
 
 #include <array>
@@ -51,8 +51,5 @@ const HostKey* hostKeyFor(uint8_t usage, bool altHeld);
 // The usage of the host's key the browser names `pageCode` (the media keys, which the
 // game's keyboard map has no name for), 0 for none.
 uint8_t hostUsageForPageCode(std::string_view pageCode);
-
-// During a replay the keyboard reaches the game no more; this key ends the replay.
-inline constexpr uint8_t replayEndUsage = 0x29;  // Esc
 
 }  // namespace host

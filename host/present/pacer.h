@@ -22,6 +22,10 @@ class Pacer {
   // `speed`: a replay played N times faster, each unit lasting 1/N of its time.
   explicit Pacer(double speed = 1.0) : secondsPerUnit_(unitSecondsAt(speed)) {}
 
+  // Each unit lasts 1/`speed` of its time (a replay's viewer chose another speed); anchored
+  // afresh with it, so that the units to come are due by the new speed from where they are.
+  void setSpeed(double speed) { secondsPerUnit_ = unitSecondsAt(speed); }
+
   // The step the game has reached, `unit`, at real time `now`.
   Pace step(uint64_t unit, double now);
 

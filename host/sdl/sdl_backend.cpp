@@ -165,7 +165,16 @@ struct SdlBackend::Impl final : HostPlatform {
   void applyDueKeys(Machine& m);
   void syncTextInput(const Machine& m);
   void pauseWhileUnfocused(Machine& m);
-  bool standsStill() const { return (!focused && options.focusPause) || controller.optionsOpen(); }
+  bool standsStill() const {
+    return (!focused && options.focusPause) || controller.optionsOpen() ||
+           controller.replayPaused();
+  }
+  // The replay's speed as the viewer last chose it (the game's own pace otherwise).
+  int speed() const {
+    const ReplayPace* pace = controller.replayPace();
+    return pace ? pace->speed() : 1;
+  }
+  void takeSpeedChange(uint64_t unit);
   void setIcon();
 
   void present(Machine& m);
@@ -260,7 +269,7 @@ void SdlBackend::Impl::openAudio() {
   audioChannels = std::max<int>(1, have.channels);
   audioRate = have.freq;
   speaker = std::make_unique<SpeakerStream>(have.freq, have.samples);
-  speaker->setSpeed(options.speed);
+  speaker->setSpeed(speed());
   mono.resize(std::max<int>(1, have.samples));
   if (pacer.anchored()) speaker->setAnchor(pacer.anchorReal(), pacer.anchorUnit());
   SDL_PauseAudioDevice(audio, 0);
@@ -295,6 +304,16 @@ void SDLCALL SdlBackend::Impl::audioCallback(void* userdata, Uint8* bytes, int l
 }
 
 // ---- pace -------------------------------------------------------------------------------
+
+// A speed the viewer chose: the pacer and the sound take it up from this unit, now.
+void SdlBackend::Impl::takeSpeedChange(uint64_t unit) {
+  ReplayPace* pace = controller.replayPace();
+  if (!pace || !pace->takeSpeedChange()) return;
+  const double now = steadySeconds();
+  pacer.setSpeed(pace->speed());
+  pacer.anchor(now, unit);
+  if (speaker) speaker->changeSpeed(pace->speed(), now, unit);
+}
 
 void SdlBackend::Impl::anchor(double now, uint64_t unit) {
   pacer.anchor(now, unit);
@@ -365,6 +384,8 @@ void SdlBackend::Impl::handle(Machine& m, const SDL_Event& e) {
       // are open).
       if (controller.key(hostUsageOf(e.key.keysym, pressed), pressed, e.key.repeat != 0,
                          (e.key.keysym.mod & KMOD_ALT) != 0)) {
+        // Esc ends a replay at once, paused or not.
+        if (controller.replayEndAsked()) m.requestQuit();
         break;
       }
       waitingKeys.push_back(e);
@@ -451,11 +472,8 @@ void SdlBackend::Impl::key(Machine& m, const SDL_KeyboardEvent& k) {
   if (pressed) dropNextText = false;
   const SDL_Scancode sc = k.keysym.scancode;
   if (sc < 0 || sc >= SDL_NUM_SCANCODES) return;
-  // A replay plays the recorded keys alone; Esc ends it.
-  if (options.replay) {
-    if (pressed && usageOf(sc) == replayEndUsage) m.requestQuit();
-    return;
-  }
+  // A replay plays the recorded keys alone (its own keys, Esc among them, are the host's).
+  if (options.replay) return;
   // Every press, the host's auto-repeat included, and every release: the game's handler
   // keeps its own table of keys held, to which a repeat changes nothing; the system's line
   // input takes the editing keys' repeats, as the PC's typematic keyboard gave them.
@@ -602,6 +620,7 @@ bool SdlBackend::open(Machine& machine, std::string& error) {
   }
   s.pads = std::make_unique<Gamepads>();
   s.pads->setIgnored(s.options.replay);
+  if (s.options.replay) s.controller.watchReplay(s.options.speed);
   s.controller.watch(machine);
   s.controller.steer(s.pads->mapping());
   s.controller.start();
@@ -620,6 +639,7 @@ void SdlBackend::idle(Machine& machine) {
   }
   if (s.standsStill()) s.pauseWhileUnfocused(machine);
   const uint64_t unit = machine.unit();
+  s.takeSpeedChange(unit);
   const double now = steadySeconds();
   const Pace pace = s.pacer.step(unit, now);
   // The sound follows the same mapping, so a stall moves it too.

@@ -37,6 +37,19 @@ void SpeakerStream::setAnchor(double realSeconds, uint64_t unit) {
   anchorUnit_ = unit;
 }
 
+void SpeakerStream::setSpeed(int speed) {
+  std::lock_guard guard(lock_);
+  unitSeconds_ = unitSeconds / speed;
+}
+
+void SpeakerStream::changeSpeed(int speed, double realSeconds, uint64_t unit) {
+  std::lock_guard guard(lock_);
+  unitSeconds_ = unitSeconds / speed;
+  anchored_ = true;
+  anchorReal_ = realSeconds;
+  anchorUnit_ = unit;
+}
+
 void SpeakerStream::push(uint64_t unit, uint16_t divisor) {
   std::lock_guard guard(lock_);
   if (incoming_.size() >= maxWaiting) {
@@ -68,8 +81,10 @@ void SpeakerStream::render(int16_t* out, size_t frames, double nowSeconds) {
   bool anchored;
   double anchorReal;
   uint64_t anchorUnit;
+  double secondsPerUnit;
   {
     std::lock_guard guard(lock_);
+    secondsPerUnit = unitSeconds_;
     pending_.insert(pending_.end(), incoming_.begin(), incoming_.end());
     incoming_.clear();
     anchored = anchored_;
@@ -85,7 +100,7 @@ void SpeakerStream::render(int16_t* out, size_t frames, double nowSeconds) {
       const Change& c = pending_[taken];
       // Units before the anchor (a stall re-anchored the pacing) land in the past.
       const double unitsAfterAnchor = double(int64_t(c.unit - anchorUnit));
-      const double heardAt = anchorReal + unitsAfterAnchor * unitSeconds_ + latency_;
+      const double heardAt = anchorReal + unitsAfterAnchor * secondsPerUnit + latency_;
       const double sample = (heardAt - sampleZeroReal_) * rate_ - double(samplesDone_);
       if (sample >= double(frames)) break;
       // A change whose time has already gone by is applied at once.

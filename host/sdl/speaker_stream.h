@@ -27,9 +27,12 @@ class SpeakerStream {
   SpeakerStream(int sampleRate, int bufferFrames);
 
   double latencySeconds() const { return latency_; }
-  // A replay played N times faster: every unit lasts 1/N of its time. Set before the
-  // device starts.
-  void setSpeed(int speed) { unitSeconds_ = unitSeconds / speed; }
+  // A replay played N times faster: every unit lasts 1/N of its time.
+  void setSpeed(int speed);
+  // Game thread. The speed changed to `speed` as the replay ran: from unit `unit` on, due at
+  // real time `realSeconds` (the anchor and the speed move together, so that no buffer
+  // places a note by one and not the other).
+  void changeSpeed(int speed, double realSeconds, uint64_t unit);
 
   // Game thread. Unit `unit` is due at real time `realSeconds`, and every later unit
   // follows at the music clock's pace.
@@ -51,9 +54,8 @@ class SpeakerStream {
   const int rate_;
   const double bufferSeconds_;
   const double latency_;
-  double unitSeconds_ = unitSeconds;
-
   // Shared between the threads, under the lock.
+  double unitSeconds_ = unitSeconds;
   std::mutex lock_;
   std::vector<Change> incoming_;
   bool anchored_ = false;

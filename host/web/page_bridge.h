@@ -71,6 +71,9 @@ void caza_page_touch_view(const char* view);
 // The game's own pause began (1) or ended (0).
 void caza_page_paused(int paused);
 void caza_page_replay_started(int fullSpeed);
+// A replay watched in real time runs at `speed` (1, 2, 4...) or is `paused` (1): from its
+// start, and whenever the viewer changes either.
+void caza_page_replay_pace(int paused, int speed);
 // How a replay ended, or why it was refused, as JSON; its "id" is the one it was asked with.
 void caza_page_replay_ended(const char* result);
 // The program cannot run: `message` says why.
@@ -120,6 +123,9 @@ CAZA_PAGE_EXPORT const char* caza_web_state();
 // game in progress end for it. The page hears how it ended, or why it was refused, through
 // caza_page_replay_ended, the answer carrying `id`.
 CAZA_PAGE_EXPORT void caza_web_replay(const char* text, int size, int fullSpeed, int id);
+// The page's buttons for a replay watched in real time, in ReplayControl's order: pause or go
+// on (0), 1x (1), 2x (2), 4x (3), end it (4).
+CAZA_PAGE_EXPORT void caza_web_replay_control(int control);
 // After the game has ended: a new one starts, with the records and keys kept in the browser.
 CAZA_PAGE_EXPORT void caza_web_play_again();
 // The tab is closed or left for another page while the game runs: what the screen running

@@ -81,6 +81,9 @@ mergeInto(LibraryManager.library, {
   caza_page_replay_started: function (fullSpeed) {
     Module.cazaPage.replayStarted(fullSpeed !== 0);
   },
+  caza_page_replay_pace: function (paused, speed) {
+    Module.cazaPage.replayPace(paused !== 0, speed);
+  },
   caza_page_replay_ended: function (result) {
     Module.cazaPage.replayEnded(JSON.parse(UTF8ToString(result)));
   },

@@ -58,6 +58,7 @@ WebBackend* WebBackend::current() {
 void WebBackend::idle(Machine& m) {
   unit_ = m.unit();
   host_.controller().watch(m);
+  followReplayPace(m);
   if (pageRequests_ && pageRequests_(m)) {
     // The game stood still while they were served: its clock takes up from now.
     pacer_.forget();
@@ -94,6 +95,7 @@ void WebBackend::standStill(Machine& m) {
     const bool padInOptions = host_.controller().optionsOpen() && !hidden_ && pads_.present();
     caza_page_sleep(padInOptions ? padFrameMilliseconds : untilThePageCalls);
     if (pageRequests_) pageRequests_(m);
+    followReplayPace(m);
     // A pad has come, perhaps, or moves in the options.
     if (pausedQuietly(m) || host_.controller().optionsOpen()) pads_.poll(m.keyboard);
     refresh(m);
@@ -124,6 +126,25 @@ void WebBackend::tellPaused(bool paused) {
   caza_page_paused(paused ? 1 : 0);
 }
 
+// What the viewer asked of a replay's pace since the last step: its end, or a speed the pacer
+// and the sound take up from this unit, now; the page is told of a new pace.
+void WebBackend::followReplayPace(Machine& m) {
+  ReplayPace* pace = host_.controller().replayPace();
+  if (!pace) return;
+  if (pace->endAsked()) m.requestQuit();
+  if (pace->takeSpeedChange()) {
+    heardBase_ = heardUnit(unit_);
+    heardFrom_ = unit_;
+    heardSpeed_ = pace->speed();
+    pacer_.setSpeed(pace->speed());
+    pacer_.anchor(emscripten_get_now() / 1000.0, unit_);
+  }
+  const int told = pace->paused() ? -1 : pace->speed();
+  if (told == toldPace_) return;
+  toldPace_ = told;
+  caza_page_replay_pace(pace->paused() ? 1 : 0, pace->speed());
+}
+
 void FullSpeedBackend::idle(Machine& m) {
   if (const double now = emscripten_get_now(); now - lastYield_ > longestBusyMilliseconds) {
     caza_page_sleep(0);
@@ -148,10 +169,8 @@ void WebBackend::keyEvent(const PageKey& key, double milliseconds) {
 void WebBackend::applyKeys(Machine& m) {
   for (size_t due = timeline_.takeDue(unit_, pacer_); due > 0; --due, keys_.pop_front()) {
     const PageKey& k = keys_.front();
-    if (replay_) {
-      if (k.pressed && k.usage == replayEndUsage) m.requestQuit();
-      continue;
-    }
+    // A replay plays the recorded keys alone (its own keys, Esc among them, are the host's).
+    if (replay_) continue;
     // Every press, the browser's auto-repeat included, and every release, as the window
     // gives them: the game's handler keeps its own table of keys held, to which a repeat
     // changes nothing; the system's line input takes the editing keys' repeats, as the PC's
@@ -217,7 +236,7 @@ void WebBackend::soundStarted(int sampleRate) {
 void WebBackend::tellSpeaker(bool start, uint64_t unit) {
   const double now = emscripten_get_now() / 1000.0;
   const double lead = pacer_.anchored() ? pacer_.timeOf(unit) - now : 0.0;
-  caza_page_speaker(start ? 1 : 0, static_cast<double>(unit), divisor_, lead);
+  caza_page_speaker(start ? 1 : 0, heardUnit(unit), divisor_, lead);
 }
 
 // ---- local storage ----------------------------------------------------------------------
@@ -275,6 +294,12 @@ void caza_web_options() {
 
 void caza_web_set_hidden(int hidden) {
   if (auto* backend = host::WebBackend::current()) backend->setHidden(hidden != 0);
+}
+
+void caza_web_replay_control(int control) {
+  auto* backend = host::WebBackend::current();
+  if (!backend || control < 0 || control > static_cast<int>(host::ReplayControl::end)) return;
+  backend->controlReplay(static_cast<host::ReplayControl>(control));
 }
 
 void caza_web_redraw() {

@@ -22,6 +22,7 @@
 #include "host/present/overlay.h"
 #include "host/present/pacer.h"
 #include "host/present/present_schedule.h"
+#include "host/present/replay_pace.h"
 #include "host/web/canvas_picture.h"
 #include "host/web/page_host.h"
 #include "host/web/page_pads.h"
@@ -61,10 +62,14 @@ class WebBackend : public Backend {
   // The tab was hidden or shown again: while hidden, the virtual clock stands still.
   void setHidden(bool hidden) { hidden_ = hidden; }
   // A recording plays: the page's keys and pads stay out of the game, and Esc ends the replay.
+  // The viewer steers its pace (ReplayPace): paused, 1x, 2x, 4x, and its end.
   void setReplay(bool replay) {
     replay_ = replay;
     pads_.setIgnored(replay);
+    if (replay) host_.controller().watchReplay(1);
   }
+  // The page's buttons for the replay's pace.
+  void controlReplay(ReplayControl control) { host_.controller().controlReplay(control); }
   // The keys the pads press from now on.
   void setPadKeys(const PadKeys& keys) { pads_.setKeys(keys); }
   // The canvas lost its picture: all of it is sent again.
@@ -86,9 +91,15 @@ class WebBackend : public Backend {
   void handOver(Machine& m);
   void tellSpeaker(bool start, uint64_t unit);
   void tellPaused(bool paused);
+  void followReplayPace(Machine& m);
+  // Where the sound's clock has unit `unit`: the game's units at 1x, closer together at a
+  // replay's higher speed, so that the tones follow the game's time at their own pitch.
+  double heardUnit(uint64_t unit) const {
+    return heardBase_ + double(int64_t(unit - heardFrom_)) / heardSpeed_;
+  }
   bool clockStopped() const {
     return (hidden_ && host_.settings().focusPause) || unit_ >= holdAtUnit_ ||
-           host_.controller().optionsOpen();
+           host_.controller().optionsOpen() || host_.controller().replayPaused();
   }
 
   std::deque<PageKey> keys_;
@@ -116,6 +127,10 @@ class WebBackend : public Backend {
   uint64_t unit_ = 0;  // the unit the machine last reached
   uint16_t divisor_ = 0;
   bool sounding_ = false;  // the page's audio runs
+  double heardBase_ = 0;   // the sound's unit for heardFrom_
+  uint64_t heardFrom_ = 0;
+  int heardSpeed_ = 1;
+  int toldPace_ = 0;  // the replay's pace as the page was last told (0: not yet)
 };
 
 // A recording played as fast as the machine goes: no picture, no sound, the thread handed

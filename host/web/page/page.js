@@ -66,6 +66,19 @@
     Object.assign(canvas.style, { left: `${(left + x) / ratio}px`,
       top: `${(top + y) / ratio}px`, width: `${w / ratio}px`, height: `${h / ratio}px` });
   }
+  // A replay watched in real time: its pace on buttons over the foot of the picture, each as
+  // its key does (Space, 1, 2, 4, Esc), the one of the pace it runs at pressed.
+  const paceBar = document.getElementById('replay-pace');
+  const pauseButton = document.getElementById('replay-pause');
+  room.append(paceBar);
+  const watching = { paused: false, speed: 1 };
+  for (const button of paceBar.querySelectorAll('button')) {
+    button.addEventListener('click', () => {
+      startSoundSoon();
+      if (running) toProgram(Module._caza_web_replay_control, Number(button.dataset.control));
+      canvas.focus();
+    });
+  }
   const placing = new ResizeObserver(placePicture);
   placing.observe(screen);
   placing.observe(room);
@@ -218,7 +231,7 @@
   // The tab hidden: the game's clock stands still and the sound stops with it.
   document.addEventListener('visibilitychange', () => {
     if (running) toProgram(Module._caza_web_set_hidden, document.hidden ? 1 : 0);
-    cazaSound.setHidden(document.hidden);
+    cazaSound.setHidden(document.hidden || watching.paused);
   });
 
   document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
@@ -465,10 +478,27 @@
     replayStarted(fullSpeed) {
       ended = false;
       playAgainButton.hidden = true;
+      paceBar.hidden = fullSpeed;
       notice.textContent = fullSpeed ? 'Replaying a recording at full speed...'
-        : 'Replaying a recording: Esc ends it.';
+        : 'Replaying a recording: Esc ends it.' +
+          (cazaSound.rate() ? '' : ' A key or a tap on the picture brings its sound.');
+    },
+    // The replay watched in real time is paused, or runs at `speed`: the sound stops with it.
+    replayPace(paused, speed) {
+      Object.assign(watching, { paused, speed });
+      pauseButton.textContent = paused ? 'Go on' : 'Pause';
+      pauseButton.setAttribute('aria-pressed', String(paused));
+      for (const button of paceBar.querySelectorAll('[data-speed]')) {
+        button.setAttribute('aria-pressed', String(!paused && Number(button.dataset.speed) === speed));
+      }
+      cazaSound.setHidden(document.hidden || paused);
     },
     replayEnded(result) {
+      paceBar.hidden = true;
+      if (watching.paused) {
+        watching.paused = false;
+        cazaSound.setHidden(document.hidden);
+      }
       const resolve = replaysWaiting.get(result.id);
       replaysWaiting.delete(result.id);
       if (resolve) resolve(result);
@@ -507,6 +537,71 @@
     return;
   }
 
+  // ---- ?watch=ID: an entry of the hall replayed in real time ---------------------------------
+  // The hall serves this page under /play/ and links each entry here; the page fetches that
+  // entry's recording from the hall's API beside it (../api/v1/), or from the hall ?hall=URL
+  // names, where the site is served apart from the hall (the hall lets the site's origin read
+  // its API). Only an entry's number goes into the address, and only a recording is fetched:
+  // without cookies, without following a redirect, no larger than a recording can be; what
+  // comes is replayed as an opened file is, every check held to it.
+  function watchedAddress(query) {
+    const id = query.get('watch');
+    if (!/^[1-9][0-9]{0,15}$/.test(id)) throw new Error(`there is no entry "${id}"`);
+    let base = new URL('../', location.href);
+    if (query.has('hall')) {
+      const hall = new URL(query.get('hall'));
+      if (!/^https?:$/.test(hall.protocol) || hall.username || hall.password) {
+        throw new Error('the hall is not an http or https address');
+      }
+      base = new URL(hall.pathname.replace(/\/?$/, '/'), hall.origin);
+    }
+    return new URL(`api/v1/entries/${id}/recording`, base);
+  }
+
+  async function fetchWatched(address) {
+    const response = await fetch(address, { credentials: 'omit', redirect: 'error',
+      cache: 'no-store', referrerPolicy: 'no-referrer' });
+    if (!response.ok) throw new Error(`the hall answered ${response.status}`);
+    // Read a piece at a time, and given up as soon as it is more than a recording can be.
+    const tooLarge = () => new Error('it is larger than a recording can be');
+    if (Number(response.headers.get('Content-Length')) > largestRecording) throw tooLarge();
+    const pieces = [];
+    let size = 0;
+    for (const reader = response.body.getReader(); ;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      size += value.length;
+      if (size > largestRecording) {
+        reader.cancel();
+        throw tooLarge();
+      }
+      pieces.push(value);
+    }
+    const bytes = new Uint8Array(size);
+    pieces.reduce((at, piece) => (bytes.set(piece, at), at + piece.length), 0);
+    return bytes;
+  }
+
+  // The entry asked for plays once the program runs; how it ended is the notice's, and the
+  // tests'.
+  function watchAsked() {
+    const query = new URLSearchParams(location.search);
+    if (!query.has('watch')) return;
+    window.caza.watched = (async () => {
+      let result = null;
+      try {
+        const address = watchedAddress(query);
+        notice.textContent = `Fetching entry ${query.get('watch')} of the hall...`;
+        result = await replay(await fetchWatched(address), false);
+        notice.textContent = describeReplay(result);
+      } catch (error) {
+        notice.textContent = 'The entry cannot be watched: ' + error.message + '.';
+      }
+      if (!result || result.error || result.diverged) console.warn('caza: ' + notice.textContent);
+      return result;
+    })();
+  }
+
   window.Module = {
     cazaPage: page,
     preRun: [loadDataFiles],
@@ -514,6 +609,7 @@
       running = true;
       placePicture();
       cazaOffline.keep(); // the program and its data files have come: the worker may take them
+      watchAsked();
     },
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),
@@ -531,6 +627,10 @@
     // a Promise of how it ended: { hash, checksHeld, ended, unit }, with `diverged` where a
     // check did not hold, or `error` for a recording that cannot be played.
     replay: (text) => replay(new TextEncoder().encode(text), true),
+    // The pace of the replay watched in real time: { paused, speed }, null while none runs.
+    replayPace: () => (paceBar.hidden ? null : { ...watching }),
+    // With ?watch=ID, a Promise of how the entry's replay ended (null if it could not play).
+    watched: null,
     state: () => (running ? JSON.parse(Module.UTF8ToString(Module._caza_web_state()) || 'null') : null),
     frames: () => frames,
     // The picture as the game drew it, at its native size.
