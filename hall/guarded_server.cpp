@@ -17,6 +17,8 @@ using std::chrono::milliseconds;
 
 // Set while the accepting thread runs the work of a connection past the bound.
 thread_local bool turningAway = false;
+// The stream of the connection this thread serves.
+thread_local const PacedStream* serving = nullptr;
 
 // The answer of a connection past the bound, sent without waiting (the socket's buffer is
 // empty) and without reading the request, which may not have come yet.
@@ -29,15 +31,21 @@ void answerBusy(int sock) {
   [[maybe_unused]] const ssize_t sent =
       send(sock, answer.data(), answer.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
   // What came of the request is taken, so that the close does not reset the connection
-  // before the client reads the answer, where it can be.
+  // before the client reads the answer, where it can be: no more than its headers' bound,
+  // so that a client sending without end cannot keep the accepting thread here.
   char request[4096];
-  while (recv(sock, request, sizeof request, MSG_DONTWAIT) > 0) {
+  for (int taken = 0; taken < 16 && recv(sock, request, sizeof request, MSG_DONTWAIT) > 0;
+       ++taken) {
   }
   shutdown(sock, SHUT_RDWR);
   close(sock);
 }
 
 }  // namespace
+
+bool bodyOverItsBound() {
+  return serving && serving->bodyOverBound();
+}
 
 GuardedServer::GuardedServer(const RequestPace& pace) : pace_(pace) {
   holdConnections(CPPHTTPLIB_THREAD_POOL_COUNT, 256);
@@ -79,6 +87,7 @@ bool GuardedServer::process_and_close_socket(socket_t sock) {
   }
   const milliseconds writeWait(write_timeout_sec_ * 1000 + write_timeout_usec_ / 1000);
   PacedStream stream(sock, pace_, writeWait);
+  serving = &stream;
   bool served = false;
   for (size_t left = keep_alive_max_count_; left > 0 && requestComes(stream); --left) {
     stream.startRequest();
@@ -86,6 +95,7 @@ bool GuardedServer::process_and_close_socket(socket_t sock) {
     served = process_request(stream, left == 1, closed, nullptr);
     if (!served || closed || stream.overran()) break;
   }
+  serving = nullptr;
   shutdown(sock, SHUT_RDWR);
   close(sock);
   return served;

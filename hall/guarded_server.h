@@ -12,6 +12,10 @@
 
 namespace hall {
 
+// Whether the request now served on this thread came with more body than a request may hold
+// (the library answers it 400, as though malformed).
+bool bodyOverItsBound();
+
 class GuardedServer : public httplib::Server {
  public:
   explicit GuardedServer(const RequestPace& pace);

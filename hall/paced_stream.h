@@ -35,6 +35,9 @@ class PacedStream : public httplib::Stream {
   // Whether this request went past its time or its bounds: its connection is not to be
   // kept for another.
   bool overran() const { return overran_; }
+  // Whether its body went past the bound: one sent in chunks, or without a length, whose
+  // size the library does not bound itself.
+  bool bodyOverBound() const { return bodyRead_ > pace_.bodyBytes; }
 
   bool is_readable() const override;
   bool is_writable() const override;

@@ -369,6 +369,38 @@ TEST_P(HallAgainstHostileClients, AMegabyteLineIsRefusedInOneLine) {
   EXPECT_EQ(json::parse(hall.client().Get("/api/v1/board")->body)["entries"].size(), 0u);
 }
 
+// A body of no stated length, sent in chunks or until the connection ends, which the library
+// would take whole: past the 1 MB it is refused as one stated too large.
+TEST_P(HallAgainstHostileClients, BodiesOfNoStatedLengthStopAtTheLimit) {
+  struct Case {
+    const char* what;
+    const char* header;
+    bool chunked;
+  };
+  const std::vector<Case> cases = {{"in chunks", "Transfer-Encoding: chunked\r\n", true},
+                                   {"until the end", "", false}};
+  HallServer hall(freshStore(), {"--submissions-per-minute", "0"});
+  const std::string piece(64 * 1024, '#');
+  std::string chunk = "10000\r\n" + piece + "\r\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int sock = connectTo(hall.port());
+    ASSERT_GE(sock, 0);
+    sendAll(sock, std::string("POST /api/v1/entries HTTP/1.1\r\nHost: x\r\n") +
+                      "Content-Type: text/plain\r\n" + c.header + "\r\n");
+    // 2 MB, or as much as the hall reads before it answers and closes.
+    for (int i = 0; i < 32 && sendAll(sock, c.chunked ? chunk : piece); ++i) {
+    }
+    if (c.chunked) sendAll(sock, "0\r\n\r\n");
+    const std::string answer = answerOn(sock, std::chrono::milliseconds(10000));
+    close(sock);
+    EXPECT_TRUE(answer.starts_with("HTTP/1.1 413 ")) << answer.substr(0, 200);
+    EXPECT_TRUE(answer.ends_with("\r\n\r\nthe recording is larger than this hall takes (1 MB)\n"))
+        << answer.substr(0, 200);
+  }
+  EXPECT_EQ(hall.client().Get("/healthz")->status, 200);
+}
+
 // Headers without end, each line within the library's bound: the hall stops reading them
 // at 64 KB and answers 400, rather than keeping all of them in memory.
 TEST_P(HallAgainstHostileClients, HeadersWithoutEndAreCutShort) {
