@@ -69,6 +69,10 @@ std::optional<int> readHallCommandLine(int argc, char** argv, ServeOptions& o) {
                   "Where the port is taken, listen on the first free one after it");
   serve->add_option("--workers", o.workers, "Replays at once (default: one for each core)")
       ->check(CLI::Range(0u, 1024u));
+  serve
+      ->add_option("--max-connections", o.maxConnections,
+                   "Connections held at once, served or waiting; 503 past them (default 256)")
+      ->check(CLI::Range(size_t{1}, size_t{1000000}));
   serve->add_option("--site", o.site, "The built page's folder (build/web/site), served at /play/");
   serve->add_flag("--no-board", o.noBoard, "Serve the site alone, at / (needs --site)")
       ->needs("--site");

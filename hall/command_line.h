@@ -3,6 +3,7 @@
 // command-line library.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -23,6 +24,7 @@ struct ServeOptions {
   bool nextFreePort = false;       // a busy port gives way to the first free one after it
   std::optional<std::string> db;   // sqlite:PATH; by default in the user's data folder
   unsigned workers = 0;            // 0: one for each core
+  size_t maxConnections = 256;     // held at once, served or waiting; 503 past them
   std::optional<std::filesystem::path> data;
   double gameHours = 3;
   double replaySeconds = 10;

@@ -12,6 +12,7 @@
 #include "hall/board_page.h"
 #include "hall/board_periods.h"
 #include "hall/entry_json.h"
+#include "hall/guarded_server.h"
 
 namespace hall {
 namespace {
@@ -135,6 +136,7 @@ void routeApi(httplib::Server& server, SubmissionDesk& desk, const std::string& 
   });
   // A fault the library answers by itself (413, an unknown path) says so in a line too.
   server.set_error_handler([&desk](const httplib::Request& req, httplib::Response& res) {
+    if (res.status == 400 && bodyOverItsBound()) res.status = 413;
     if (res.status == 413 && req.path == "/api/v1/entries") desk.metrics.refused(Refusal::TooLarge);
     if (!res.body.empty()) return;
     // The library takes a form-encoded body of 8 KB at most, whatever the limit.

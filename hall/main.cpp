@@ -18,8 +18,10 @@
 #include "hall/command_line.h"
 #include "hall/cors.h"
 #include "hall/data_folder.h"
+#include "hall/guarded_server.h"
 #include "hall/http_api.h"
 #include "hall/listen_addresses.h"
+#include "hall/open_files.h"
 #include "hall/replay_pool.h"
 #include "hall/request_log.h"
 #include "hall/site_routes.h"
@@ -30,9 +32,13 @@
 namespace {
 
 // What a request may hold and how long it may take: a recording of a championship is some
-// 100 KB; the headers are bounded by the library's own 8 KB.
+// 100 KB; each line of the headers is bounded by the library's own 8 KB, all of them by
+// 64 KB. A request has the read timeout for its first bytes and a second more for each
+// further 16 KB, so that a client dribbling its request holds its thread no longer.
 constexpr size_t maxBodyBytes = 1024 * 1024;
 constexpr time_t ioTimeoutSeconds = 10;
+constexpr hall::RequestPace requestPace{std::chrono::seconds(ioTimeoutSeconds), 16 * 1024,
+                                        64 * 1024, maxBodyBytes + 64 * 1024};
 constexpr size_t keepAliveRequests = 100;
 constexpr time_t keepAliveSeconds = 5;
 
@@ -96,11 +102,11 @@ hall::ReplayLimits replayLimits(const hall::ServeOptions& o) {
 
 // One server for each address the options' host stands for, each with the same bounds
 // and, once `route` has given them theirs, the same routes.
-using Servers = std::vector<std::unique_ptr<httplib::Server>>;
+using Servers = std::vector<std::unique_ptr<hall::GuardedServer>>;
 Servers serversFor(const hall::ServeOptions& o) {
   Servers servers;
   for (size_t i = 0; i < hall::listenAddresses(o.host).size(); ++i) {
-    auto& server = *servers.emplace_back(std::make_unique<httplib::Server>());
+    auto& server = *servers.emplace_back(std::make_unique<hall::GuardedServer>(requestPace));
     server.set_payload_max_length(maxBodyBytes);
     server.set_read_timeout(ioTimeoutSeconds, 0);
     server.set_write_timeout(ioTimeoutSeconds, 0);
@@ -132,6 +138,7 @@ int listenAndServe(Servers& servers, const hall::ServeOptions& o) {
     if (!servers[i]->bind_to_port(addresses[i], *port))
       return failWith("cannot listen on " + hall::urlHost(addresses[i]) + ":" +
                       std::to_string(*port));
+    servers[i]->deepenBacklog(SOMAXCONN);
   }
   std::cout << "caza-hall: listening on http://" << hall::urlHost(o.host) << ":" << *port << "/"
             << std::endl;
@@ -161,6 +168,20 @@ std::optional<hall::SiteFolder> siteOf(const hall::ServeOptions& o) {
   return hall::SiteFolder(*o.site);
 }
 
+// At most `o.maxConnections` connections held at once by `threads`, fewer where the
+// open-files limit leaves no room for them beside what the hall opens itself: each thread
+// may hold files of the store's and each replay the data files.
+void holdConnections(Servers& servers, const hall::ServeOptions& o, size_t threads,
+                     size_t workers) {
+  const size_t spare = 32 + 4 * (threads + workers);
+  const size_t held = hall::connectionsWithinFileLimit(o.maxConnections, spare);
+  if (held < o.maxConnections)
+    std::cerr << "caza-hall: holding at most " << held
+              << " connections at once: the open-files limit (ulimit -n) leaves no more"
+              << std::endl;
+  for (auto& server : servers) server->holdConnections(threads, held);
+}
+
 int serve(const hall::ServeOptions& o) {
   std::optional<hall::SiteFolder> site;
   try {
@@ -174,6 +195,7 @@ int serve(const hall::ServeOptions& o) {
   if (o.noBoard) {
     // The page alone, as a plain site: no store, no replays.
     for (auto& server : servers) hall::routeSite(*server, *site, "/");
+    holdConnections(servers, o, CPPHTTPLIB_THREAD_POOL_COUNT, 0);
     return listenAndServe(servers, o);
   }
   const std::filesystem::path dataDir = loadedDataDirectory(o);
@@ -190,8 +212,8 @@ int serve(const hall::ServeOptions& o) {
 
   // Requests wait for their replays: enough threads that the board is read meanwhile.
   const size_t requestThreads = std::max<size_t>(8, 2 * size_t{workers} + 4);
+  holdConnections(servers, o, requestThreads, workers);
   for (auto& server : servers) {
-    server->new_task_queue = [requestThreads] { return new httplib::ThreadPool(requestThreads); };
     hall::routeApi(*server, desk, site ? "/play/" : "");
     if (site) hall::routeSite(*server, *site, "/play/");
     if (!o.allowOrigins.empty()) hall::allowOrigins(*server, o.allowOrigins);
