@@ -6,22 +6,26 @@
 //
 //   node tests/web/measure_page.mjs [--window CAZA] [--headless] [--no-sound] [--threads]
 //                                   [--runs N] [--seconds S] [--settle S] [--settings TEXT]
-//                                   [--no-sound-server] SITE_FOLDER [screenshot.png]
+//                                   [--no-sound-server] [--against OTHER_SITE]...
+//                                   SITE_FOLDER [screenshot.png]
 //
 // By default Chromium opens a real window on a virtual X server of its own (Xvfb), as a
 // player's browser would; --headless measures headless Chromium instead. With --window,
 // each run also measures the native program CAZA in its window (scripts/window_cpu.sh:
 // Xvfb, LP_NUM_THREADS=1, the menu and then the last round with fire held), the page and
 // the window taking turns so that the rest of the machine weighs on both alike, and prints
-// the page's share against the window's. Where PulseAudio is installed, both send their sound
-// to a server of its own (tests/web/sound_server.mjs), as on a player's desktop;
-// --no-sound-server leaves them to their fakes (Chromium's fake device, SDL's disk driver).
+// the page's share against the window's: the window's program alone, as Chromium's processes
+// are counted without their X server and sound server. Where PulseAudio is installed, both
+// send their sound to a server of its own (tests/web/sound_server.mjs), as on a player's
+// desktop, and the two servers' shares are printed apart; --no-sound-server leaves them to
+// their fakes (Chromium's fake device, SDL's disk driver).
 // --settle S waits S seconds on the menu before measuring it (default 2), past the browser's
 // compiling of the game's hot code in the background. --no-sound leaves the page without an audio device,
 // to tell the sound's share from the picture's and the timers'. --threads prints, after each
 // measure, the share of every busy thread of Chromium's (half a percent of a core or more).
 // --settings puts TEXT (the options' settings, \n between lines: 'look=crt\nscaling=exact')
-// in the page's local storage.
+// in the page's local storage. --against OTHER_SITE measures another build of the page too
+// (an older one, say), in the same Chromium, the sites taking turns in each run.
 import { execFileSync } from 'node:child_process';
 import { readFileSync, readdirSync } from 'node:fs';
 import { dirname, join } from 'node:path';
@@ -32,7 +36,7 @@ import { startSoundServer } from './sound_server.mjs';
 import { startXServer } from './x_server.mjs';
 
 const options = { window: null, headless: false, sound: true, threads: false, runs: 3, seconds: 10,
-  settings: null, settle: 2, soundServer: true };
+  settings: null, settle: 2, soundServer: true, against: [] };
 const positional = [];
 for (const argv = process.argv.slice(2); argv.length;) {
   const word = argv.shift();
@@ -44,14 +48,15 @@ for (const argv = process.argv.slice(2); argv.length;) {
   else if (word === '--seconds') options.seconds = Number(argv.shift());
   else if (word === '--settle') options.settle = Number(argv.shift());
   else if (word === '--no-sound-server') options.soundServer = false;
+  else if (word === '--against') options.against.push(argv.shift());
   else if (word === '--settings') options.settings = argv.shift().replaceAll('\\n', '\n');
   else positional.push(word);
 }
 const [siteFolder, screenshot] = positional;
 if (!siteFolder) {
   console.error('usage: measure_page.mjs [--window CAZA] [--headless] [--no-sound] [--threads] ' +
-    '[--runs N] [--seconds S] [--settle S] [--settings TEXT] [--no-sound-server] SITE_FOLDER ' +
-    '[screenshot.png]');
+    '[--runs N] [--seconds S] [--settle S] [--settings TEXT] [--no-sound-server] ' +
+    '[--against OTHER_SITE]... SITE_FOLDER [screenshot.png]');
   process.exit(2);
 }
 const windowCpu = join(dirname(fileURLToPath(import.meta.url)), '../../scripts/window_cpu.sh');
@@ -117,13 +122,24 @@ function printThreads(before, after, seconds) {
   for (const [key, share] of rows) console.log(`  ${share.toFixed(1).padStart(5)}  ${key}`);
 }
 
+// CPU seconds of the sound server so far (0 without one).
+function soundServerCpuSeconds() {
+  if (!sound) return 0;
+  const fields = readFileSync(`/proc/${sound.pid}/stat`, 'utf8').split(') ')[1].split(' ');
+  return (Number(fields[11]) + Number(fields[12])) / clockTicks;
+}
+
+// Shares of one core (percent) over the next `seconds`: Chromium's, and the sound server's.
 async function cpuShare(page, seconds) {
   const cpu = chromiumCpuSeconds();
+  const server = soundServerCpuSeconds();
   const start = Date.now();
   const threads = options.threads ? chromiumThreadTicks() : null;
   await page.waitForTimeout(seconds * 1000);
   if (threads) printThreads(threads, chromiumThreadTicks(), seconds);
-  return (100 * (chromiumCpuSeconds() - cpu)) / ((Date.now() - start) / 1000);
+  const elapsed = (Date.now() - start) / 1000;
+  return { chromium: (100 * (chromiumCpuSeconds() - cpu)) / elapsed,
+    server: (100 * (soundServerCpuSeconds() - server)) / elapsed };
 }
 
 // Counts the page's timers that fire and its pictures, from now on.
@@ -207,16 +223,24 @@ async function measurePage(browser, site, last) {
     }
     if (screenshot) await page.screenshot({ path: screenshot });
   }
-  return { page, menu, round };
+  return { page, menu: menu.chromium, round: round.chromium, menuServer: menu.server,
+    roundServer: round.server };
 }
 
-// One turn of the window: "menu% round%" from scripts/window_cpu.sh.
+// One turn of the window: the program's own shares, from scripts/window_cpu.sh's columns
+// menu% and round% (with a sound server it prints that server's and the X server's too).
 function measureWindow() {
   const driver = sound ? ['-a', 'pulseaudio'] : [];
   const out = execFileSync(windowCpu, ['-n', '1', '-s', String(options.seconds), ...driver,
     options.window], { encoding: 'utf8', env: { ...process.env, ...sound?.env } });
-  const [menu, round] = out.trim().split('\n').pop().trim().split(/\s+/).slice(-2).map(Number);
-  return { menu, round };
+  const lines = out.trim().split('\n').map((line) => line.trim().split(/\s+/));
+  const header = lines.find((words) => words[0] === 'program');
+  const shares = lines[lines.length - 1];
+  const column = (name) => Number(shares[header.indexOf(name)]);
+  const server = (at) => (at >= 0 ? Number(shares[at]) : 0);
+  return { menu: column('menu%'), round: column('round%'),
+    menuServer: server(header.indexOf('sound%')),
+    roundServer: server(header.lastIndexOf('sound%')) };
 }
 
 const x = options.headless ? null : await startXServer('1280x1024x24');
@@ -229,7 +253,13 @@ const stopServers = () => {
   sound?.stop();
 };
 process.on('exit', stopServers); // however the measure ends
-const site = await serveFolder(siteFolder);
+// The other builds first, so that the last page measured, kept for the second visit, is
+// SITE_FOLDER's.
+const sites = [];
+for (const folder of [...options.against, siteFolder]) {
+  sites.push({ folder, ...(await serveFolder(folder)) });
+}
+const site = sites[sites.length - 1];
 const args = ['--disable-gpu', '--disable-quic', '--no-first-run',
   '--disable-background-networking', '--disable-component-update', '--disable-sync',
   '--autoplay-policy=no-user-gesture-required'];
@@ -243,31 +273,50 @@ const results = [];
 let page;
 for (let run = 1; run <= options.runs; run++) {
   const last = run === options.runs;
-  const shown = await measurePage(browser, site, last);
-  if (!last) await shown.page.context().close();
-  page = shown.page;
-  const result = { page: shown, window: options.window ? measureWindow() : null };
-  results.push(result);
+  for (const measured of sites) {
+    const lastOfAll = last && measured === site;
+    if (sites.length > 1 && last) console.log(`${measured.folder}:`);
+    const shown = await measurePage(browser, measured, last);
+    if (!lastOfAll) await shown.page.context().close();
+    page = shown.page;
+    results.push({ folder: measured.folder, page: shown });
+  }
+  const window = options.window ? measureWindow() : null;
+  for (const r of results.slice(-sites.length)) r.window = window;
 }
 const figure = (v) => v.toFixed(1).padStart(7);
 console.log(`${options.headless ? 'headless' : 'windowed'} Chromium${options.sound ? '' : ', no sound'}, ` +
   `sound ${sound ? 'to a PulseAudio server' : "to Chromium's fake device and SDL's disk driver"}, ` +
   '% of one core:');
-console.log('            page menu  page round' + (options.window ? '  window menu  window round   ratio menu  ratio round' : ''));
+console.log('            page menu  page round' + (options.window ? '  window menu  window round   ratio menu  ratio round' : '') +
+  (sites.length > 1 ? '  site' : ''));
 for (const r of results) {
   let line = `       ${figure(r.page.menu)}      ${figure(r.page.round)}`;
   if (r.window) {
     line += `       ${figure(r.window.menu)}        ${figure(r.window.round)}      ` +
       `${figure(r.page.menu / r.window.menu)}      ${figure(r.page.round / r.window.round)}`;
   }
+  if (sites.length > 1) line += `  ${r.folder}`;
   console.log(line);
+}
+if (sound) {
+  // Not in the shares above: each sends its sound to a server of its own.
+  console.log('their sound servers, % of one core:');
+  for (const r of results) {
+    let line = `       ${figure(r.page.menuServer)}      ${figure(r.page.roundServer)}`;
+    if (r.window) {
+      line += `       ${figure(r.window.menuServer)}        ${figure(r.window.roundServer)}`;
+    }
+    if (sites.length > 1) line += `  ${r.folder}`;
+    console.log(line);
+  }
 }
 
 // A second visit with the server gone: the game comes from what the service worker kept.
 await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
 const context = page.context();
 await page.close();
-site.close();
+for (const served of sites) served.close();
 const again = await context.newPage();
 const offlineStart = Date.now();
 await again.goto(site.url);

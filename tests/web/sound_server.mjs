@@ -37,6 +37,7 @@ export async function startSoundServer() {
     await new Promise((resolve) => setTimeout(resolve, 20));
   }
   return {
+    pid: server.pid, // to measure the server's own share
     // The environment that sends a program's sound to it.
     env: { PULSE_SERVER: `unix:${socket}` },
     stop() {
