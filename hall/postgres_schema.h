@@ -9,7 +9,7 @@
 namespace hall {
 
 // The schema version this program reads and writes.
-inline constexpr int postgresSchemaVersion = 2;
+inline constexpr int postgresSchemaVersion = 3;
 
 // Brings the database up to postgresSchemaVersion. Throws StoreUnavailable for a database
 // made by a newer hall; pqxx's own errors where the database fails.

@@ -8,7 +8,7 @@
 namespace hall {
 
 // The schema version this program reads and writes.
-inline constexpr int sqliteSchemaVersion = 2;
+inline constexpr int sqliteSchemaVersion = 3;
 
 // Brings the database up to sqliteSchemaVersion. Throws StoreUnavailable for a database
 // made by a newer hall, which this one must not write.

@@ -13,10 +13,11 @@ inline constexpr std::string_view entryColumns =
     "e.id, e.score, e.name, e.rounds_passed, e.ended_at, e.taken_at, e.hidden, e.fast_presses";
 
 // Ahead of an entry: every higher score shown, and an equal one taken before it. A hidden
-// entry has the rank it would have, were it shown.
+// entry has the rank it would have, were it shown. Counted apart, each is a range of the
+// index of the entries shown (together, an OR, they read the whole table).
 inline constexpr std::string_view rankOf =
-    "1 + (SELECT COUNT(*) FROM entries o WHERE o.hidden = 0 AND (o.score > e.score OR "
-    "(o.score = e.score AND o.id < e.id)))";
+    "1 + (SELECT COUNT(*) FROM entries o WHERE o.hidden = 0 AND o.score > e.score) + "
+    "(SELECT COUNT(*) FROM entries o WHERE o.hidden = 0 AND o.score = e.score AND o.id < e.id)";
 
 // The entries with their ranks, `rest` (a WHERE clause, an order) after.
 inline std::string entrySelect(std::string_view rest) {

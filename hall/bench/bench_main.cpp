@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+#include "hall/bench/board_timing.h"
 #include "hall/bench/distinct_championships.h"
 #include "hall/bench/hall_load.h"
 #include "hall/bench/nothing_lost.h"
@@ -156,6 +157,15 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(1, 1024));
   app.add_option("--cache", o.cache, "Where the championships are kept between runs");
   app.add_option("--server-log", o.serverLog, "Where the hall's own log goes");
+  int64_t largeBoard = 0;
+  app.add_option("--large-board", largeBoard,
+                 "Instead: fill a store with this many entries by SQL and time the board")
+      ->check(CLI::Range(int64_t{1}, int64_t{100000000}));
   CLI11_PARSE(app, argc, argv);
+  std::cout << std::unitbuf;  // each figure as it comes, where the run is cut short
+  if (largeBoard > 0) {
+    const std::string store = storeUrl(o);
+    return store.empty() ? 1 : bench::timeLargeBoard(store, largeBoard);
+  }
   return load(o);
 }

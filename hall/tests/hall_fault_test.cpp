@@ -225,7 +225,7 @@ TEST(UnderLoadOnSqlite, AFileSizeLimitGives503NotTheHallsEnd) {
   rlimit before{};
   getrlimit(RLIMIT_FSIZE, &before);
   rlimit limited = before;
-  limited.rlim_cur = 64 * 1024;
+  limited.rlim_cur = 256 * 1024;
   setrlimit(RLIMIT_FSIZE, &limited);  // the hall started now keeps it
   HallServer hall(store, underLoad);
   setrlimit(RLIMIT_FSIZE, &before);
