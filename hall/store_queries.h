@@ -25,6 +25,15 @@ inline std::string entrySelect(std::string_view rest) {
          std::string(rest);
 }
 
+// The same without their ranks (each 0), for a store read whole.
+inline std::string unrankedEntrySelect(std::string_view rest) {
+  return "SELECT " + std::string(entryColumns) + ", 0 FROM entries e " + std::string(rest);
+}
+
+// Every entry in the board's order: an export's ranks.
+inline constexpr std::string_view everyEntryBestFirstQuery =
+    "SELECT e.id, e.hidden FROM entries e ORDER BY e.score DESC, e.id";
+
 // The rounds of one entry, in the order RoundFigures lists them.
 inline constexpr std::string_view roundColumns =
     "round, shots, targets, hits, overall_percent, plates_percent, rabbits_percent, "

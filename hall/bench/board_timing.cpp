@@ -39,22 +39,32 @@ double medianMilliseconds(const std::function<bool()>& request, int& failed) {
   return times[times.size() / 2];
 }
 
-// `entries` entries of the one recording stored, their scores from 0 to 4999, taken over
-// the last 60 days (a week's board has some 8 in 60 of them, a month's 31 in 60).
+// `entries` entries, ten to a recording of a few bytes (the recording an export writes, never
+// replayed), their scores from 0 to 4999, taken over the last 60 days (a week's board has
+// some 8 in 60 of them, a month's 31 in 60).
 void fill(const std::string& store, int64_t entries) {
   const std::string count = std::to_string(entries);
+  const std::string recordings = std::to_string(std::max<int64_t>(1, entries / 10));
   if (store.starts_with("sqlite:")) {
-    storeSql(store,
-             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + count +
-                 ") INSERT INTO entries (recording_id, score, name, rounds_passed, ended_at, "
-                 "taken_at) SELECT 1, abs(random()) % 5000, 'F' || i, 5, 1000, "
-                 "CAST(strftime('%s', 'now') AS INTEGER) - (i % 60) * 86400 FROM n; ANALYZE;");
+    const std::string numbers =
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ";
+    const std::string now = "CAST(strftime('%s', 'now') AS INTEGER)";
+    storeSql(store, "BEGIN; INSERT INTO recordings (sha256, body, taken_at) " + numbers +
+                        recordings + ") SELECT 'fill' || i, 'x', " + now +
+                        " FROM n; INSERT INTO entries (recording_id, score, name, rounds_passed, "
+                        "ended_at, taken_at) " +
+                        numbers + count + ") SELECT 2 + i % " + recordings +
+                        ", abs(random()) % 5000, 'F' || i, 5, 1000, " + now +
+                        " - (i % 60) * 86400 FROM n; COMMIT; ANALYZE;");
   } else {
+    const std::string now = "extract(epoch FROM now())::bigint";
+    storeSql(store, "INSERT INTO recordings (sha256, body, taken_at) SELECT 'fill' || i, 'x', " +
+                        now + " FROM generate_series(1, " + recordings + ") i");
     storeSql(store,
              "INSERT INTO entries (recording_id, score, name, rounds_passed, ended_at, taken_at) "
-             "SELECT 1, (random() * 4999)::int, 'F' || i, 5, 1000, "
-             "extract(epoch FROM now())::bigint - (i % 60) * 86400 FROM generate_series(1, " +
-                 count + ") i");
+             "SELECT 2 + i % " +
+                 recordings + ", (random() * 4999)::int, 'F' || i, 5, 1000, " + now +
+                 " - (i % 60) * 86400 FROM generate_series(1, " + count + ") i");
     storeSql(store, "ANALYZE");
   }
 }
