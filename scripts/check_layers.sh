@@ -14,7 +14,8 @@
 #
 # The outside headers (the system's, SDL, JSON, PNG, CLI11, emscripten) are a table of what
 # each library may not include, below; only each program's command line file
-# (host/desktop/command_line.cpp, hall/command_line.cpp) includes CLI11.
+# (host/desktop/command_line.cpp, hall/command_line.cpp, hall/bench/bench_command_line.cpp)
+# includes CLI11.
 #
 # Usage: scripts/check_layers.sh [SOURCE_DIR [LAYERS]] (LAYERS: SOURCE_DIR/build/layers.txt;
 # lines starting with # are comments).
@@ -49,7 +50,7 @@ declare -A banned=(
   [caza_hall]='SDL|png\.h|CLI/|emscripten|X11/'
   [caza-hall]='SDL|png\.h|emscripten|X11/'
 )
-cli_readers=" host/desktop/command_line.cpp hall/command_line.cpp "
+cli_readers=" host/desktop/command_line.cpp hall/command_line.cpp hall/bench/bench_command_line.cpp "
 
 # built_by: a source's targets; twin_of: a header's, by the sources named after it
 # (folder/stem, for stem.cpp and stem_*.cpp); folder_of: a folder's.

@@ -6,13 +6,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <CLI/CLI.hpp>
 #include <cstdio>
 #include <iomanip>
 #include <iostream>
 #include <memory>
 #include <optional>
 
+#include "hall/bench/bench_command_line.h"
 #include "hall/bench/board_timing.h"
 #include "hall/bench/distinct_championships.h"
 #include "hall/bench/hall_load.h"
@@ -23,20 +23,8 @@
 
 namespace {
 
-struct LoadOptions {
-  std::string store = "sqlite";  // sqlite, postgresql (a server of its own), or a --db URL
-  std::string url;               // a hall already serving: http://HOST:PORT
-  int championships = 2000;
-  int clients = 64;
-  int readers = 4;
-  unsigned workers = 2;
-  int jobs = 3;
-  std::filesystem::path cache = std::filesystem::path(CAZA_BUILD_DIR) / "hall-bench-championships";
-  std::filesystem::path serverLog = std::filesystem::path(CAZA_BUILD_DIR) / "hall-bench-server.log";
-};
-
 // The --db URL the options name, a fresh store where they name its kind alone.
-std::string storeUrl(const LoadOptions& o) {
+std::string storeUrl(const bench::BenchOptions& o) {
   if (o.store == "sqlite")
     return "sqlite:" + (testing_support::scratchDir("bench") / "hall.sqlite").string();
   if (o.store == "postgresql") {
@@ -51,7 +39,7 @@ std::string storeUrl(const LoadOptions& o) {
 
 // A hall of its own, its log (a line for each request) in a file rather than on the
 // terminal.
-std::unique_ptr<testing_support::HallServer> startHall(const LoadOptions& o,
+std::unique_ptr<testing_support::HallServer> startHall(const bench::BenchOptions& o,
                                                        const std::string& store) {
   const int log = open(o.serverLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   const int terminal = dup(STDERR_FILENO);
@@ -74,7 +62,7 @@ std::optional<bench::Address> addressOf(const std::string& url) {
   return bench::Address{rest.substr(0, colon), std::stoi(rest.substr(colon + 1))};
 }
 
-int load(const LoadOptions& o) {
+int load(const bench::BenchOptions& o) {
   const std::vector<std::string> recordings =
       bench::distinctChampionships(o.championships, o.cache, o.jobs);
   if (recordings.empty()) return 1;
@@ -138,34 +126,12 @@ int load(const LoadOptions& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"caza-hall-bench: the hall under a load of distinct championships",
-               "caza-hall-bench"};
-  LoadOptions o;
-  app.add_option("--store", o.store,
-                 "sqlite or postgresql (a store of its own, made fresh), or a --db URL");
-  app.add_option("--url", o.url,
-                 "A hall already serving (http://HOST:PORT) instead of one of its own");
-  app.add_option("--championships", o.championships, "Recordings sent (default 2000)")
-      ->check(CLI::Range(1, 1000000));
-  app.add_option("--clients", o.clients, "Clients sending at once (default 64)")
-      ->check(CLI::Range(1, 10000));
-  app.add_option("--readers", o.readers, "Clients reading the board meanwhile (default 4)")
-      ->check(CLI::Range(0, 10000));
-  app.add_option("--workers", o.workers, "The hall's replay workers (default 2)")
-      ->check(CLI::Range(1u, 1024u));
-  app.add_option("--jobs", o.jobs, "Championships made at once (default 3)")
-      ->check(CLI::Range(1, 1024));
-  app.add_option("--cache", o.cache, "Where the championships are kept between runs");
-  app.add_option("--server-log", o.serverLog, "Where the hall's own log goes");
-  int64_t largeBoard = 0;
-  app.add_option("--large-board", largeBoard,
-                 "Instead: fill a store with this many entries by SQL and time the board")
-      ->check(CLI::Range(int64_t{1}, int64_t{100000000}));
-  CLI11_PARSE(app, argc, argv);
+  bench::BenchOptions o;
+  if (auto status = bench::readBenchCommandLine(argc, argv, o)) return *status;
   std::cout << std::unitbuf;  // each figure as it comes, where the run is cut short
-  if (largeBoard > 0) {
+  if (o.largeBoard > 0) {
     const std::string store = storeUrl(o);
-    return store.empty() ? 1 : bench::timeLargeBoard(store, largeBoard);
+    return store.empty() ? 1 : bench::timeLargeBoard(store, o.largeBoard);
   }
   return load(o);
 }
