@@ -27,6 +27,14 @@ std::optional<int> readBenchCommandLine(int argc, char** argv, BenchOptions& o) 
   app.add_option("--large-board", o.largeBoard,
                  "Instead: fill a store with this many entries by SQL and time the board")
       ->check(CLI::Range(int64_t{1}, int64_t{100000000}));
+  app.add_option("--kill-after", o.killAfter,
+                 "Kill the hall with SIGKILL once this many are answered, and start it again")
+      ->check(CLI::Range(1, 1000000));
+  app.add_option("--stop-postgresql-after", o.stopPostgresqlAfter,
+                 "Stop the PostgreSQL of --store postgresql once this many are answered")
+      ->check(CLI::Range(1, 1000000));
+  app.add_option("--down-seconds", o.downSeconds, "How long PostgreSQL stays stopped (default 2)")
+      ->check(CLI::Range(0.0, 3600.0));
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -20,7 +20,10 @@ struct BenchOptions {
   int jobs = 3;
   std::filesystem::path cache = std::filesystem::path(CAZA_BUILD_DIR) / "hall-bench-championships";
   std::filesystem::path serverLog = std::filesystem::path(CAZA_BUILD_DIR) / "hall-bench-server.log";
-  int64_t largeBoard = 0;  // instead of the load: a store filled with this many entries
+  int64_t largeBoard = 0;       // instead of the load: a store filled with this many entries
+  int killAfter = 0;            // answers before the hall is killed with SIGKILL (0: never)
+  int stopPostgresqlAfter = 0;  // answers before PostgreSQL is stopped (0: never)
+  double downSeconds = 2;       // how long it stays stopped
 };
 
 // Where the program ends here (the help, a wrong command line), the status to end with.

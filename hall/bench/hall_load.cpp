@@ -29,12 +29,13 @@ httplib::Client clientOf(const Address& hall) {
 // Sends one recording until it is answered other than 503.
 Submission sendUntilAnswered(httplib::Client& client, const std::string& recording,
                              std::atomic<int>& busy, std::atomic<int>& unanswered) {
-  for (;;) {
+  for (bool resent = false;;) {
     const auto start = Clock::now();
     const auto answer = client.Post("/api/v1/entries", recording, "text/plain");
     const double seconds = secondsSince(start);
     if (!answer) {
       ++unanswered;
+      resent = true;
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
       continue;
     }
@@ -43,14 +44,14 @@ Submission sendUntilAnswered(httplib::Client& client, const std::string& recordi
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
       continue;
     }
-    return {answer->status, seconds, answer->body};
+    return {answer->status, seconds, answer->body, resent};
   }
 }
 
 }  // namespace
 
 LoadRun sendAll(const Address& hall, const std::vector<std::string>& recordings, int clients,
-                int readers) {
+                int readers, const Fault& fault) {
   LoadRun run;
   run.submissions.resize(recordings.size());
   std::atomic<size_t> next = 0;
@@ -94,6 +95,13 @@ LoadRun sendAll(const Address& hall, const std::vector<std::string>& recordings,
         run.boardSeconds.push_back(seconds);
       }
     });
+  }
+  // On this thread, which lasts: a server it starts may be bound to die with the thread
+  // that started it (PostgreSQL's, through the parent-death signal).
+  if (fault.strike) {
+    while (answered < fault.after && answered < recordings.size())
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    fault.strike();
   }
   for (std::thread& t : threads) t.join();
   run.seconds = secondsSince(start);

@@ -3,6 +3,7 @@
 // while other clients read the board; every answer and its time written down.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,14 @@ struct Submission {
   int status = 0;  // 0: no answer at all
   double seconds = 0;
   std::string body;
+  bool resent = false;  // an earlier attempt got no answer: it may have been stored (200)
+};
+
+// Something that fails under the load once `after` recordings are answered: run on the
+// thread that called sendAll while the clients go on sending.
+struct Fault {
+  size_t after = 0;
+  std::function<void()> strike;
 };
 
 struct LoadRun {
@@ -32,7 +41,7 @@ struct LoadRun {
 
 // Sends every recording from `clients` clients, `readers` others reading the board.
 LoadRun sendAll(const Address& hall, const std::vector<std::string>& recordings, int clients,
-                int readers);
+                int readers, const Fault& fault = {});
 
 // The `share` (0 to 1) quantile of `seconds`, in milliseconds; 0 where there are none.
 double millisecondsAt(std::vector<double> seconds, double share);

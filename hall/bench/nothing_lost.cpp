@@ -39,7 +39,8 @@ Reckoning reckon(const Address& hall, const std::vector<Submission>& submissions
   std::map<int64_t, json> answered;  // by id, each entry a 201 gave
   for (size_t i = 0; i < submissions.size(); ++i) {
     const Submission& s = submissions[i];
-    if (s.status != 201) {
+    // Sent again after no answer, it may have been stored the first time: 200 then.
+    if (s.status != 201 && !(s.status == 200 && s.resent)) {
       r.faults.push_back("recording " + std::to_string(i) + " was answered " +
                          std::to_string(s.status) + ": " + s.body.substr(0, 200));
       continue;
@@ -47,7 +48,7 @@ Reckoning reckon(const Address& hall, const std::vector<Submission>& submissions
     const json answer = json::parse(s.body);
     for (const json& e : answer["entries"]) {
       if (!answered.emplace(e["id"].get<int64_t>(), e).second)
-        r.faults.push_back("entry " + e["id"].dump() + " was answered 201 twice");
+        r.faults.push_back("entry " + e["id"].dump() + " was answered twice");
     }
   }
   r.answered = answered.size();
