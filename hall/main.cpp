@@ -262,6 +262,10 @@ int importFrom(const hall::ServeOptions& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Past a limit on the size of its files (ulimit -f, systemd's LimitFSIZE=) a write would
+  // end the hall with SIGXFSZ: it fails instead (EFBIG), and the store answers 503 as it
+  // does when the disk is full.
+  signal(SIGXFSZ, SIG_IGN);
   hall::ServeOptions options;
   if (auto status = hall::readHallCommandLine(argc, argv, options)) return *status;
   switch (options.command) {

@@ -17,6 +17,8 @@ namespace {
 void prepareStatements(pqxx::connection& db) {
   db.prepare("find_recording", "SELECT id FROM recordings WHERE sha256 = $1");
   db.prepare("entries_of", entrySelect("WHERE e.recording_id = $1 ORDER BY e.id"));
+  db.prepare("unranked_entries_of", unrankedEntrySelect("WHERE e.recording_id = $1 ORDER BY e.id"));
+  db.prepare("every_entry_best_first", std::string(everyEntryBestFirstQuery));
   // Another hall on the same database may take the same recording at once: the second
   // waits for the first's transaction and then finds its entries.
   db.prepare("insert_recording",
@@ -75,9 +77,10 @@ std::vector<RoundFigures> roundsOf(pqxx::work& work, int64_t entryId) {
   return figures;
 }
 
-std::vector<StoredEntry> entriesOfRecording(pqxx::work& work, int64_t recordingId) {
+std::vector<StoredEntry> entriesOfRecording(pqxx::work& work, int64_t recordingId,
+                                            const char* statement = "entries_of") {
   std::vector<StoredEntry> entries;
-  for (const pqxx::row& row : work.exec_prepared("entries_of", recordingId))
+  for (const pqxx::row& row : work.exec_prepared(statement, recordingId))
     entries.push_back(entryFrom(row));
   return entries;
 }
@@ -172,11 +175,20 @@ class PostgresStore : public Store {
                           pqxx::binarystring(row[2]).str(),
                           row[3].as<int64_t>(),
                           {}};
-        r.entries = entriesOfRecording(work, r.id);
+        r.entries = entriesOfRecording(work, r.id, "unranked_entries_of");
         for (StoredEntry& e : r.entries) e.judged.rounds = roundsOf(work, e.id);
         recordings.push_back(std::move(r));
       }
       return recordings;
+    });
+  }
+
+  std::vector<std::pair<int64_t, bool>> everyEntryBestFirst() override {
+    return withWork([&](pqxx::work& work) {
+      std::vector<std::pair<int64_t, bool>> entries;
+      for (const pqxx::row& row : work.exec_prepared("every_entry_best_first"))
+        entries.emplace_back(row[0].as<int64_t>(), row[1].as<int>() != 0);
+      return entries;
     });
   }
 

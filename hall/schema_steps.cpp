@@ -43,6 +43,13 @@ constexpr std::array<std::string_view, schemaVersion> steps{{
     // counted as the recording is judged (0 for those taken before).
     R"(ALTER TABLE entries ADD COLUMN hidden INTEGER NOT NULL DEFAULT 0;
        ALTER TABLE entries ADD COLUMN fast_presses INTEGER NOT NULL DEFAULT 0;)",
+    // The board and every rank go through the entries shown, best first: an index of those
+    // alone, with the time each was taken, answers both from the index, never reading the
+    // table row of an entry it passes over (a rank in a million entries read half of them).
+    // It takes the place of the index of every entry by score, which nothing reads now.
+    R"(DROP INDEX entries_by_score;
+       CREATE INDEX entries_shown_by_score ON entries (score DESC, id, taken_at)
+         WHERE hidden = 0;)",
 }};
 
 std::string_view wordFor(std::string_view placeholder, const SqlTypes& types) {

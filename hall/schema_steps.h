@@ -12,7 +12,7 @@
 namespace hall {
 
 // The schema version this program reads and writes.
-inline constexpr int schemaVersion = 2;
+inline constexpr int schemaVersion = 3;
 
 struct SqlTypes {
   std::string_view key;      // a table's own row number, given as the row is added

@@ -158,10 +158,18 @@ class SqliteStore : public Store {
           {select.integer(0), select.text(1), select.text(2), select.integer(3), {}});
     }
     for (StoredRecording& r : recordings) {
-      r.entries = entriesOfRecording(r.id);
+      r.entries = entriesOfRecording(r.id, unrankedEntrySelect);
       for (StoredEntry& e : r.entries) e.judged.rounds = roundsOf(e.id);
     }
     return recordings;
+  }
+
+  std::vector<std::pair<int64_t, bool>> everyEntryBestFirst() override {
+    std::lock_guard lock(mutex_);
+    SqliteStatement select(db_.handle(), everyEntryBestFirstQuery);
+    std::vector<std::pair<int64_t, bool>> entries;
+    while (select.step()) entries.emplace_back(select.integer(0), select.integer(1) != 0);
+    return entries;
   }
 
   bool reachable() override {
@@ -184,8 +192,9 @@ class SqliteStore : public Store {
     return entriesOfRecording(recordingId);
   }
 
-  std::vector<StoredEntry> entriesOfRecording(int64_t recordingId) {
-    SqliteStatement select(db_.handle(), entrySelect("WHERE e.recording_id = ? ORDER BY e.id"));
+  std::vector<StoredEntry> entriesOfRecording(
+      int64_t recordingId, std::string (*select_)(std::string_view) = entrySelect) {
+    SqliteStatement select(db_.handle(), select_("WHERE e.recording_id = ? ORDER BY e.id"));
     select.bind(1, recordingId);
     std::vector<StoredEntry> entries;
     while (select.step()) entries.push_back(entryFrom(select));

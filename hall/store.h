@@ -9,6 +9,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "hall/judged_entry.h"
@@ -70,8 +71,13 @@ class Store {
   // The entry hidden from the board (or shown again); false where there is no such entry.
   virtual bool setHidden(int64_t id, bool hidden) = 0;
   // Up to `limit` recordings taken after the one numbered `afterId` (0: from the first),
-  // each with its entries, hidden ones too: what an export writes.
+  // each with its entries, hidden ones too: what an export writes. Their ranks are left 0:
+  // counted for each entry of a large store they would take hours, where everyEntryBestFirst
+  // gives them all at once.
   virtual std::vector<StoredRecording> recordingsAfter(int64_t afterId, int limit) = 0;
+  // Every entry's id and whether it is hidden, in the board's order (hidden ones in the
+  // place they would have).
+  virtual std::vector<std::pair<int64_t, bool>> everyEntryBestFirst() = 0;
   // Whether the store answers at all.
   virtual bool reachable() = 0;
 };

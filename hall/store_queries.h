@@ -13,16 +13,26 @@ inline constexpr std::string_view entryColumns =
     "e.id, e.score, e.name, e.rounds_passed, e.ended_at, e.taken_at, e.hidden, e.fast_presses";
 
 // Ahead of an entry: every higher score shown, and an equal one taken before it. A hidden
-// entry has the rank it would have, were it shown.
+// entry has the rank it would have, were it shown. Counted apart, each is a range of the
+// index of the entries shown (together, an OR, they read the whole table).
 inline constexpr std::string_view rankOf =
-    "1 + (SELECT COUNT(*) FROM entries o WHERE o.hidden = 0 AND (o.score > e.score OR "
-    "(o.score = e.score AND o.id < e.id)))";
+    "1 + (SELECT COUNT(*) FROM entries o WHERE o.hidden = 0 AND o.score > e.score) + "
+    "(SELECT COUNT(*) FROM entries o WHERE o.hidden = 0 AND o.score = e.score AND o.id < e.id)";
 
 // The entries with their ranks, `rest` (a WHERE clause, an order) after.
 inline std::string entrySelect(std::string_view rest) {
   return "SELECT " + std::string(entryColumns) + ", " + std::string(rankOf) + " FROM entries e " +
          std::string(rest);
 }
+
+// The same without their ranks (each 0), for a store read whole.
+inline std::string unrankedEntrySelect(std::string_view rest) {
+  return "SELECT " + std::string(entryColumns) + ", 0 FROM entries e " + std::string(rest);
+}
+
+// Every entry in the board's order: an export's ranks.
+inline constexpr std::string_view everyEntryBestFirstQuery =
+    "SELECT e.id, e.hidden FROM entries e ORDER BY e.score DESC, e.id";
 
 // The rounds of one entry, in the order RoundFigures lists them.
 inline constexpr std::string_view roundColumns =

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "hall/store_transfer.h"
 
+#include <algorithm>
 #include <ctime>
 #include <fstream>
 #include <map>
@@ -47,18 +48,43 @@ struct Exported {
   std::vector<nlohmann::json> entries;
 };
 
+// Each entry's rank on the board of all time, by id, counted in one pass over the board's
+// order: a shown entry's place among the shown ones, a hidden one's the place it would
+// have (one after the shown entries ahead of it).
+std::vector<std::pair<int64_t, int64_t>> everyRank(Store& store) {
+  std::vector<std::pair<int64_t, int64_t>> ranks;
+  int64_t shownAhead = 0;
+  for (const auto& [id, hidden] : store.everyEntryBestFirst()) {
+    ranks.emplace_back(id, shownAhead + 1);
+    if (!hidden) ++shownAhead;
+  }
+  std::sort(ranks.begin(), ranks.end());
+  return ranks;
+}
+
+int64_t rankOf(const std::vector<std::pair<int64_t, int64_t>>& ranks, int64_t id) {
+  const auto at = std::lower_bound(ranks.begin(), ranks.end(), std::pair<int64_t, int64_t>{id, 0});
+  // An entry taken after the ranks were counted: after every one of them.
+  return at != ranks.end() && at->first == id ? at->second : static_cast<int64_t>(ranks.size()) + 1;
+}
+
 }  // namespace
 
 int64_t exportStore(Store& store, const std::filesystem::path& folder) {
   std::filesystem::create_directories(folder / "recordings");
-  std::ostringstream lines;
+  const std::vector<std::pair<int64_t, int64_t>> ranks = everyRank(store);
+  // Whole or not at all: an entries.jsonl is never one cut short. Its lines go to the
+  // file as they are made, never all held at once.
+  const auto partial = folder / "entries.jsonl.partial";
+  std::ofstream lines(partial, std::ios::binary | std::ios::trunc);
   int64_t count = 0;
   for (int64_t after = 0;;) {
     const std::vector<StoredRecording> page = store.recordingsAfter(after, recordingsAtOnce);
     if (page.empty()) break;
     for (const StoredRecording& r : page) {
       writeFile(recordingFile(folder, r.sha256), r.body);
-      for (const StoredEntry& e : r.entries) {
+      for (StoredEntry e : r.entries) {
+        e.rank = rankOf(ranks, e.id);
         nlohmann::json line = entryJson(e, true);
         line["sha256"] = r.sha256;
         lines << jsonText(line);
@@ -67,9 +93,8 @@ int64_t exportStore(Store& store, const std::filesystem::path& folder) {
       after = r.id;
     }
   }
-  // Whole or not at all: an entries.jsonl is never one cut short.
-  const auto partial = folder / "entries.jsonl.partial";
-  writeFile(partial, lines.str());
+  if (!lines.flush()) throw std::runtime_error("cannot write " + partial.string());
+  lines.close();
   std::filesystem::rename(partial, folder / "entries.jsonl");
   return count;
 }

@@ -20,7 +20,8 @@
 #
 # An outside header (the system's, X11, SDL, JSON, PNG, CLI11, emscripten) is a fault in a
 # target whose list does not name its kind; only each program's command line file
-# (host/desktop/command_line.cpp, hall/command_line.cpp) includes CLI11.
+# (host/desktop/command_line.cpp, hall/command_line.cpp,
+# hall/bench/bench_command_line.cpp) includes CLI11.
 #
 # Usage: scripts/check_layers.sh [SOURCE_DIR [LAYERS]] (LAYERS: SOURCE_DIR/build/layers.txt;
 # lines starting with # are comments).
@@ -57,7 +58,7 @@ kind_of() {
     fi
   done
 }
-cli_readers=" host/desktop/command_line.cpp hall/command_line.cpp "
+cli_readers=" host/desktop/command_line.cpp hall/command_line.cpp hall/bench/bench_command_line.cpp "
 
 # built_by: a source's targets; twin_of: a header's, by the sources named after it
 # (folder/stem, for stem.cpp and stem_*.cpp); folder_of: a folder's, but for a target that

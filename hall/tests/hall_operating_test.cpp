@@ -181,6 +181,8 @@ TEST_P(Operating, AStoreOfTheFirstSchemaKeepsItsEntriesWhenBroughtUpToDate) {
     first = r->body;
   }
   ASSERT_TRUE(testing_support::runSql(freshStore(),
+                                      "DROP INDEX entries_shown_by_score;"
+                                      "CREATE INDEX entries_by_score ON entries (score DESC, id);"
                                       "ALTER TABLE entries DROP COLUMN hidden;"
                                       "ALTER TABLE entries DROP COLUMN fast_presses;"
                                       "UPDATE schema_version SET version = 1;"));

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -121,8 +122,10 @@ SiteFixture::SiteFixture() : root(scratchDir("site")), site(root / "site") {
 
 HallServer::HallServer(const std::string& store, const std::vector<std::string>& extraArgs,
                        const std::string& listen) {
-  std::vector<std::string> args{"serve",  "--listen",          listen,      "--db", store,
-                                "--data", buildDir().string(), "--workers", "2"};
+  std::vector<std::string> args{"serve",  "--listen",         listen, "--db", store,
+                                "--data", buildDir().string()};
+  if (std::find(extraArgs.begin(), extraArgs.end(), "--workers") == extraArgs.end())
+    args.insert(args.end(), {"--workers", "2"});
   args.insert(args.end(), extraArgs.begin(), extraArgs.end());
   pid_ = startHall(args, false, output_);
   const std::string line = firstLine(output_);
@@ -140,6 +143,13 @@ HallServer::~HallServer() {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "caza-hall ended with " << status;
   }
   if (output_ >= 0) close(output_);
+}
+
+void HallServer::killAtOnce() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGKILL);
+  waitpid(pid_, nullptr, 0);
+  pid_ = -1;
 }
 
 httplib::Client HallServer::client() const {

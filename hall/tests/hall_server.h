@@ -79,7 +79,7 @@ struct SiteFixture {
 class HallServer {
  public:
   // `store`: its --db URL; `extraArgs` are added to `caza-hall serve`, which listens on
-  // `listen`.
+  // `listen` (with 2 workers unless they name --workers).
   explicit HallServer(const std::string& store, const std::vector<std::string>& extraArgs = {},
                       const std::string& listen = "127.0.0.1:0");
   ~HallServer();
@@ -87,6 +87,9 @@ class HallServer {
   HallServer& operator=(const HallServer&) = delete;
 
   int port() const { return port_; }
+  pid_t pid() const { return pid_; }
+  // SIGKILL, as a machine that loses its power ends it: nothing is written or closed.
+  void killAtOnce();
   httplib::Client client() const;
   // POSTs a recording as the page sends it.
   httplib::Result submit(const std::string& recording) const;
