@@ -8,6 +8,7 @@
 #include "frame/game.h"
 #include "frame/screens.h"
 #include "tests/hunter_bot.h"
+#include "tests/play_with_bot.h"
 #include "tests/run_caza.h"
 
 namespace testing_support {
@@ -21,12 +22,7 @@ std::string botChampionshipScript() {
   }
   game::Game g(m);
   HunterBot bot(g, "q");
-  m.setBackend(&bot);
-  try {
-    for (game::Screen s = game::Screen::StartUp; s != game::Screen::Exit && !bot.done();)
-      s = game::runScreen(g, s);
-  } catch (const host::QuitRequested&) {
-  }
+  playWithBot(g, bot);
   return bot.script();
 }
 

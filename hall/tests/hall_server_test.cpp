@@ -15,11 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "frame/game.h"
-#include "frame/screens.h"
+#include "hall/tests/bot_championship.h"
 #include "hall/tests/postgres_cluster.h"
-#include "tests/hunter_bot.h"
-#include "tests/play_with_bot.h"
 #include "tests/run_caza.h"
 
 namespace {
@@ -40,27 +37,13 @@ std::string withLineChanged(std::string text, const std::string& from, const std
   return text;
 }
 
-// A whole championship the bot plays, recorded by the real program. The bot types its
-// name with keys, "q" here; the script then types `name` into the line instead, as a
-// browser's keyboard does, so that the name may hold characters no key gives.
+// A whole championship the bot plays, recorded by the real program, with `name` typed at
+// its end.
 std::string botChampionship(const std::string& name) {
-  host::Machine m;
-  m.setDataDirectory(CAZA_BUILD_DIR);
-  EXPECT_FALSE(game::loadDataFiles(m));
-  game::Game g(m);
-  testing_support::HunterBot bot(g, "q");
-  testing_support::playWithBot(g, bot);
-  const auto file = testing_support::scratchDir("bot") / "bot.caza";
-  // The name is the last thing typed: its key's last press and release.
-  std::string script = bot.script();
-  const size_t down = script.rfind("\ndown q\n");
-  const size_t up = script.rfind("\nup q\n");
-  EXPECT_TRUE(down != std::string::npos && up > down);
-  script.replace(up + 1, 4, "# the name typed");
-  script.replace(down + 1, 6, "text " + name);
-  const auto run = testing_support::runCaza(script + "units 64\n", "--record " + file.string());
-  EXPECT_EQ(run.exitStatus, 0) << run.errors;
-  return slurp(file);
+  const std::string script =
+      testing_support::withNameTyped(testing_support::botChampionshipScript(), name);
+  EXPECT_FALSE(script.empty());
+  return testing_support::recordedBy(script, testing_support::scratchDir("bot") / "bot.caza");
 }
 
 json body(const httplib::Result& r) {
