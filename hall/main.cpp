@@ -210,8 +210,11 @@ int serve(const hall::ServeOptions& o) {
   hall::Metrics metrics;
   hall::SubmissionDesk desk{*store, pool, rateLimit, dataDir, replayLimits(o), metrics};
 
-  // Requests wait for their replays: enough threads that the board is read meanwhile.
-  const size_t requestThreads = std::max<size_t>(8, 2 * size_t{workers} + 4);
+  // A connection kept alive holds its thread, and a submission's waits for its replay: with
+  // fewer threads than clients, those past them waited behind the others (64 clients on 10
+  // threads: a submission's 99th percentile 12.6 s, the board's as long on PostgreSQL).
+  // Threads are cheap beside that; the workers alone bound the replays.
+  const size_t requestThreads = std::max<size_t>(64, 2 * size_t{workers} + 4);
   holdConnections(servers, o, requestThreads, workers);
   for (auto& server : servers) {
     hall::routeApi(*server, desk, site ? "/play/" : "");
