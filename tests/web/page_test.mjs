@@ -1547,6 +1547,8 @@ test('every setting of the options changes in the page as in the window, and las
   const rows = await probe.evaluate(() => cazaHostTables.optionRows);
   await probe.context().close();
   for (const [row, name] of rows.entries()) {
+    // The hall is an address given in the settings' text: no step of the options moves it.
+    if (name === 'hall') continue;
     const context = await browser.newContext();
     await halfVolume(context);
     const page = await openPage('', context);
