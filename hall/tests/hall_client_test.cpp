@@ -10,6 +10,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,42 @@ TEST_F(HallClient, AChampionshipPlayedHeadlessReachesTheBoardWithTheScoreTheGame
   const CazaRun again = playChampionship(address(hall));
   EXPECT_NE(again.errors.find("taken before"), std::string::npos) << again.errors;
   EXPECT_EQ(board(hall).size(), 1u);
+}
+
+// A game kept with --save starts from the player's own records: its recording names them,
+// and the hall replays it from them (here the name goes in at the table's foot, where with
+// the default records it would be first).
+TEST_F(HallClient, AGamePlayedWithKeptRecordsIsSentWithThem) {
+  HallServer hall(store_);
+  std::string script;
+  std::istringstream recording(testing_support::testRecording("fail_round1.caza"));
+  for (std::string line; std::getline(recording, line);) {
+    // The keys alone, as a plain script: with other records the checks would not hold.
+    if (line.rfind('#', 0) != 0 && line.rfind("check ", 0) != 0) script += line + "\n";
+  }
+  script.insert(script.rfind("at "), "snap last\n");
+  const auto file = testing_support::scratchDir("script") / "failed.txt";
+  std::ofstream(file) << script;
+  const auto saves = testing_support::scratchDir("saves");
+  std::ofstream(saves / "records-and-keys.txt")
+      << "caza-save 1\nrecord 1 900 ANA\nrecord 2 800 BEA\nrecord 3 700 CRIS\n"
+         "record 4 600 DANI\nrecord 5 500 EVA\nrecord 6 0 FER\nkey up 16\nkey down 30\n"
+         "key left 24\nkey right 25\nkey fire 57\nkey pause 59\n";
+
+  const CazaRun run = caza("--headless --script '" + file.string() + "' --out . --save-dir '" +
+                           saves.string() + "' --hall " + address(hall));
+  ASSERT_EQ(run.exitStatus, 0) << run.errors;
+  ASSERT_EQ(run.errors.find("damaged"), std::string::npos) << run.errors;
+  const nlohmann::json state = run.state("last");
+  const nlohmann::json entries = board(hall);
+  ASSERT_EQ(entries.size(), 1u) << run.errors;
+  EXPECT_EQ(entries[0]["score"], state["championshipScore"]);
+  EXPECT_EQ(entries[0]["name"], state["playerName"]);
+  EXPECT_NE(state["playerName"], "ZARPEKO") << "the name was typed";
+  const std::string kept = testing_support::slurp(saves / "records-and-keys.txt");
+  EXPECT_NE(kept.find("record 6 " + std::to_string(state["championshipScore"].get<int>())),
+            std::string::npos)
+      << kept;
 }
 
 TEST_F(HallClient, AGameTheHallDidNotTakeWaitsAndIsSentAtTheNextStart) {
