@@ -255,8 +255,7 @@ std::optional<int> readCommandLine(int argc, char** argv, Options& o,
     return fail(ExitStatus::badRequest, tr("--out is for --headless and --replay runs"));
   }
   o.practice = round->count() > 0;
-  // The hall a player chose on the command line is kept, as one chosen in the options is.
-  o.keepHall = !o.headless && app.get_option("--hall")->count() > 0;
+  o.hallGiven = app.get_option("--hall")->count() > 0;
   return std::nullopt;
 }
 

@@ -31,7 +31,7 @@ struct Options {
   int speed = 1;
   // --hall-send: recordings sent to the hall by hand, with nothing played.
   std::vector<std::filesystem::path> hallSend;
-  bool keepHall = false;  // --hall given for a window run: kept in the settings file
+  bool hallGiven = false;  // --hall given (a window run keeps it in the settings file)
 };
 
 // Reads the command line into `options`. For a run in the window, `keptSettings` first reads

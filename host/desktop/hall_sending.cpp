@@ -35,6 +35,15 @@ HallStart startHallCourier(const Options& o) {
   HallStart start;
   if (o.settings.hall.empty()) return start;
   auto transport = host::makeHallTransport();
+  if (!transport && !o.hallGiven) {
+    // A hall kept in the settings (by another build sharing them) stops no game.
+    std::cerr << "caza: "
+              << host::tr(
+                     "this caza cannot send to a hall of fame: hall= in the "
+                     "settings is not used")
+              << "\n";
+    return start;
+  }
   if (!transport) {
     start.failed = cannotSend();
     return start;

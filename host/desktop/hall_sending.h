@@ -21,8 +21,9 @@ namespace desktop {
 inline constexpr std::chrono::seconds hallGrace{5};
 
 // The courier of this run, sending what the outbox holds from now on; none where no hall is
-// chosen. Where one is but cannot be sent to (a build without the network library, no
-// folder for the outbox), the status to end with, having said why.
+// chosen, or where a build without the network library finds one in the settings (it says
+// so). Where --hall asks for what cannot be (that build, no folder for the outbox), the
+// status to end with, having said why.
 struct HallStart {
   std::unique_ptr<host::HallCourier> courier;
   std::optional<int> failed;

@@ -184,7 +184,8 @@ int runWindow(const Options& o, host::Machine& machine, game::Game& game, game::
   if (o.replay) {
     if (auto status = prepareScript(o, *o.replay, game, hooks, source)) return *status;
   }
-  if (o.keepHall) {
+  // The hall a player chose on the command line is kept, as a setting of the options is.
+  if (o.hallGiven) {
     try {
       const std::filesystem::path file = settingsFile();
       if (file.empty()) throw std::runtime_error(host::tr("no folder for the settings"));
