@@ -74,6 +74,19 @@ class HallClient : public ::testing::Test {
     std::ofstream(script) << "wait 2\n";
     return caza("--headless --script '" + script.string() + "' --out . --hall " + hall);
   }
+  // A recording's keys alone, as a plain script, with a snapshot `last` of the state it
+  // ends in: played with other records or as a practice run, its checks would not hold.
+  static std::filesystem::path plainScript(const std::string& name) {
+    std::string script;
+    std::istringstream recording(testing_support::testRecording(name));
+    for (std::string line; std::getline(recording, line);) {
+      if (line.rfind('#', 0) != 0 && line.rfind("check ", 0) != 0) script += line + "\n";
+    }
+    script.insert(script.rfind("at "), "snap last\n");
+    const auto file = testing_support::scratchDir("script") / (name + ".txt");
+    std::ofstream(file) << script;
+    return file;
+  }
   std::filesystem::path outbox() const { return data_ / "caza" / "outbox"; }
 
   std::string store_;
@@ -110,15 +123,7 @@ TEST_F(HallClient, AChampionshipPlayedHeadlessReachesTheBoardWithTheScoreTheGame
 // the default records it would be first).
 TEST_F(HallClient, AGamePlayedWithKeptRecordsIsSentWithThem) {
   HallServer hall(store_);
-  std::string script;
-  std::istringstream recording(testing_support::testRecording("fail_round1.caza"));
-  for (std::string line; std::getline(recording, line);) {
-    // The keys alone, as a plain script: with other records the checks would not hold.
-    if (line.rfind('#', 0) != 0 && line.rfind("check ", 0) != 0) script += line + "\n";
-  }
-  script.insert(script.rfind("at "), "snap last\n");
-  const auto file = testing_support::scratchDir("script") / "failed.txt";
-  std::ofstream(file) << script;
+  const auto file = plainScript("fail_round1.caza");
   const auto saves = testing_support::scratchDir("saves");
   std::ofstream(saves / "records-and-keys.txt")
       << "caza-save 1\nrecord 1 900 ANA\nrecord 2 800 BEA\nrecord 3 700 CRIS\n"
@@ -139,6 +144,19 @@ TEST_F(HallClient, AGamePlayedWithKeptRecordsIsSentWithThem) {
   EXPECT_NE(kept.find("record 6 " + std::to_string(state["championshipScore"].get<int>())),
             std::string::npos)
       << kept;
+}
+
+// A practice run plays to its end screen as a championship does (the same keys without
+// --round reach the board above), and is never sent.
+TEST_F(HallClient, APracticeRunIsNeverSent) {
+  HallServer hall(store_);
+  const CazaRun run = caza("--headless --script '" + plainScript("fail_round1.caza").string() +
+                           "' --out . --round 1 --hall " + address(hall));
+  ASSERT_EQ(run.exitStatus, 0) << run.errors;
+  EXPECT_GT(run.state("last")["championshipScore"], 0) << "it played its round";
+  EXPECT_EQ(run.errors.find("hall of fame"), std::string::npos) << run.errors;
+  EXPECT_TRUE(filesIn(outbox()).empty());
+  EXPECT_TRUE(board(hall).empty());
 }
 
 TEST_F(HallClient, AGameTheHallDidNotTakeWaitsAndIsSentAtTheNextStart) {

@@ -189,9 +189,9 @@ int runWindow(const Options& o, host::Machine& machine, game::Game& game, game::
     try {
       const std::filesystem::path file = settingsFile();
       if (file.empty()) throw std::runtime_error(host::tr("no folder for the settings"));
-      host::SettingSet hall;
-      hall.set(static_cast<size_t>(host::Setting::hall));
-      host::updateSettingsFile(file, o.settings, hall);
+      host::SettingSet only;
+      only.set(static_cast<size_t>(host::Setting::hall));
+      host::updateSettingsFile(file, o.settings, only);
     } catch (const std::runtime_error& e) {
       std::cerr << "caza: " << e.what() << "\n";
     }
