@@ -3,8 +3,9 @@
 # Writes OUT/caza and OUT/caza-keymap, bash's completions of the two programs, from what
 # they say of themselves, so that an option added or renamed is completed as it is:
 #  - caza: every option of its --help, with what its argument takes: a folder for DIR, a
-#    file for FILE, nothing for a number N, and for a choice (MODE, LOOK) the names the
-#    program's own refusal of a wrong one lists ("? is not one of sharp|exact|fill");
+#    file for FILE, nothing for a number N or an address URL, and for a choice (MODE, LOOK)
+#    the names the program's own refusal of a wrong one lists ("? is not one of
+#    sharp|exact|fill");
 #  - caza-keymap: its --help's usage line, a file for each argument it names.
 # The programs speak English here (LC_ALL=C), as the option names do in every language.
 
@@ -37,7 +38,7 @@ foreach(line IN LISTS lines)
     list(APPEND folders ${pattern})
   elseif(argument STREQUAL "FILE")
     list(APPEND files ${pattern})
-  elseif(argument STREQUAL "N")
+  elseif(argument STREQUAL "N" OR argument STREQUAL "URL")
     list(APPEND numbers ${pattern})
   else()
     list(GET names -1 name)

@@ -11,15 +11,16 @@
 
 # gettext compiles the messages' translations (msgfmt) and checks them (xgettext, msgcmp);
 # cpp-httplib, SQLite and OpenSSL (its SHA-256) build caza-hall, which is left out where
-# they are missing; libpqxx gives it its PostgreSQL store (SQLite's alone without it).
+# they are missing; libpqxx gives it its PostgreSQL store (SQLite's alone without it); libcurl
+# sends a finished championship to a hall (caza is built without that where it is missing).
 caza_debian_packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev nlohmann-json3-dev
                       libcli11-dev libgtest-dev gettext libcpp-httplib-dev libsqlite3-dev
-                      libssl-dev libpqxx-dev)
+                      libssl-dev libpqxx-dev libcurl4-openssl-dev)
 caza_fedora_packages=(gcc-c++ cmake make pkgconf-pkg-config SDL2-devel libpng-devel json-devel
                       cli11-devel gtest-devel gettext cpp-httplib-devel sqlite-devel
-                      openssl-devel libpqxx-devel)
+                      openssl-devel libpqxx-devel libcurl-devel)
 caza_arch_packages=(gcc cmake make pkgconf sdl2 libpng nlohmann-json cli11 gtest gettext
-                    cpp-httplib sqlite openssl libpqxx)
+                    cpp-httplib sqlite openssl libpqxx curl)
 # The tests check the desktop entry, the AppStream metadata and the manual page with these
 # tools, and on Debian make the .deb and run lintian on it, and build the Debian source
 # package (debhelper, build-essential); clang and its libFuzzer runtime (libclang-rt-dev:

@@ -147,6 +147,19 @@ for recording in tests/recordings/*.caza; do
   fi
 done
 
+# ---- the hall of fame ----------------------------------------------------------------------
+# This build has no network library: asked to send to a hall, it says so and ends (status 2),
+# sending nothing; a hall kept in the settings stops no game.
+echo "The hall of fame:"
+status=0
+hall_errors=$("$program" --headless --script "tests/recordings/championship.caza" \
+              --out "$work" --hall http://127.0.0.1:9/ 2>&1 >/dev/null) || status=$?
+if [ "$status" -eq 2 ] && [[ $hall_errors == *"not in this build"* ]]; then
+  echo "  --hall says it is not in this build (status 2)"
+else
+  fail "--hall under Wine ends with status $status: $hall_errors"
+fi
+
 # ---- the golden runs ------------------------------------------------------------------------
 # Every output of the long scripts and the recordings (pictures, sound, states, messages,
 # statuses) the same as the manifest the native program was recorded with.
@@ -163,12 +176,14 @@ fi
 # ---- the program tests, against caza.exe ---------------------------------------------------
 # Every test labelled `program` (the X window's are `window`: the window's own test below
 # stands for them), but those that copy or start the native program itself, the recordings
-# and golden runs that were replayed above, the hall of fame (a server of the native build
-# alone), and those that place the settings and the save folder through XDG's variables,
-# which Windows does not read.
-# The hall's suites are named as caza_hall_tests names them, those of every store under
-# EachStore/.
-native_only='(StartUp|HostileInput|Documentation|Recordings|Golden)\..*|(EachStore/)?(Hall|Operating|HallSite|HallSiteAlone|HallOnPostgresql)\..*|SavedGame\.SaveByDefault.*'
+# and golden runs that were replayed above, the hall of fame's (a server of the native build
+# alone, and the native program sending to it, which this build cannot: checked above), and
+# those that place the settings and the save folder through XDG's variables, which Windows
+# does not read. The hall's suites are those caza_hall_tests lists, whatever their names.
+hall_suites=$("$native/caza_hall_tests" --gtest_list_tests 2>/dev/null | sed -n 's/^\([^ ].*\)\.$/\1/p' |
+  paste -sd'|')
+native_only="(StartUp|HostileInput|Documentation|Recordings|Golden)\\..*|SavedGame\\.SaveByDefault.*"
+[ -n "$hall_suites" ] && native_only+="|($hall_suites)\\..*"
 echo "The program tests against caza.exe:"
 if ! (cd "$native" && CAZA_PROGRAM=$program ctest -j"$jobs" --output-on-failure \
         -L '^program$' -E "^($native_only)$" >"$work/ctest.log" 2>&1); then

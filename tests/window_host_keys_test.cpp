@@ -169,7 +169,9 @@ TEST_F(WindowHostKeys, EachDoesWhatItIsForAndNeverReachesTheGame) {
 }
 
 // Every setting of the options' table, moved a step there, changes and is kept as they
-// close, as in the page (tests/web/page_test.mjs holds the page to the same rows).
+// close, as in the page (tests/web/page_test.mjs holds the page to the same rows); the hall,
+// an address given on the command line or in settings.ini, is shown there and no step
+// changes it.
 TEST_F(WindowHostKeys, EverySettingOfTheOptionsChangesAndIsKept) {
   constexpr uint8_t usageDown = 0x51, usageF10 = 0x43;
   const auto rows = host::optionRows();
@@ -186,6 +188,10 @@ TEST_F(WindowHostKeys, EverySettingOfTheOptionsChangesAndIsKept) {
     window.tap(usageF10);
     window.deliver();
     EXPECT_TRUE(window.gameSaw.empty());
+    if (setting == host::Setting::hall) {
+      EXPECT_FALSE(window.kept && window.keptChanged[static_cast<size_t>(setting)]);
+      continue;
+    }
     ASSERT_TRUE(window.kept) << "nothing kept";
     EXPECT_TRUE(window.keptChanged[static_cast<size_t>(setting)]);
     host::SettingSet only;

@@ -119,7 +119,13 @@ void addWindowOptions(CLI::App& app, host::Settings& o) {
         tr(each.help));
     option->type_name(each.argument);
     const auto names = host::choiceNames(setting);
-    if (names.empty()) {
+    if (each.text) {
+      option->check(CLI::Validator(
+          [setting](std::string& text) {
+            return host::settingTextFault(setting, text).value_or(std::string());
+          },
+          ""));
+    } else if (names.empty()) {
       option->check(wholeNumberFrom(each.low, each.high));
     } else {
       option->check(
@@ -196,6 +202,15 @@ std::optional<int> readCommandLine(int argc, char** argv, Options& o,
   auto* speed = app.add_option("--speed", o.speed, tr("Replay N times faster (1-8)"))
                     ->check(wholeNumberFrom(1, 8))
                     ->type_name("N");
+  auto* hallSend = app.add_option_function<std::vector<std::string>>(
+                          "--hall-send",
+                          [&o](const std::vector<std::string>& files) {
+                            for (const std::string& file : files) {
+                              o.hallSend.push_back(host::pathFromUtf8(file));
+                            }
+                          },
+                          tr("Send saved recordings to the hall of --hall; print each answer"))
+                       ->type_name("FILE");
   app.footer(footerText());
   script->needs(headless);
   headless->needs(script);
@@ -203,6 +218,7 @@ std::optional<int> readCommandLine(int argc, char** argv, Options& o,
   printHash->needs(headless);
   replay->excludes(headless);
   speed->needs(replay);
+  hallSend->excludes(headless)->excludes(replay)->excludes(round);
   const std::vector<std::string> arguments = host::platform::utf8Arguments(argc, argv);
   std::vector<const char*> argumentPointers;
   for (const std::string& argument : arguments) argumentPointers.push_back(argument.c_str());
@@ -239,6 +255,7 @@ std::optional<int> readCommandLine(int argc, char** argv, Options& o,
     return fail(ExitStatus::badRequest, tr("--out is for --headless and --replay runs"));
   }
   o.practice = round->count() > 0;
+  o.hallGiven = app.get_option("--hall")->count() > 0;
   return std::nullopt;
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "host/present/look.h"
 #include "host/present/settings.h"
@@ -28,6 +29,9 @@ struct Options {
   std::optional<std::filesystem::path> record;
   std::optional<std::filesystem::path> replay;
   int speed = 1;
+  // --hall-send: recordings sent to the hall by hand, with nothing played.
+  std::vector<std::filesystem::path> hallSend;
+  bool hallGiven = false;  // --hall given (a window run keeps it in the settings file)
 };
 
 // Reads the command line into `options`. For a run in the window, `keptSettings` first reads

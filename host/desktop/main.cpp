@@ -11,6 +11,7 @@
 #include "frame/screens.h"
 #include "host/desktop/command_line.h"
 #include "host/desktop/error_line_keeper.h"
+#include "host/desktop/hall_sending.h"
 #include "host/desktop/runs.h"
 #include "host/entry/saved_game_copy.h"
 #include "host/files/save_file.h"
@@ -67,6 +68,7 @@ entry::SavedGameKeeper saveFileKeeper(const std::filesystem::path& file) {
 int play(int argc, char** argv, desktop::Options& o) {
   if (auto status = desktop::readCommandLine(argc, argv, o, desktop::readKeptSettings))
     return *status;
+  if (!o.hallSend.empty()) return desktop::sendByHand(o);
 
   host::Machine machine;
   const std::filesystem::path dataDir = host::findDataDirectory(o.data);
@@ -116,8 +118,16 @@ int play(int argc, char** argv, desktop::Options& o) {
   // what the keeper must keep is kept first, as when the window is closed.
   if (keeper) host::setLastWordsOnConnectionLoss([keeper, &game] { keeper->programEnds(game); });
 #endif
-  const int status = o.headless ? desktop::runHeadless(o, machine, game, hooks)
-                                : desktop::runWindow(o, machine, game, hooks);
+  desktop::HallStart hall = desktop::startHallCourier(o);
+  if (hall.failed) return *hall.failed;
+  std::optional<desktop::HallSending> sending;
+  if (hall.courier) {
+    sending.emplace(*hall.courier, keeper ? keeper->loaded() : std::nullopt);
+  }
+  const desktop::HallSending* toHall = sending ? &*sending : nullptr;
+  const int status = o.headless ? desktop::runHeadless(o, machine, game, hooks, toHall)
+                                : desktop::runWindow(o, machine, game, hooks, toHall);
+  if (hall.courier) desktop::finishHallCourier(*hall.courier);
 #if CAZA_WINDOW
   host::setLastWordsOnConnectionLoss(nullptr);  // the game they would look at is gone
 #endif

@@ -7,6 +7,7 @@
 #include <string>
 #include <system_error>
 
+#include "host/desktop/hall_sending.h"
 #include "host/desktop/script_file.h"
 #include "host/entry/screen_pad_keys.h"
 #include "host/entry/state_probe.h"
@@ -52,21 +53,36 @@ int reportDivergence(const ScriptSource& source, const std::filesystem::path& ou
           host::utf8Path(out / "divergence.json").c_str()));
 }
 
-// Runs the game with `top` as the machine's backend, recording it if asked.
+// Runs the game with `top` as the machine's backend, recording it if asked or if a hall is
+// sent the championships.
 int playOn(const Options& o, host::Machine& machine, game::Game& game, game::ScreenHooks& hooks,
-           host::Backend& top, const ScriptSource* source) {
+           host::Backend& top, const ScriptSource* source, const HallSending* hall) {
   std::unique_ptr<host::Recorder> recorder;
+  const bool toHall = hall && !o.practice && !o.replay;
+  std::optional<HallRelay> relay;
   try {
-    if (o.record) {
+    if (o.record || toHall) {
       host::RecordingHeader header = recordingHeader(o, machine);
-      // A recording played again starts, as it did, with the records and keys it names.
+      // A recording played again starts, as it did, with the records and keys it names; a
+      // game sent to a hall with those the player kept.
+      if (toHall) header.saved = hall->startsWith;
       if (source && source->recording) header.saved = source->recording->saved;
-      recorder = std::make_unique<host::Recorder>(top, entry::stateProbe(game), *o.record, header);
+      recorder =
+          std::make_unique<host::Recorder>(top, entry::stateProbe(game), o.record, header, toHall);
       recorder->attach(machine);
+    }
+    if (o.record) {
       host::postNotice(host::formatMessage(host::tr("recording to %s"),
                                            host::utf8Path(o.record->filename()).c_str()));
     }
-    machine.setBackend(recorder ? static_cast<host::Backend*>(recorder.get()) : &top);
+    host::Backend* backend = recorder ? static_cast<host::Backend*>(recorder.get()) : &top;
+    // With a hall chosen, each championship is recorded as it is played and sent when its
+    // record step ends; a practice run and a replay are never sent.
+    if (hall) {
+      backend = &relay.emplace(*backend, hall->courier, toHall ? recorder.get() : nullptr);
+      relay->watch(hooks);
+    }
+    machine.setBackend(backend);
     game::runGame(game, hooks);
     if (source && !source->unchanged()) throw source->changedError();
     if (recorder) recorder->finish(machine);
@@ -117,7 +133,7 @@ bool usableFolder(const std::filesystem::path& folder) {
 }
 
 int runHeadless(const Options& o, host::Machine& machine, game::Game& game,
-                game::ScreenHooks& hooks) {
+                game::ScreenHooks& hooks, const HallSending* hall) {
   ScriptSource source;
   if (auto status = prepareScript(o, *o.script, game, hooks, source)) return *status;
   std::optional<host::HeadlessBackend> backend;
@@ -134,7 +150,7 @@ int runHeadless(const Options& o, host::Machine& machine, game::Game& game,
   } catch (const std::runtime_error& e) {
     return fail(ExitStatus::runFailed, e.what());
   }
-  const int status = playOn(o, machine, game, hooks, *backend, &source);
+  const int status = playOn(o, machine, game, hooks, *backend, &source, hall);
   // The state the run ended in, as a recording's checks write it: what the page's replay of
   // the same script must end in too.
   if (status == static_cast<int>(ExitStatus::ok) && o.printHash) {
@@ -162,11 +178,23 @@ int runHeadless(const Options& o, host::Machine& machine, game::Game& game,
 }
 
 #if CAZA_WINDOW
-int runWindow(const Options& o, host::Machine& machine, game::Game& game,
-              game::ScreenHooks& hooks) {
+int runWindow(const Options& o, host::Machine& machine, game::Game& game, game::ScreenHooks& hooks,
+              const HallSending* hall) {
   ScriptSource source;
   if (o.replay) {
     if (auto status = prepareScript(o, *o.replay, game, hooks, source)) return *status;
+  }
+  // The hall a player chose on the command line is kept, as a setting of the options is.
+  if (o.hallGiven) {
+    try {
+      const std::filesystem::path file = settingsFile();
+      if (file.empty()) throw std::runtime_error(host::tr("no folder for the settings"));
+      host::SettingSet only;
+      only.set(static_cast<size_t>(host::Setting::hall));
+      host::updateSettingsFile(file, o.settings, only);
+    } catch (const std::runtime_error& e) {
+      std::cerr << "caza: " << e.what() << "\n";
+    }
   }
   host::SdlOptions options;
   static_cast<host::Settings&>(options) = o.settings;
@@ -190,7 +218,7 @@ int runWindow(const Options& o, host::Machine& machine, game::Game& game,
       if (before) before(g, screen);
     };
   }
-  if (!o.replay) return playOn(o, machine, game, hooks, window, nullptr);
+  if (!o.replay) return playOn(o, machine, game, hooks, window, nullptr, hall);
   std::optional<run::Replay> replay;
   try {
     // As headless: the recording's first action is read here, and a change found.
@@ -203,7 +231,7 @@ int runWindow(const Options& o, host::Machine& machine, game::Game& game,
       [&game, &out = o.out](host::Machine& m, const std::string& name, bool stateOnly) {
         host::writeSnapshot(m, run::stateFieldsOf(game), out, name, stateOnly);
       });
-  return playOn(o, machine, game, hooks, replay->backend(), &source);
+  return playOn(o, machine, game, hooks, replay->backend(), &source, hall);
 }
 
 // A portable copy keeps its settings and records beside the program, not in the user's
@@ -236,7 +264,7 @@ std::optional<std::filesystem::path> userDataFolder() {
 }
 
 // Built with CAZA_WINDOW=OFF: there is no window to open, as on a machine without a display.
-int runWindow(const Options&, host::Machine&, game::Game&, game::ScreenHooks&) {
+int runWindow(const Options&, host::Machine&, game::Game&, game::ScreenHooks&, const HallSending*) {
   return fail(ExitStatus::runFailed,
               host::tr("this caza is built without the window (CAZA_WINDOW=OFF): run it with "
                        "--headless --script FILE"));

@@ -9,15 +9,19 @@
 #include "frame/game.h"
 #include "frame/screens.h"
 #include "host/desktop/command_line.h"
+#include "host/desktop/hall_sending.h"
 #include "host/machine/machine.h"
 
 namespace desktop {
 
-// Runs the game on the headless backend from --script; returns the exit status.
+// Runs the game on the headless backend from --script; returns the exit status. With a
+// hall chosen, each championship played to its end is sent to it.
 int runHeadless(const Options& o, host::Machine& machine, game::Game& game,
-                game::ScreenHooks& hooks);
-// Runs the game in the window, or replays --replay there; returns the exit status.
-int runWindow(const Options& o, host::Machine& machine, game::Game& game, game::ScreenHooks& hooks);
+                game::ScreenHooks& hooks, const HallSending* hall);
+// Runs the game in the window, or replays --replay there (whose games are never sent);
+// returns the exit status.
+int runWindow(const Options& o, host::Machine& machine, game::Game& game, game::ScreenHooks& hooks,
+              const HallSending* hall);
 
 // The settings kept between runs into `settings` (the settings file, for a window run);
 // what it cannot take is said on standard error.

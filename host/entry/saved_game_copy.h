@@ -32,6 +32,10 @@ class SavedGameKeeper {
   SavedGameKeeper(std::optional<host::SavedGame> loaded, Store store)
       : loaded_(std::move(loaded)), store_(std::move(store)) {}
 
+  // What the game starts with after start-up: the kept ones, or nothing for the defaults
+  // (a recording of the run names them, to be replayed).
+  const std::optional<host::SavedGame>& loaded() const { return loaded_; }
+
   void screenBegins(game::Screen screen) { running_ = screen; }
   void screenEnded(game::Game& game, game::Screen screen);
   // The program ends in the middle of `screen` (the window closed, a signal, a script's

@@ -19,6 +19,10 @@ std::vector<std::filesystem::path> picturesFolders();
 // from the root), else ~/.config; on Windows the roaming application data folder. Empty when
 // the system names none.
 std::filesystem::path configFolder();
+// Where they keep their data: $XDG_DATA_HOME (when it names a folder from the root), else
+// ~/.local/share; on Windows the local application data folder. Empty when the system names
+// none.
+std::filesystem::path dataFolder();
 
 // The folder a portable copy keeps its settings and records in: on Windows the program's
 // own, when a file named `portableMarker` stands beside caza.exe (as in a copy carried on

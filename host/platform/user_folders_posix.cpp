@@ -39,6 +39,14 @@ std::filesystem::path configFolder() {
   return {};
 }
 
+std::filesystem::path dataFolder() {
+  if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data == '/') return data;
+  if (const char* home = std::getenv("HOME"); home && *home) {
+    return std::filesystem::path(home) / ".local" / "share";
+  }
+  return {};
+}
+
 // Only the Windows zip is carried from machine to machine as it is.
 std::optional<std::filesystem::path> portableFolder() {
   return std::nullopt;

@@ -30,6 +30,14 @@ std::filesystem::path configFolder() {
   return folder;
 }
 
+std::filesystem::path dataFolder() {
+  std::filesystem::path folder;
+  PWSTR local = nullptr;
+  if (::SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &local) == S_OK) folder = local;
+  ::CoTaskMemFree(local);
+  return folder;
+}
+
 std::optional<std::filesystem::path> portableFolder() {
   const auto self = programDirectory();
   std::error_code ec;

@@ -163,11 +163,16 @@ void OptionsMenu::draw(Image& picture, const Settings& s) const {
     drawCells(picture, r, left + 2, label, colour, paper);
     drawCells(picture, r, left + valueColumn, cp437Of(valueOf(i, s)), colour, paper);
   }
-  // A setting such as whether records and keys are kept is settled as the program starts.
+  // A setting such as whether records and keys are kept is settled as the program starts;
+  // one with a note of its own says that instead (what a hall is sent).
+  const bool onSetting = row_ < rows().hostKeys();
+  const char* note = onSetting ? rows().settings[row_].note : nullptr;
   const bool atStart =
-      row_ < rows().hostKeys() && effectOf(rows().settings[row_].setting) == SettingEffect::atStart;
+      onSetting && effectOf(rows().settings[row_].setting) == SettingEffect::atStart;
   centred(picture, top + height - 2, left, width,
-          atStart ? tr("Takes effect at the next start") : tr("Arrows, Enter; Esc or F10 closes"),
+          note      ? tr(note)
+          : atStart ? tr("Takes effect at the next start")
+                    : tr("Arrows, Enter; Esc or F10 closes"),
           hint);
 }
 

@@ -11,6 +11,7 @@
 
 #include "host/machine/messages.h"
 #include "host/machine/printable_excerpt.h"
+#include "host/present/hall_address.h"
 
 namespace host {
 namespace {
@@ -28,8 +29,15 @@ struct OneOf {
   Value Settings::*member;
   const Table* table;
 };
+// Text of its own, checked by `fault` (empty text: none chosen); the options show it as
+// `shown` makes it in so many columns.
+struct Text {
+  std::string Settings::*member;
+  std::optional<std::string> (*fault)(std::string_view);
+  std::string (*shown)(std::string_view, size_t);
+};
 using Kind = std::variant<WholeNumber, YesNo, OneOf<Look, decltype(looks)>,
-                          OneOf<Scaling, decltype(scalings)>>;
+                          OneOf<Scaling, decltype(scalings)>, Text>;
 
 struct Entry {
   Setting setting;
@@ -41,7 +49,12 @@ struct Entry {
   const char* label = nullptr;
   // On the command line, for one run; no flag for none.
   SettingOption option{Setting::scale, nullptr, nullptr, nullptr};
+  // In the options, under the menu while its row is chosen; none for the usual hint.
+  const char* note = nullptr;
 };
+
+// The columns of a value in the options.
+constexpr size_t shownColumns = 9;
 
 // A flag alone on the command line, and an option with an argument.
 constexpr SettingOption flag(Setting setting, const char* name, const char* help,
@@ -100,6 +113,13 @@ constexpr std::array<Entry, settingCount> entries{{
     {Setting::windowWidth, "window-width", WholeNumber{&Settings::windowWidth, 0, farthestPlace}},
     {Setting::windowHeight, "window-height",
      WholeNumber{&Settings::windowHeight, 0, farthestPlace}},
+    {Setting::hall, "hall", Text{&Settings::hall, hallAddressFault, shortHallAddress},
+     SettingEffect::atStart, 7, translatedWhereShown("Hall of fame"),
+     SettingOption{Setting::hall, "--hall", "URL",
+                   translatedWhereShown(
+                       "Send each championship played to its end to the hall of fame at URL"),
+                   true, 0, 0, true},
+     translatedWhereShown("Sent: the game's keys and name only")},
 }};
 
 std::string_view trimmed(std::string_view s) {
@@ -145,6 +165,10 @@ std::string textOf(const Settings& s, const Kind& kind, bool shown = false) {
         } else if constexpr (std::is_same_v<K, YesNo>) {
           if (shown) return s.*k.member ? tr("on") : tr("off");
           return s.*k.member ? "true" : "false";
+        } else if constexpr (std::is_same_v<K, Text>) {
+          if (!shown) return s.*k.member;
+          return (s.*k.member).empty() ? std::string(tr("none"))
+                                       : k.shown(s.*k.member, shownColumns);
         } else {
           const auto& row = choiceOf(*k.table, s.*k.member);
           return shown ? std::string(tr(row.label)) : std::string(row.name);
@@ -182,6 +206,11 @@ std::optional<std::string> take(Settings& s, const Kind& kind, std::string_view 
             }
           }
           return std::string(tr("true or false"));
+        } else if constexpr (std::is_same_v<K, Text>) {
+          std::optional<std::string> fault;
+          if (!value.empty() && (fault = k.fault(value))) return fault;
+          s.*k.member = std::string(value);
+          return std::nullopt;
         } else {
           std::string names;
           for (const auto& row : *k.table) {
@@ -211,6 +240,10 @@ std::optional<std::string> readLine(std::string_view line, Settings& s, SettingS
   if (!entry) return formatMessage(tr("no setting is named %s"), printableExcerpt(name).c_str());
   const std::string_view value = unquoted(trimmed(line.substr(equals + 1)));
   if (auto takes = take(s, entry->kind, value)) {
+    // A text's check says all of what is wrong with it.
+    if (std::holds_alternative<Text>(entry->kind)) {
+      return std::string(entry->name) + ": " + *takes;
+    }
     return formatMessage(tr("%s takes %s, not %s"), std::string(entry->name).c_str(),
                          takes->c_str(), printableExcerpt(value).c_str());
   }
@@ -236,7 +269,7 @@ std::vector<OptionRow> optionRows() {
   std::sort(shown.begin(), shown.end(),
             [](const Entry* a, const Entry* b) { return a->optionsRow < b->optionsRow; });
   std::vector<OptionRow> rows;
-  for (const Entry* e : shown) rows.push_back({e->setting, e->label});
+  for (const Entry* e : shown) rows.push_back({e->setting, e->label, e->note});
   return rows;
 }
 
@@ -247,6 +280,8 @@ bool stepSetting(Settings& s, Setting setting, int by) {
         if constexpr (std::is_same_v<K, WholeNumber>) {
           if (by == 0) return false;
           s.*k.member = std::clamp(s.*k.member + by * k.step, k.low, k.high);
+        } else if constexpr (std::is_same_v<K, Text>) {
+          return false;  // chosen on the command line or in the settings' text
         } else if constexpr (std::is_same_v<K, YesNo>) {
           s.*k.member = !(s.*k.member);
         } else {
@@ -274,7 +309,8 @@ std::vector<std::string_view> choiceNames(Setting setting) {
       [](const auto& k) {
         std::vector<std::string_view> names;
         using K = std::decay_t<decltype(k)>;
-        if constexpr (!std::is_same_v<K, WholeNumber> && !std::is_same_v<K, YesNo>) {
+        if constexpr (!std::is_same_v<K, WholeNumber> && !std::is_same_v<K, YesNo> &&
+                      !std::is_same_v<K, Text>) {
           for (const auto& row : *k.table) names.push_back(row.name);
         }
         return names;
@@ -284,6 +320,11 @@ std::vector<std::string_view> choiceNames(Setting setting) {
 
 bool takeSettingText(Settings& settings, Setting setting, std::string_view text) {
   return !take(settings, entries[static_cast<size_t>(setting)].kind, text);
+}
+
+std::optional<std::string> settingTextFault(Setting setting, std::string_view text) {
+  Settings scratch;
+  return take(scratch, entries[static_cast<size_t>(setting)].kind, text);
 }
 
 std::string shownValue(const Settings& s, Setting setting) {

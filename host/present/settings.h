@@ -6,6 +6,7 @@
 
 #include <bitset>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,9 @@ struct Settings {
   Scaling scaling = Scaling::Sharp;
   bool vsync = true;
   bool save = false;  // records and keys kept between runs
+  // The hall of fame each championship played to its end is sent to: its address (http://
+  // or https://), empty for none. Nothing is ever sent unless the player chose one.
+  std::string hall;
   // Where the window was when the settings were last kept; a width of 0 for nowhere.
   int windowX = 0, windowY = 0, windowWidth = 0, windowHeight = 0;
 };
@@ -45,8 +49,9 @@ enum class Setting : uint8_t {
   windowY,
   windowWidth,
   windowHeight,
+  hall,
 };
-inline constexpr size_t settingCount = static_cast<size_t>(Setting::windowHeight) + 1;
+inline constexpr size_t settingCount = static_cast<size_t>(Setting::hall) + 1;
 using SettingSet = std::bitset<settingCount>;
 
 // A setting's name in the text.
@@ -62,11 +67,12 @@ enum class SettingEffect : uint8_t {
 };
 SettingEffect effectOf(Setting setting);
 
-// The settings the options show, in their order, each with its label (English, translated
-// where shown).
+// The settings the options show, in their order, each with its label and, where it has one,
+// the line said under the menu while it is chosen (English, translated where shown).
 struct OptionRow {
   Setting setting;
   const char* label;
+  const char* note = nullptr;
 };
 std::vector<OptionRow> optionRows();
 // A setting moved one step in the options: a number by its step up (`by` 1) or down (-1), a
@@ -86,6 +92,7 @@ struct SettingOption {
   const char* help;      // English, translated where shown
   bool flagSets = true;
   int low = 0, high = 0;
+  bool text = false;  // its argument is text of its own (an address), not a number
 };
 // The settings the command line takes, in the settings' order.
 std::vector<SettingOption> settingOptions();
@@ -93,6 +100,8 @@ std::vector<SettingOption> settingOptions();
 std::vector<std::string_view> choiceNames(Setting setting);
 // Takes `text` into `settings` as the settings' text would; false when it cannot.
 bool takeSettingText(Settings& settings, Setting setting, std::string_view text);
+// Why a setting of text cannot take `text`, in the user's language; nothing when it can.
+std::optional<std::string> settingTextFault(Setting setting, std::string_view text);
 
 // The settings as text, one `name=value` line each, after a comment that says what it is:
 // every setting, or those of `only` (a file holds the ones a player chose, so that the rest

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "host/files/output_file.h"
@@ -18,16 +19,21 @@ namespace host {
 
 class Recorder : public Backend {
  public:
-  // Records what `inner` (the window, or a headless run) feeds the machine. Throws
-  // std::runtime_error naming the file when it cannot be created; later, any line that cannot
-  // be written (a full disk) throws the same and ends the recording.
-  Recorder(Backend& inner, StateProbe probe, const std::filesystem::path& file,
-           const RecordingHeader& header);
+  // Records what `inner` (the window, or a headless run) feeds the machine into `file`, and
+  // into memory too where `keepText` (for a hall, which is sent the text of each
+  // championship); no file, memory alone. Throws std::runtime_error naming the file when it
+  // cannot be created; later, any line that cannot be written (a full disk) throws the same
+  // and ends the recording.
+  Recorder(Backend& inner, StateProbe probe, const std::optional<std::filesystem::path>& file,
+           const RecordingHeader& header, bool keepText = false);
 
   // Listens to the machine's keyboard, and ends the program cleanly on SIGINT or SIGTERM.
   void attach(Machine& machine);
   // Writes the end line; the program has ended at `machine.unit()`.
   void finish(Machine& machine);
+  // The recording kept in memory, as it would end at `unit`: a whole one, which replays to
+  // this moment.
+  std::string textEndingAt(uint64_t unit) const;
 
   void idle(Machine& machine) override;
   void presentNow(Machine& machine) override { inner_.presentNow(machine); }
@@ -40,8 +46,10 @@ class Recorder : public Backend {
 
   Backend& inner_;
   std::filesystem::path file_;
-  OwnedFile out_;
+  OwnedFile out_;         // null for none
   uint64_t written_ = 0;  // bytes of whole lines in the file
+  bool keepText_ = false;
+  std::string kept_;
   RecordingText text_;
 };
 
