@@ -342,7 +342,7 @@ for (const orientation of Object.keys(phones)) {
         await finger.end();
       });
 
-    await t.test('the fire button fires while held', async () => {
+    await t.test('the fire button fires while held, and on a tap of no time', async () => {
       const before = (await state(page)).shotsFired;
       await finger.start(await finger.on('#touch-fire'), 2);
       await untilState(page, 's.shotsFired >= a + 2', before + 2);
@@ -350,6 +350,13 @@ for (const orientation of Object.keys(phones)) {
       const fired = (await state(page)).shotsFired;
       await page.waitForTimeout(600);
       assert.equal((await state(page)).shotsFired, fired, 'no shot once it is let go');
+      // A tap lifted at once still reaches the round, which reads the key once a tick.
+      for (let i = 1; i <= 4; i++) {
+        await finger.start(await finger.on('#touch-fire'), 2);
+        await finger.end(2);
+        await page.waitForTimeout(450); // past the shot's cooldown
+        assert.equal((await state(page)).shotsFired, fired + i, `quick tap ${i} fires once`);
+      }
     });
 
     await t.test('every choice of the page by touch, on targets a finger hits', async () => {
