@@ -4,7 +4,8 @@
 // and go with a game's key (never a volume key), never cover the picture and never make the
 // page scroll, every target 44 px or more and 8 px apart; every choice of the page through
 // the settings sheet; the sight still under a finger swaying on a cell's line; the back
-// gesture asking before a round is left; the menu
+// gesture asking before a round is left; the sight above the finger and dragged as on a
+// trackpad (the band under the picture in portrait); the menu
 // by touch, the sight brought under a finger, fire, pause and the pause undone by a tap, the
 // d-pad and the left-handed sides kept across visits, the keys redefined through the phone's
 // keyboard and followed by the touch controls, a name typed through it after a round played
@@ -364,12 +365,13 @@ for (const orientation of Object.keys(phones)) {
       await page.waitForSelector('#touch-settings', { state: 'visible' });
       await shot(page, `touch-settings-${orientation}`);
       const choices = await page.evaluate(() => [
-        ...document.querySelectorAll('#touch-settings button')].map((e) => {
+        ...document.querySelectorAll('#touch-settings button')].filter((e) => !e.hidden)
+        .map((e) => {
           const r = e.getBoundingClientRect();
           return { id: e.id, left: r.left, top: r.top, right: r.right, bottom: r.bottom,
             width: r.width, height: r.height };
         }));
-      assert.deepEqual(choices.map((c) => c.id), ['touch-scheme', 'touch-hand',
+      assert.deepEqual(choices.map((c) => c.id), ['touch-scheme', 'touch-aiming', 'touch-hand',
         'touch-fullscreen', 'touch-save', 'touch-options', 'touch-open-recording',
         'touch-forget', 'touch-settings-close']);
       fingerSized(choices);
@@ -489,8 +491,8 @@ test('the d-pad and the left-handed sides are kept across visits', async () => {
   await page.close();
 
   ({ page, finger } = await openPhone('landscape', context));
-  assert.deepEqual(await page.evaluate(() => window.cazaTouch.settings()),
-    { scheme: 'pad', hand: 'left' });
+  const kept = await page.evaluate(() => window.cazaTouch.settings());
+  assert.deepEqual([kept.scheme, kept.hand], ['pad', 'left']);
   await finger.tap(await finger.picture(...menuLine(1)));
   await untilState(page, "s.screen == 'roundLoop'");
   await page.waitForSelector('#touch-pad', { state: 'visible' });
@@ -521,6 +523,76 @@ test('the d-pad and the left-handed sides are kept across visits', async () => {
   assert.equal(rest.row, level, 'straight right moves no row');
   await context.close();
 });
+
+// CSS pixels in `mm` millimetres.
+const millimetres = (mm) => (mm * 96) / 25.4;
+
+for (const orientation of Object.keys(phones)) {
+  test(`${orientation}: the sight above the finger, and dragged as on a trackpad, chosen in ` +
+    'the settings and kept', async () => {
+    const context = await browser.newContext({ viewport: phones[orientation], isMobile: true,
+      hasTouch: true, deviceScaleFactor: 2 });
+    await context.addInitScript(watchDeviceCalls);
+    let { page, finger } = await openPhone(orientation, context);
+    await finger.tap(await finger.picture(160, 40));
+    await finger.choose('#touch-aiming');
+    assert.equal(await page.textContent('#touch-aiming'), 'Aim: sight above the finger');
+    await finger.tap(await finger.on('#touch-settings-close'));
+    await finger.tap(await finger.picture(...menuLine(1)));
+    await untilState(page, "s.screen == 'roundLoop'");
+    // The finger 12 mm under the point: the sight comes to the point, not to the finger.
+    for (const point of [{ x: 80, y: 40 }, { x: 240, y: 96 }]) {
+      const under = await finger.picture(point.x, point.y);
+      await finger.start({ x: under.x, y: under.y + millimetres(12) });
+      const sight = await sightAtRest(page);
+      await finger.end();
+      const error = { x: sight.col * 4 + 8 - point.x, y: sight.row + 8 - point.y };
+      assert.ok(Math.abs(error.x) <= 8 && Math.abs(error.y) <= 8,
+        `aimed at ${JSON.stringify(point)}, the sight's middle off by ${JSON.stringify(error)}`);
+    }
+
+    await finger.choose('#touch-aiming');
+    assert.equal(await page.textContent('#touch-aiming'), 'Aim: drag as on a trackpad');
+    await finger.tap(await finger.on('#touch-settings-close'));
+    await page.waitForTimeout(300);
+    const { picture, band, controls } = await page.evaluate(() => {
+      const box = (e) => e.getBoundingClientRect().toJSON();
+      return { picture: box(document.getElementById('canvas')),
+        band: box(document.getElementById('touch-trackpad')),
+        controls: [...document.querySelectorAll('.touch-panel button')]
+          .filter((e) => e.offsetParent).map(box) };
+    });
+    await shot(page, `touch-trackpad-${orientation}`);
+    // In portrait the band under the picture is the trackpad, clear of it and the controls;
+    // in landscape the picture is.
+    const surface = orientation === 'portrait' ? band : picture;
+    if (orientation === 'portrait') {
+      assert.ok(band.height >= 100 && band.top >= picture.bottom - 0.5, JSON.stringify(band));
+      for (const c of controls) assert.ok(!overlaps(c, band), 'a control on the trackpad');
+    }
+    // A drag from anywhere moves the sight by the finger's way, 1.5 times across the picture.
+    const start = await sightAtRest(page);
+    const from = { x: surface.left + surface.width * 0.7, y: surface.top + surface.height * 0.7 };
+    const by = { x: -40, y: -20 }; // CSS pixels, up and left of where the sight was left
+    await finger.start(from);
+    for (let i = 1; i <= 4; i++) {
+      await finger.move({ x: from.x + (by.x * i) / 4, y: from.y + (by.y * i) / 4 });
+      await page.waitForTimeout(30);
+    }
+    const moved = await sightAtRest(page);
+    await finger.end();
+    const gain = (320 / picture.width) * 1.5;
+    const way = { x: (moved.col - start.col) * 4 - by.x * gain, y: moved.row - start.row -
+      by.y * gain };
+    assert.ok(Math.abs(way.x) <= 8 && Math.abs(way.y) <= 8,
+      `the sight went from ${JSON.stringify(start)} to ${JSON.stringify(moved)}`);
+    await page.close();
+
+    ({ page, finger } = await openPhone(orientation, context));
+    assert.equal((await page.evaluate(() => window.cazaTouch.settings())).aim, 'trackpad');
+    await context.close();
+  });
+}
 
 test("the keys redefined through the phone's keyboard, and the touch controls follow them",
   async () => {
