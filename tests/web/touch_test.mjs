@@ -5,7 +5,8 @@
 // page scroll, every target 44 px or more and 8 px apart; every choice of the page through
 // the settings sheet; the sight still under a finger swaying on a cell's line; the back
 // gesture asking before a round is left; the sight above the finger and dragged as on a
-// trackpad (the band under the picture in portrait); the menu
+// trackpad (the band under the picture in portrait); the phone shaken with a shot and a hit,
+// never with the vibration off or the sound muted; the menu
 // by touch, the sight brought under a finger, fire, pause and the pause undone by a tap, the
 // d-pad and the left-handed sides kept across visits, the keys redefined through the phone's
 // keyboard and followed by the touch controls, a name typed through it after a round played
@@ -54,8 +55,12 @@ after(async () => {
 
 // What the page does with the screen's wake lock and orientation, seen through stand-ins.
 function watchDeviceCalls() {
-  window.deviceCalls = { locksHeld: 0, locksAsked: 0, orientation: [] };
+  window.deviceCalls = { locksHeld: 0, locksAsked: 0, orientation: [], vibrations: [] };
   const calls = window.deviceCalls;
+  navigator.vibrate = (pattern) => {
+    calls.vibrations.push(pattern);
+    return true;
+  };
   Object.defineProperty(navigator, 'wakeLock', { configurable: true, value: {
     request: async () => {
       calls.locksAsked++;
@@ -372,7 +377,7 @@ for (const orientation of Object.keys(phones)) {
             width: r.width, height: r.height };
         }));
       assert.deepEqual(choices.map((c) => c.id), ['touch-scheme', 'touch-aiming', 'touch-hand',
-        'touch-fullscreen', 'touch-save', 'touch-options', 'touch-open-recording',
+        'touch-vibrate', 'touch-fullscreen', 'touch-save', 'touch-options', 'touch-open-recording',
         'touch-forget', 'touch-settings-close']);
       fingerSized(choices);
       const { view } = await layout(page);
@@ -594,6 +599,35 @@ for (const orientation of Object.keys(phones)) {
   });
 }
 
+test('vibration: a shot shakes the phone only with the vibration on and the sound not muted',
+  async () => {
+    // Each case: the options' settings, whether the touch settings turn vibration off, and
+    // whether a shot shakes the phone.
+    for (const [settings, off, shakes] of [['', false, true], ['', true, false],
+      ['mute=true', false, false]]) {
+      const context = await browser.newContext({ viewport: phones.landscape, isMobile: true,
+        hasTouch: true, deviceScaleFactor: 2 });
+      await context.addInitScript(watchDeviceCalls);
+      await context.addInitScript((text) => localStorage.setItem('caza.settings', text),
+        settings);
+      const { page, finger } = await openPhone('landscape', context);
+      await finger.tap(await finger.picture(160, 40));
+      if (off) {
+        await finger.choose('#touch-vibrate');
+        assert.equal(await page.textContent('#touch-vibrate'), 'Vibration: off');
+        await finger.tap(await finger.on('#touch-settings-close'));
+      }
+      await finger.tap(await finger.picture(...menuLine(1)));
+      await untilState(page, "s.screen == 'roundLoop'");
+      await finger.tap(await finger.on('#touch-fire'));
+      await untilState(page, 's.shotsFired == 1');
+      await page.waitForTimeout(200);
+      const asked = await page.evaluate(() => window.deviceCalls.vibrations);
+      assert.deepEqual(asked, shakes ? [[25]] : [], `settings "${settings}", off: ${off}`);
+      await context.close();
+    }
+  });
+
 test("the keys redefined through the phone's keyboard, and the touch controls follow them",
   async () => {
     const { page, context, finger } = await openPhone('portrait');
@@ -640,11 +674,17 @@ test("a round played by touch, then the record's name typed through the phone's 
     const { page, context, finger } = await openPhone('landscape');
     await finger.tap(await finger.picture(...menuLine(1)));
     await untilState(page, "s.screen == 'roundLoop'");
-    // Fire held the whole round, the sight where it starts: some plates are hit.
+    // Fire held the whole round, the sight where it starts: some plates are hit, and the
+    // phone shakes with each shot, longer with a hit.
     await finger.start(await finger.on('#touch-fire'), 2);
     await untilState(page, "s.screen == 'judgeRound'", null, 120000);
     await finger.end(2);
-    assert.ok((await state(page)).platesHit > 0);
+    const { platesHit, shotsFired } = await state(page);
+    assert.ok(platesHit > 0);
+    const shakes = await page.evaluate(() => window.deviceCalls.vibrations.map(String));
+    assert.equal(shakes.filter((p) => p === '25,40,70').length, platesHit, 'a shake a hit');
+    assert.equal(shakes.filter((p) => p === '25').length, shotsFired - platesHit,
+      'a short one for every other shot');
     await page.waitForTimeout(4500); // the verdict stays 4 seconds
     await finger.tap(await finger.picture(160, 100));
     await untilState(page, "s.screen == 'recordEntry'");

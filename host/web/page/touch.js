@@ -18,14 +18,15 @@
 
   // ---- what the game says of itself, at each of its steps (touch_view.cpp) ----------------
   let view = { screen: '', sightRow: 0, sightCol: 0, sightSpeed: 1, paused: false,
-    typing: false, keys: ['KeyQ', 'KeyA', 'KeyO', 'KeyP', 'Space', 'F1'] };
+    shots: 0, hits: 0, typing: false, keys: ['KeyQ', 'KeyA', 'KeyO', 'KeyP', 'Space', 'F1'] };
   const [up, down, left, right, fire, pause] = [0, 1, 2, 3, 4, 5];
 
   // ---- settings, kept in this browser ---------------------------------------------------
   // aim: how a finger steers the sight: to the point under it ('finger'), to a point `above`
   // millimetres over it, so that the finger hides nothing of the target ('above'), or by
   // its motion, `speed` times that across the picture, wherever it is dragged ('trackpad').
-  const settings = { scheme: 'aim', hand: 'right', aim: 'finger', above: 12, speed: 1.5 };
+  const settings = { scheme: 'aim', hand: 'right', aim: 'finger', above: 12, speed: 1.5,
+    vibrate: true };
   try {
     Object.assign(settings, JSON.parse(localStorage.getItem(settingsKey) || '{}'));
   } catch (error) { /* nothing kept, or storage closed to the page */ }
@@ -314,6 +315,8 @@
   const aimButton = element('button', { id: 'touch-aiming', type: 'button' });
   const aboveButton = element('button', { id: 'touch-above', type: 'button' });
   const speedButton = element('button', { id: 'touch-speed', type: 'button' });
+  const vibrateButton = element('button', { id: 'touch-vibrate', type: 'button',
+    hidden: !navigator.vibrate });
   const fullButton = element('button', { id: 'touch-fullscreen', type: 'button' }, 'Full screen');
   // The page's own button for a recording of the game, beside the others here.
   const pageSave = document.getElementById('save-recording');
@@ -326,7 +329,8 @@
   // rest of the desktop page while the controls show.
   const settingsSheet = element('div', { id: 'touch-settings', hidden: true });
   const closeButton = element('button', { id: 'touch-settings-close', type: 'button' }, 'Back');
-  settingsSheet.append(schemeButton, aimButton, aboveButton, speedButton, handButton, fullButton);
+  settingsSheet.append(schemeButton, aimButton, aboveButton, speedButton, handButton,
+    vibrateButton, fullButton);
   if (pageSave) settingsSheet.append(saveButton);
   for (const [id, text] of [['options', 'Options'], ['open-recording', 'Open a recording'],
     ['forget', 'Forget the records and keys']]) {
@@ -449,6 +453,8 @@
     aboveButton.textContent = `Sight ${settings.above} mm above the finger`;
     speedButton.hidden = settings.scheme === 'pad' || settings.aim !== 'trackpad';
     speedButton.textContent = `Trackpad speed ${settings.speed}x`;
+    vibrateButton.textContent = settings.vibrate ? 'Vibration: on' : 'Vibration: off';
+    vibrateButton.title = 'The phone shakes with a shot and a hit, unless the sound is muted';
   }
   const aimings = { finger: 'Aim: sight at the finger', above: 'Aim: sight above the finger',
     trackpad: 'Aim: drag as on a trackpad' };
@@ -475,6 +481,11 @@
     releaseAll('pad');
     aim = null;
     steer();
+    keepSettings();
+    showSettings();
+  });
+  vibrateButton.addEventListener('click', () => {
+    settings.vibrate = !settings.vibrate;
     keepSettings();
     showSettings();
   });
@@ -602,6 +613,24 @@
     else guardBack();
   });
 
+  // ---- vibration --------------------------------------------------------------------------
+  // A shot is a short shake, a hit (in the pass of its shot) a longer one after it; none while
+  // the sound is muted (or at no volume), as the game then makes no sound of either.
+  const shotShake = [25];
+  const hitShake = [25, 40, 70];
+  let soundOn = true;
+  const setLevel = Module.cazaPage.soundLevel;
+  Module.cazaPage.soundLevel = (percent) => {
+    setLevel(percent);
+    soundOn = percent > 0;
+  };
+  function shake(was) {
+    if (!settings.vibrate || !soundOn || !navigator.vibrate || view.screen !== 'roundLoop' ||
+      !root.classList.contains('touch')) return;
+    if (view.hits > was.hits) navigator.vibrate(hitShake);
+    else if (view.shots > was.shots) navigator.vibrate(shotShake);
+  }
+
   // ---- each step of the game ---------------------------------------------------------------
   Module.cazaPage.touchView = (now) => {
     const was = view;
@@ -620,6 +649,7 @@
     queueMicrotask(steer);
     keepAwake();
     if (was.screen !== view.screen) guardBack();
+    shake(was);
   };
 
   // The game has ended, or a recording plays: no round is played by the player.
