@@ -377,7 +377,7 @@ for (const orientation of Object.keys(phones)) {
             width: r.width, height: r.height };
         }));
       assert.deepEqual(choices.map((c) => c.id), ['touch-scheme', 'touch-aiming', 'touch-hand',
-        'touch-vibrate', 'touch-fullscreen', 'touch-save', 'touch-options', 'touch-open-recording',
+        'touch-size', 'touch-vibrate', 'touch-fullscreen', 'touch-save', 'touch-options', 'touch-open-recording',
         'touch-forget', 'touch-settings-close']);
       fingerSized(choices);
       const { view } = await layout(page);
@@ -598,6 +598,42 @@ for (const orientation of Object.keys(phones)) {
     await context.close();
   });
 }
+
+test("a tablet's picture as large as the screen allows with compact controls, beside it; " +
+  'larger controls leave it less, and the size is kept', async () => {
+  const tablet = { width: 1180, height: 820 };
+  const context = await browser.newContext({ viewport: tablet, isMobile: true, hasTouch: true,
+    deviceScaleFactor: 2 });
+  await context.addInitScript(watchDeviceCalls);
+  let { page, finger } = await openPhone('landscape', context);
+  await finger.tap(await finger.picture(160, 40));
+  const pictureWidths = {};
+  // Normal at first; the button goes on to large, then compact.
+  for (const size of ['normal', 'large', 'compact']) {
+    if (size !== 'normal') {
+      await finger.choose('#touch-size');
+      await finger.tap(await finger.on('#touch-settings-close'));
+    }
+    await page.waitForTimeout(200);
+    assert.equal(await page.evaluate(() => window.cazaTouch.settings().size), size);
+    const { picture, controls, view } = await layout(page);
+    pictureWidths[size] = picture.width;
+    for (const c of controls) {
+      assert.ok(!overlaps(c, picture), `${size}: ${c.id} covers the picture`);
+      assert.ok(c.left >= 0 && c.right <= view.width + 0.5, `${size}: ${c.id} off the screen`);
+    }
+    fingerSized(controls.filter((c) => c.id !== 'touch-notes'));
+    await shot(page, `touch-tablet-${size}`);
+  }
+  assert.ok(pictureWidths.compact > pictureWidths.normal &&
+    pictureWidths.normal > pictureWidths.large, JSON.stringify(pictureWidths));
+  // The whole height: the picture as large as the screen allows.
+  assert.ok(pictureWidths.compact >= 1000, JSON.stringify(pictureWidths));
+  await page.close();
+  ({ page, finger } = await openPhone('landscape', context));
+  assert.equal(await page.evaluate(() => window.cazaTouch.settings().size), 'compact');
+  await context.close();
+});
 
 test('vibration: a shot shakes the phone only with the vibration on and the sound not muted',
   async () => {

@@ -25,8 +25,9 @@
   // aim: how a finger steers the sight: to the point under it ('finger'), to a point `above`
   // millimetres over it, so that the finger hides nothing of the target ('above'), or by
   // its motion, `speed` times that across the picture, wherever it is dragged ('trackpad').
+  // size: the controls' room beside the picture ('compact' leaves the picture the most).
   const settings = { scheme: 'aim', hand: 'right', aim: 'finger', above: 12, speed: 1.5,
-    vibrate: true };
+    vibrate: true, size: 'normal' };
   try {
     Object.assign(settings, JSON.parse(localStorage.getItem(settingsKey) || '{}'));
   } catch (error) { /* nothing kept, or storage closed to the page */ }
@@ -315,6 +316,8 @@
   const aimButton = element('button', { id: 'touch-aiming', type: 'button' });
   const aboveButton = element('button', { id: 'touch-above', type: 'button' });
   const speedButton = element('button', { id: 'touch-speed', type: 'button' });
+  const sizeButton = element('button', { id: 'touch-size', type: 'button',
+    title: 'The room of the controls beside the picture' });
   const vibrateButton = element('button', { id: 'touch-vibrate', type: 'button',
     hidden: !navigator.vibrate });
   const fullButton = element('button', { id: 'touch-fullscreen', type: 'button' }, 'Full screen');
@@ -330,7 +333,7 @@
   const settingsSheet = element('div', { id: 'touch-settings', hidden: true });
   const closeButton = element('button', { id: 'touch-settings-close', type: 'button' }, 'Back');
   settingsSheet.append(schemeButton, aimButton, aboveButton, speedButton, handButton,
-    vibrateButton, fullButton);
+    sizeButton, vibrateButton, fullButton);
   if (pageSave) settingsSheet.append(saveButton);
   for (const [id, text] of [['options', 'Options'], ['open-recording', 'Open a recording'],
     ['forget', 'Forget the records and keys']]) {
@@ -453,6 +456,10 @@
     aboveButton.textContent = `Sight ${settings.above} mm above the finger`;
     speedButton.hidden = settings.scheme === 'pad' || settings.aim !== 'trackpad';
     speedButton.textContent = `Trackpad speed ${settings.speed}x`;
+    for (const size of controlSizes) {
+      root.classList.toggle('touch-size-' + size, settings.size === size);
+    }
+    sizeButton.textContent = `Controls: ${settings.size}`;
     vibrateButton.textContent = settings.vibrate ? 'Vibration: on' : 'Vibration: off';
     vibrateButton.title = 'The phone shakes with a shot and a hit, unless the sound is muted';
   }
@@ -481,6 +488,12 @@
     releaseAll('pad');
     aim = null;
     steer();
+    keepSettings();
+    showSettings();
+  });
+  const controlSizes = ['compact', 'normal', 'large'];
+  sizeButton.addEventListener('click', () => {
+    settings.size = nextOf(controlSizes, settings.size);
     keepSettings();
     showSettings();
   });
