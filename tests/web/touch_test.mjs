@@ -5,7 +5,8 @@
 // page scroll, every target 44 px or more and 8 px apart; every choice of the page through
 // the settings sheet; the sight still under a finger swaying on a cell's line; the back
 // gesture asking before a round is left; the sight above the finger and dragged as on a
-// trackpad (the band under the picture in portrait); the phone shaken with a shot and a hit,
+// trackpad (the band under the picture in portrait); a tablet's picture as large as its
+// screen allows beside compact controls; the phone shaken with a shot and a hit,
 // never with the vibration off or the sound muted; the menu
 // by touch, the sight brought under a finger, fire, pause and the pause undone by a tap, the
 // d-pad and the left-handed sides kept across visits, the keys redefined through the phone's
