@@ -18,8 +18,10 @@ using host::KeyTimeline;
 using host::Pacer;
 using host::TimedKey;
 using host::unitSeconds;
+using host::unitsPerTick;
 
 constexpr uint8_t keyA = 0x04, keyB = 0x05;
+constexpr uint64_t tick = unitsPerTick;  // the unit of the first system tick after unit 0
 
 // The game's side: from unit 0, anchored at real time 0, it steps one unit at a time as
 // the pacer has it (asleep until a unit is due, racing while behind); the timeline's events
@@ -95,23 +97,24 @@ TEST(KeyTimeline, EventsFallOnTheirUnitsWhenTheGameRunsBehind) {
        {{keyA, true, 0.005}, {keyA, false, 0.055}},
        0.060,
        {unitAt(0.005), unitAt(0.055)}},
-      {"two taps in one batch, 20 ms apart",
-       {{keyA, true, 0.005}, {keyA, false, 0.025}, {keyA, true, 0.045}, {keyA, false, 0.065}},
-       0.100,
-       {unitAt(0.005), unitAt(0.025), unitAt(0.045), unitAt(0.065)}},
-      {"two taps in one batch, all at one moment: each change a step of its own",
+      {"two taps in one batch, 60 ms apart",
+       {{keyA, true, 0.005}, {keyA, false, 0.065}, {keyA, true, 0.125}, {keyA, false, 0.185}},
+       0.200,
+       {unitAt(0.005), unitAt(0.065), unitAt(0.125), unitAt(0.185)}},
+      {"two taps in one batch, all at one moment: each press read by a tick's pass, the gap a "
+       "step of its own",
        {{keyA, true, 0.010}, {keyA, false, 0.010}, {keyA, true, 0.010}, {keyA, false, 0.010}},
        0.100,
-       {unitAt(0.010), unitAt(0.010) + 1, unitAt(0.010) + 2, unitAt(0.010) + 3}},
+       {unitAt(0.010), tick + 1, tick + 2, 2 * tick + 1}},
       {"another key's change may share the step",
        {{keyA, true, 0.010}, {keyB, true, 0.010}, {keyA, false, 0.010}},
        0.100,
-       {unitAt(0.010), unitAt(0.010), unitAt(0.010) + 1}},
+       {unitAt(0.010), unitAt(0.010), tick + 1}},
       {"events older than the clock's restart: the first at the restart, the rest spaced on",
-       {{keyA, true, 0.1}, {keyA, false, 0.15}, {keyB, true, 0.3}, {keyB, false, 0.35}},
+       {{keyA, true, 0.1}, {keyA, false, 0.16}, {keyB, true, 0.3}, {keyB, false, 0.36}},
        restart,
-       {1, unitAt(restart + 0.05, 1, restart), unitAt(restart + 0.2, 1, restart),
-        unitAt(restart + 0.25, 1, restart)}},
+       {1, unitAt(restart + 0.06, 1, restart), unitAt(restart + 0.2, 1, restart),
+        unitAt(restart + 0.26, 1, restart)}},
   };
   for (const StallCase& c : cases) {
     Game game;
@@ -135,17 +138,50 @@ TEST(KeyTimeline, AKeyHeldAcrossAPauseCountsOnlyTheTimeTheClockRan) {
   EXPECT_EQ(game.applied(), (std::vector<uint64_t>{unitAt(0.011), unitAt(10.05, resumedAt, 10.0)}));
 }
 
-TEST(KeyTimeline, AReleaseThatCameDuringAPauseComesAStepAfterItsPress) {
+TEST(KeyTimeline, AReleaseThatCameDuringAPauseComesOnceThePressWasRead) {
   // The press is taken at the very step the clock stops at; the release the system sends
-  // as the focus goes comes once the clock runs again, at the next step: not 10 s later,
-  // and not in the press's own step.
+  // as the focus goes comes once the clock runs again, in the step after the next tick's:
+  // not 10 s later, and not before a pass of the round has read the press.
   Game game;
   game.push(keyA, true, 0.0085);
   game.runUntil(0.010);
   game.push(keyA, false, 0.0101);
   game.resumeAt(10.0);
   game.runUntil(11.0);
-  EXPECT_EQ(game.applied(), (std::vector<uint64_t>{unitAt(0.0085), unitAt(0.0085) + 1}));
+  EXPECT_EQ(game.applied(), (std::vector<uint64_t>{unitAt(0.0085), tick + 1}));
+}
+
+// The round reads its keys once a tick, in the step of the tick: a press stays down until
+// that step has run, however quickly it was let go, and no longer than it was held when
+// that was longer.
+TEST(KeyTimeline, APressIsHeldUntilATicksPassHasReadIt) {
+  struct TapCase {
+    const char* what;
+    double pressedAt;
+    double heldFor;
+    std::vector<uint64_t> units;
+  };
+  const double tickSeconds = tick * unitSeconds;
+  const TapCase cases[] = {
+      {"a tap of no time, early in a tick", 0.004, 0.0, {unitAt(0.004), tick + 1}},
+      {"a tap of no time a step before a tick", tickSeconds - 0.003, 0.0, {tick - 1, tick + 1}},
+      {"a tap of no time in a tick's step: read at once",
+       tickSeconds - 0.0001,
+       0.0,
+       {tick, tick + 1}},
+      {"a 30 ms tap that ends before the tick", 0.004, 0.030, {unitAt(0.004), tick + 1}},
+      {"a tap that ends after the tick: at its own time",
+       0.004,
+       0.070,
+       {unitAt(0.004), unitAt(0.074)}},
+  };
+  for (const TapCase& c : cases) {
+    Game game;
+    game.push(keyA, true, c.pressedAt);
+    game.push(keyA, false, c.pressedAt + c.heldFor);
+    game.runUntil(1.0);
+    EXPECT_EQ(game.applied(), c.units) << c.what;
+  }
 }
 
 }  // namespace

@@ -87,9 +87,11 @@ class Window {
     push(usage, false);
   }
   // The clock runs on a few units, and on until the game has seen `events` key events: the
-  // window fetches what is queued, and the game takes the keys it was given, a step apart.
+  // window fetches what is queued, and the game takes the keys it was given, each press
+  // held until a tick's pass has read it.
   void deliver(size_t events = 0) {
-    for (int i = 0; i < 32 || (gameSaw.size() < events && i < 4096); ++i) machine_.idleStep();
+    const size_t most = 64 + events * host::unitsPerTick;
+    for (size_t i = 0; i < 32 || (gameSaw.size() < events && i < most); ++i) machine_.idleStep();
   }
   // The scan code the game is given for `usage`.
   static uint8_t scanCodeOf(uint8_t usage) { return 1 + usage % 127; }

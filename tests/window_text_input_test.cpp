@@ -9,6 +9,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "host/machine/machine.h"
 #include "host/machine/memory_map.h"
@@ -44,9 +45,10 @@ class WindowTextInput : public ::testing::Test {
     }
   }
 
-  // The clock runs on a few units: the window fetches what is queued.
+  // The clock runs on four ticks: the window fetches what is queued, and a tap's release
+  // comes once a tick's pass has read its press.
   void deliver() {
-    for (int i = 0; i < 16; ++i) m_.idleStep();
+    for (uint32_t i = 0; i < 4 * host::unitsPerTick; ++i) m_.idleStep();
   }
   void key(uint8_t usage, bool down, bool repeat = false) {
     SDL_Event e{};
@@ -92,20 +94,29 @@ TEST_F(WindowTextInput, OnlyTheIgnoredRepeatLosesItsText) {
 }
 
 // A tap whose press and release come in one batch (a quick tap, or a busy moment of the
-// host) still reaches the game: the key is down for one step of the game, then up.
-TEST_F(WindowTextInput, ATapThatCameAllAtOnceIsDownForAStep) {
+// host) still reaches the game, which reads its keys at each tick: the key is down until the
+// step of the next tick has run, then up for a step, and the second tap the same.
+TEST_F(WindowTextInput, ATapThatCameAllAtOnceIsDownUntilATickHasReadIt) {
   m_.keyboard.setVector(host::Keyboard::gameHandler);
   const uint16_t held = host::Keyboard::keyDownTable + scanCodeA;
   key(usageA, true);
   key(usageA, false);
   key(usageA, true);
   key(usageA, false);
-  std::string seen;  // what the game reads at each step from the first press: 1 down, 0 up
-  for (int i = 0; i < 32 && seen.size() < 6; ++i) {
+  std::vector<uint64_t> changes;  // the units at which the key went down or up
+  bool down = false;
+  for (uint32_t i = 0; i < 4 * host::unitsPerTick; ++i) {
     m_.idleStep();
-    if (!seen.empty() || m_.bank.byte(held)) seen += m_.bank.byte(held) ? '1' : '0';
+    if ((m_.bank.byte(held) != 0) == down) continue;
+    down = !down;
+    changes.push_back(m_.unit());
   }
-  EXPECT_EQ(seen, "101000");
+  ASSERT_EQ(changes.size(), 4u);
+  const uint64_t tick = host::unitsPerTick;
+  const uint64_t firstRead = (changes[0] + tick - 1) / tick * tick;
+  EXPECT_EQ(changes[1], firstRead + 1) << "up in the step after the tick's";
+  EXPECT_EQ(changes[2], firstRead + 2) << "down again a step later";
+  EXPECT_EQ(changes[3], firstRead + tick + 1) << "up after the next tick's step";
 }
 
 }  // namespace

@@ -37,15 +37,12 @@ void KeyTimeline::noticeRestart(const Pacer& pacer) {
 
 size_t KeyTimeline::takeDue(uint64_t unit, const Pacer& pacer) {
   noticeRestart(pacer);
-  // Asked again within the same step (after a sleep), the step's keys still count.
-  if (lastUnit_ != unit) taps_.stepRan();
-  lastUnit_ = unit;
   size_t due = 0;
   for (; !waiting_.empty(); waiting_.pop_front(), ++due) {
     const Entry& e = waiting_.front();
     if (e.follower) continue;
     if (pacer.anchored() && pacer.timeOf(unit) < e.key.time) break;
-    if (e.key.usage != 0 && !taps_.mayApply(e.key.usage, e.key.pressed)) break;
+    if (e.key.usage != 0 && !taps_.mayApply(e.key.usage, e.key.pressed, unit)) break;
   }
   return due;
 }

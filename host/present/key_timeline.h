@@ -2,12 +2,13 @@
 // Key events reach the game when they happened, as the keyboard interrupt delivered them,
 // not when the host got round to them. Each event carries its time on the pacer's clock and
 // is applied at the first unit that the pacer maps to that time or later, after every event
-// before it; a press and its release (or a release and the next press) never in one step,
-// so a tap is always seen. While the game runs behind (a slow frame, a stalled page) it
-// makes up the units quickly, and the events fall on the units they belong to, spaced as
-// they were typed instead of all at once. When the clock starts afresh (after a stall, a
-// pause, the tab or the focus away), the events still waiting from before keep their spacing:
-// the first of them comes at the restart, the others as long after it as they came.
+// before it; a press is held until the pass of a system tick has read it, and a release and
+// the next press never come in one step, so a tap is always seen (tap_keeper.h). While the game
+// runs behind (a slow frame, a stalled page) it makes up the units quickly, and the events fall on
+// the units they belong to, spaced as they were typed instead of all at once. When the clock starts
+// afresh (after a stall, a pause, the tab or the focus away), the events still waiting from before
+// keep their spacing: the first of them comes at the restart, the others as long after it as they
+// came.
 #pragma once
 
 #include <cstddef>
@@ -50,7 +51,6 @@ class KeyTimeline {
 
   std::deque<Entry> waiting_;
   TapKeeper taps_;
-  std::optional<uint64_t> lastUnit_;
   // The pacer's anchor as last seen: when it moves, the clock has started afresh.
   std::optional<std::pair<double, uint64_t>> anchor_;
   double restartedAt_ = -std::numeric_limits<double>::infinity();

@@ -53,6 +53,7 @@ void tellTouchView(const Machine& m, const TouchView& view) {
       ",\"sightCol\":" + std::to_string(view.sightCol) +
       ",\"sightSpeed\":" + std::to_string(view.sightSpeed) +
       ",\"paused\":" + (view.paused ? "true" : "false") +
+      ",\"shots\":" + std::to_string(view.shotsFired) + ",\"hits\":" + std::to_string(view.hits) +
       // The system's line input has the keyboard: a name is being typed.
       ",\"typing\":" + (m.keyboard.gameHandlerInstalled() ? "false" : "true") + ",\"keys\":[";
   text += keyNames(m, view.keyAddresses);

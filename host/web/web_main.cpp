@@ -211,9 +211,11 @@ Session runSession() {
     // Asked each time the page gets the thread: the touch controls follow the game from there.
     backend.setPausedProbe([&game] {
       const bool paused = pausedInRound(game);
-      host::tellTouchView(game.machine,
-                          {game.screen, game.sight.sightRow, game.sight.sightCol,
-                           game.sight.sightSpeed, paused, game.controls.keyAddresses});
+      const game::RoundTally& tally = game.tally;
+      host::tellTouchView(game.machine, {game.screen, game.sight.sightRow, game.sight.sightCol,
+                                         game.sight.sightSpeed, paused, tally.shotsFired,
+                                         tally.platesHit + tally.ducksHit + tally.rabbitsHit,
+                                         game.controls.keyAddresses});
       return paused;
     });
     // Recorded as it is played, with what the browser kept, so that it replays anywhere.

@@ -4,7 +4,10 @@
 // and go with a game's key (never a volume key), never cover the picture and never make the
 // page scroll, every target 44 px or more and 8 px apart; every choice of the page through
 // the settings sheet; the sight still under a finger swaying on a cell's line; the back
-// gesture asking before a round is left; the menu
+// gesture asking before a round is left; the sight above the finger and dragged as on a
+// trackpad (the band under the picture in portrait); a tablet's picture as large as its
+// screen allows beside compact controls; the phone shaken with a shot and a hit,
+// never with the vibration off or the sound muted; the menu
 // by touch, the sight brought under a finger, fire, pause and the pause undone by a tap, the
 // d-pad and the left-handed sides kept across visits, the keys redefined through the phone's
 // keyboard and followed by the touch controls, a name typed through it after a round played
@@ -53,8 +56,12 @@ after(async () => {
 
 // What the page does with the screen's wake lock and orientation, seen through stand-ins.
 function watchDeviceCalls() {
-  window.deviceCalls = { locksHeld: 0, locksAsked: 0, orientation: [] };
+  window.deviceCalls = { locksHeld: 0, locksAsked: 0, orientation: [], vibrations: [] };
   const calls = window.deviceCalls;
+  navigator.vibrate = (pattern) => {
+    calls.vibrations.push(pattern);
+    return true;
+  };
   Object.defineProperty(navigator, 'wakeLock', { configurable: true, value: {
     request: async () => {
       calls.locksAsked++;
@@ -342,7 +349,7 @@ for (const orientation of Object.keys(phones)) {
         await finger.end();
       });
 
-    await t.test('the fire button fires while held', async () => {
+    await t.test('the fire button fires while held, and on a tap of no time', async () => {
       const before = (await state(page)).shotsFired;
       await finger.start(await finger.on('#touch-fire'), 2);
       await untilState(page, 's.shotsFired >= a + 2', before + 2);
@@ -350,6 +357,13 @@ for (const orientation of Object.keys(phones)) {
       const fired = (await state(page)).shotsFired;
       await page.waitForTimeout(600);
       assert.equal((await state(page)).shotsFired, fired, 'no shot once it is let go');
+      // A tap lifted at once still reaches the round, which reads the key once a tick.
+      for (let i = 1; i <= 4; i++) {
+        await finger.start(await finger.on('#touch-fire'), 2);
+        await finger.end(2);
+        await page.waitForTimeout(450); // past the shot's cooldown
+        assert.equal((await state(page)).shotsFired, fired + i, `quick tap ${i} fires once`);
+      }
     });
 
     await t.test('every choice of the page by touch, on targets a finger hits', async () => {
@@ -357,13 +371,14 @@ for (const orientation of Object.keys(phones)) {
       await page.waitForSelector('#touch-settings', { state: 'visible' });
       await shot(page, `touch-settings-${orientation}`);
       const choices = await page.evaluate(() => [
-        ...document.querySelectorAll('#touch-settings button')].map((e) => {
+        ...document.querySelectorAll('#touch-settings button')].filter((e) => !e.hidden)
+        .map((e) => {
           const r = e.getBoundingClientRect();
           return { id: e.id, left: r.left, top: r.top, right: r.right, bottom: r.bottom,
             width: r.width, height: r.height };
         }));
-      assert.deepEqual(choices.map((c) => c.id), ['touch-scheme', 'touch-hand',
-        'touch-fullscreen', 'touch-save', 'touch-options', 'touch-open-recording',
+      assert.deepEqual(choices.map((c) => c.id), ['touch-scheme', 'touch-aiming', 'touch-hand',
+        'touch-size', 'touch-vibrate', 'touch-fullscreen', 'touch-save', 'touch-options', 'touch-open-recording',
         'touch-forget', 'touch-settings-close']);
       fingerSized(choices);
       const { view } = await layout(page);
@@ -482,8 +497,8 @@ test('the d-pad and the left-handed sides are kept across visits', async () => {
   await page.close();
 
   ({ page, finger } = await openPhone('landscape', context));
-  assert.deepEqual(await page.evaluate(() => window.cazaTouch.settings()),
-    { scheme: 'pad', hand: 'left' });
+  const kept = await page.evaluate(() => window.cazaTouch.settings());
+  assert.deepEqual([kept.scheme, kept.hand], ['pad', 'left']);
   await finger.tap(await finger.picture(...menuLine(1)));
   await untilState(page, "s.screen == 'roundLoop'");
   await page.waitForSelector('#touch-pad', { state: 'visible' });
@@ -514,6 +529,141 @@ test('the d-pad and the left-handed sides are kept across visits', async () => {
   assert.equal(rest.row, level, 'straight right moves no row');
   await context.close();
 });
+
+// CSS pixels in `mm` millimetres.
+const millimetres = (mm) => (mm * 96) / 25.4;
+
+for (const orientation of Object.keys(phones)) {
+  test(`${orientation}: the sight above the finger, and dragged as on a trackpad, chosen in ` +
+    'the settings and kept', async () => {
+    const context = await browser.newContext({ viewport: phones[orientation], isMobile: true,
+      hasTouch: true, deviceScaleFactor: 2 });
+    await context.addInitScript(watchDeviceCalls);
+    let { page, finger } = await openPhone(orientation, context);
+    await finger.tap(await finger.picture(160, 40));
+    await finger.choose('#touch-aiming');
+    assert.equal(await page.textContent('#touch-aiming'), 'Aim: sight above the finger');
+    await finger.tap(await finger.on('#touch-settings-close'));
+    await finger.tap(await finger.picture(...menuLine(1)));
+    await untilState(page, "s.screen == 'roundLoop'");
+    // The finger 12 mm under the point: the sight comes to the point, not to the finger.
+    for (const point of [{ x: 80, y: 40 }, { x: 240, y: 96 }]) {
+      const under = await finger.picture(point.x, point.y);
+      await finger.start({ x: under.x, y: under.y + millimetres(12) });
+      const sight = await sightAtRest(page);
+      await finger.end();
+      const error = { x: sight.col * 4 + 8 - point.x, y: sight.row + 8 - point.y };
+      assert.ok(Math.abs(error.x) <= 8 && Math.abs(error.y) <= 8,
+        `aimed at ${JSON.stringify(point)}, the sight's middle off by ${JSON.stringify(error)}`);
+    }
+
+    await finger.choose('#touch-aiming');
+    assert.equal(await page.textContent('#touch-aiming'), 'Aim: drag as on a trackpad');
+    await finger.tap(await finger.on('#touch-settings-close'));
+    await page.waitForTimeout(300);
+    const { picture, band, controls } = await page.evaluate(() => {
+      const box = (e) => e.getBoundingClientRect().toJSON();
+      return { picture: box(document.getElementById('canvas')),
+        band: box(document.getElementById('touch-trackpad')),
+        controls: [...document.querySelectorAll('.touch-panel button')]
+          .filter((e) => e.offsetParent).map(box) };
+    });
+    await shot(page, `touch-trackpad-${orientation}`);
+    // In portrait the band under the picture is the trackpad, clear of it and the controls;
+    // in landscape the picture is.
+    const surface = orientation === 'portrait' ? band : picture;
+    if (orientation === 'portrait') {
+      assert.ok(band.height >= 100 && band.top >= picture.bottom - 0.5, JSON.stringify(band));
+      for (const c of controls) assert.ok(!overlaps(c, band), 'a control on the trackpad');
+    }
+    // A drag from anywhere moves the sight by the finger's way, 1.5 times across the picture.
+    const start = await sightAtRest(page);
+    const from = { x: surface.left + surface.width * 0.7, y: surface.top + surface.height * 0.7 };
+    const by = { x: -40, y: -20 }; // CSS pixels, up and left of where the sight was left
+    await finger.start(from);
+    for (let i = 1; i <= 4; i++) {
+      await finger.move({ x: from.x + (by.x * i) / 4, y: from.y + (by.y * i) / 4 });
+      await page.waitForTimeout(30);
+    }
+    const moved = await sightAtRest(page);
+    await finger.end();
+    const gain = (320 / picture.width) * 1.5;
+    const way = { x: (moved.col - start.col) * 4 - by.x * gain, y: moved.row - start.row -
+      by.y * gain };
+    assert.ok(Math.abs(way.x) <= 8 && Math.abs(way.y) <= 8,
+      `the sight went from ${JSON.stringify(start)} to ${JSON.stringify(moved)}`);
+    await page.close();
+
+    ({ page, finger } = await openPhone(orientation, context));
+    assert.equal((await page.evaluate(() => window.cazaTouch.settings())).aim, 'trackpad');
+    await context.close();
+  });
+}
+
+test("a tablet's picture as large as the screen allows with compact controls, beside it; " +
+  'larger controls leave it less, and the size is kept', async () => {
+  const tablet = { width: 1180, height: 820 };
+  const context = await browser.newContext({ viewport: tablet, isMobile: true, hasTouch: true,
+    deviceScaleFactor: 2 });
+  await context.addInitScript(watchDeviceCalls);
+  let { page, finger } = await openPhone('landscape', context);
+  await finger.tap(await finger.picture(160, 40));
+  const pictureWidths = {};
+  // Normal at first; the button goes on to large, then compact.
+  for (const size of ['normal', 'large', 'compact']) {
+    if (size !== 'normal') {
+      await finger.choose('#touch-size');
+      await finger.tap(await finger.on('#touch-settings-close'));
+    }
+    await page.waitForTimeout(200);
+    assert.equal(await page.evaluate(() => window.cazaTouch.settings().size), size);
+    const { picture, controls, view } = await layout(page);
+    pictureWidths[size] = picture.width;
+    for (const c of controls) {
+      assert.ok(!overlaps(c, picture), `${size}: ${c.id} covers the picture`);
+      assert.ok(c.left >= 0 && c.right <= view.width + 0.5, `${size}: ${c.id} off the screen`);
+    }
+    fingerSized(controls.filter((c) => c.id !== 'touch-notes'));
+    await shot(page, `touch-tablet-${size}`);
+  }
+  assert.ok(pictureWidths.compact > pictureWidths.normal &&
+    pictureWidths.normal > pictureWidths.large, JSON.stringify(pictureWidths));
+  // The whole height: the picture as large as the screen allows.
+  assert.ok(pictureWidths.compact >= 1000, JSON.stringify(pictureWidths));
+  await page.close();
+  ({ page, finger } = await openPhone('landscape', context));
+  assert.equal(await page.evaluate(() => window.cazaTouch.settings().size), 'compact');
+  await context.close();
+});
+
+test('vibration: a shot shakes the phone only with the vibration on and the sound not muted',
+  async () => {
+    // Each case: the options' settings, whether the touch settings turn vibration off, and
+    // whether a shot shakes the phone.
+    for (const [settings, off, shakes] of [['', false, true], ['', true, false],
+      ['mute=true', false, false]]) {
+      const context = await browser.newContext({ viewport: phones.landscape, isMobile: true,
+        hasTouch: true, deviceScaleFactor: 2 });
+      await context.addInitScript(watchDeviceCalls);
+      await context.addInitScript((text) => localStorage.setItem('caza.settings', text),
+        settings);
+      const { page, finger } = await openPhone('landscape', context);
+      await finger.tap(await finger.picture(160, 40));
+      if (off) {
+        await finger.choose('#touch-vibrate');
+        assert.equal(await page.textContent('#touch-vibrate'), 'Vibration: off');
+        await finger.tap(await finger.on('#touch-settings-close'));
+      }
+      await finger.tap(await finger.picture(...menuLine(1)));
+      await untilState(page, "s.screen == 'roundLoop'");
+      await finger.tap(await finger.on('#touch-fire'));
+      await untilState(page, 's.shotsFired == 1');
+      await page.waitForTimeout(200);
+      const asked = await page.evaluate(() => window.deviceCalls.vibrations);
+      assert.deepEqual(asked, shakes ? [[25]] : [], `settings "${settings}", off: ${off}`);
+      await context.close();
+    }
+  });
 
 test("the keys redefined through the phone's keyboard, and the touch controls follow them",
   async () => {
@@ -561,11 +711,17 @@ test("a round played by touch, then the record's name typed through the phone's 
     const { page, context, finger } = await openPhone('landscape');
     await finger.tap(await finger.picture(...menuLine(1)));
     await untilState(page, "s.screen == 'roundLoop'");
-    // Fire held the whole round, the sight where it starts: some plates are hit.
+    // Fire held the whole round, the sight where it starts: some plates are hit, and the
+    // phone shakes with each shot, longer with a hit.
     await finger.start(await finger.on('#touch-fire'), 2);
     await untilState(page, "s.screen == 'judgeRound'", null, 120000);
     await finger.end(2);
-    assert.ok((await state(page)).platesHit > 0);
+    const { platesHit, shotsFired } = await state(page);
+    assert.ok(platesHit > 0);
+    const shakes = await page.evaluate(() => window.deviceCalls.vibrations.map(String));
+    assert.equal(shakes.filter((p) => p === '25,40,70').length, platesHit, 'a shake a hit');
+    assert.equal(shakes.filter((p) => p === '25').length, shotsFired - platesHit,
+      'a short one for every other shot');
     await page.waitForTimeout(4500); // the verdict stays 4 seconds
     await finger.tap(await finger.picture(160, 100));
     await untilState(page, "s.screen == 'recordEntry'");

@@ -2,7 +2,8 @@
 // Touch controls for phones and tablets. Every touch becomes key presses the game already
 // reads, sent as key events through the page's own key handling (page.js), so that a game
 // played by touch is recorded and replayed like any other: a finger on the picture holds the
-// direction keys until the sight is under it, the buttons hold the fire and pause keys, the
+// direction keys until the sight is under it (or above it, or moves the sight as on a
+// trackpad, as the player chooses), the buttons hold the fire and pause keys, the
 // menu's lines press their digits, a tap goes on where the game waits for a key, and the
 // phone's keyboard types into a hidden text field. The keys are the player's: redefined keys
 // are pressed as redefined. The controls show from the start where the pointer is a finger
@@ -17,11 +18,16 @@
 
   // ---- what the game says of itself, at each of its steps (touch_view.cpp) ----------------
   let view = { screen: '', sightRow: 0, sightCol: 0, sightSpeed: 1, paused: false,
-    typing: false, keys: ['KeyQ', 'KeyA', 'KeyO', 'KeyP', 'Space', 'F1'] };
+    shots: 0, hits: 0, typing: false, keys: ['KeyQ', 'KeyA', 'KeyO', 'KeyP', 'Space', 'F1'] };
   const [up, down, left, right, fire, pause] = [0, 1, 2, 3, 4, 5];
 
   // ---- settings, kept in this browser ---------------------------------------------------
-  const settings = { scheme: 'aim', hand: 'right' };
+  // aim: how a finger steers the sight: to the point under it ('finger'), to a point `above`
+  // millimetres over it, so that the finger hides nothing of the target ('above'), or by
+  // its motion, `speed` times that across the picture, wherever it is dragged ('trackpad').
+  // size: the controls' room beside the picture ('compact' leaves the picture the most).
+  const settings = { scheme: 'aim', hand: 'right', aim: 'finger', above: 12, speed: 1.5,
+    vibrate: true, size: 'normal' };
   try {
     Object.assign(settings, JSON.parse(localStorage.getItem(settingsKey) || '{}'));
   } catch (error) { /* nothing kept, or storage closed to the page */ }
@@ -197,6 +203,22 @@
     const r = canvas.getBoundingClientRect();
     return { x: ((clientX - r.left) / r.width) * 320, y: ((clientY - r.top) / r.height) * 200 };
   }
+  const cssPixelsPerMillimetre = 96 / 25.4;
+  // The point a finger aims at: under it, or the set distance above it.
+  function aimedAt(e) {
+    const lift = settings.aim === 'above' ? settings.above * cssPixelsPerMillimetre : 0;
+    return pictureAt(e.clientX, e.clientY - lift);
+  }
+  // A trackpad's drag moves the aim from where the sight is by the finger's motion, scaled;
+  // the aim stays where the sight can go, so that a drag back moves it back at once.
+  function trackpadMoves(role, e) {
+    const r = canvas.getBoundingClientRect();
+    const gain = (320 / r.width) * settings.speed;
+    const clamp = (v, low, high) => Math.min(high, Math.max(low, v));
+    aim = { x: clamp(aim.x + (e.clientX - role.last.x) * gain, 8, 312),
+      y: clamp(aim.y + (e.clientY - role.last.y) * gain, 8, 112) };
+    role.last = { x: e.clientX, y: e.clientY };
+  }
 
   // The main menu's lines are text rows 15, 17, 19, 21 and 23: line k is under a tap up to a
   // row above or below its own.
@@ -206,7 +228,8 @@
   }
 
   const pictureTouches = new Map(); // pointerId -> what it does
-  canvas.addEventListener('pointerdown', (e) => {
+  // A finger on the picture, or on the trackpad's band under it (`onPicture` false).
+  function pictureTouchStarts(e, surface, onPicture) {
     if (e.pointerType === 'mouse') return;
     const at = pictureAt(e.clientX, e.clientY);
     if (wantsKeyboard()) {
@@ -216,28 +239,35 @@
     }
     let role;
     if (view.screen === 'mainMenu') {
-      const line = menuLineAt(at.y);
+      const line = onPicture ? menuLineAt(at.y) : 0;
       if (line) role = { key: 'Digit' + line };
     } else if (view.screen === 'roundLoop' && !view.paused) {
-      if (settings.scheme === 'aim') role = { aim: true };
+      if (settings.scheme === 'aim' && settings.aim === 'trackpad') {
+        role = { aim: true, last: { x: e.clientX, y: e.clientY } };
+      } else if (settings.scheme === 'aim' && onPicture) {
+        role = { aim: true };
+      }
     } else {
       role = { key: continueKey() };
     }
     if (!role) return;
-    canvas.setPointerCapture(e.pointerId);
+    surface.setPointerCapture(e.pointerId);
     pictureTouches.set(e.pointerId, role);
     if (role.key) hold(role.key, 'picture' + e.pointerId);
     if (role.aim) {
-      aim = at;
+      aim = role.last ? { x: view.sightCol * 4 + 8, y: view.sightRow + 8 } : aimedAt(e);
       steer();
     }
-  });
-  canvas.addEventListener('pointermove', (e) => {
+  }
+  function pictureTouchMoves(e) {
     const role = pictureTouches.get(e.pointerId);
     if (!role || !role.aim) return;
-    aim = pictureAt(e.clientX, e.clientY);
+    if (role.last) trackpadMoves(role, e);
+    else aim = aimedAt(e);
     steer();
-  });
+  }
+  canvas.addEventListener('pointerdown', (e) => pictureTouchStarts(e, canvas, true));
+  canvas.addEventListener('pointermove', pictureTouchMoves);
   function pictureTouchEnds(e) {
     const role = pictureTouches.get(e.pointerId);
     if (!role) return;
@@ -254,6 +284,13 @@
   });
   canvas.addEventListener('pointerup', pictureTouchEnds);
   canvas.addEventListener('pointercancel', pictureTouchEnds);
+  // In portrait the band under the picture is the trackpad's too, clear of the picture.
+  const trackpad = document.createElement('div');
+  trackpad.id = 'touch-trackpad';
+  trackpad.addEventListener('pointerdown', (e) => pictureTouchStarts(e, trackpad, false));
+  trackpad.addEventListener('pointermove', pictureTouchMoves);
+  trackpad.addEventListener('pointerup', pictureTouchEnds);
+  trackpad.addEventListener('pointercancel', pictureTouchEnds);
 
   // ---- the controls beside the picture ----------------------------------------------------
   function element(tag, attributes, text) {
@@ -276,6 +313,13 @@
     'Settings');
   const schemeButton = element('button', { id: 'touch-scheme', type: 'button' });
   const handButton = element('button', { id: 'touch-hand', type: 'button' });
+  const aimButton = element('button', { id: 'touch-aiming', type: 'button' });
+  const aboveButton = element('button', { id: 'touch-above', type: 'button' });
+  const speedButton = element('button', { id: 'touch-speed', type: 'button' });
+  const sizeButton = element('button', { id: 'touch-size', type: 'button',
+    title: 'The room of the controls beside the picture' });
+  const vibrateButton = element('button', { id: 'touch-vibrate', type: 'button',
+    hidden: !navigator.vibrate });
   const fullButton = element('button', { id: 'touch-fullscreen', type: 'button' }, 'Full screen');
   // The page's own button for a recording of the game, beside the others here.
   const pageSave = document.getElementById('save-recording');
@@ -288,7 +332,8 @@
   // rest of the desktop page while the controls show.
   const settingsSheet = element('div', { id: 'touch-settings', hidden: true });
   const closeButton = element('button', { id: 'touch-settings-close', type: 'button' }, 'Back');
-  settingsSheet.append(schemeButton, handButton, fullButton);
+  settingsSheet.append(schemeButton, aimButton, aboveButton, speedButton, handButton,
+    sizeButton, vibrateButton, fullButton);
   if (pageSave) settingsSheet.append(saveButton);
   for (const [id, text] of [['options', 'Options'], ['open-recording', 'Open a recording'],
     ['forget', 'Forget the records and keys']]) {
@@ -309,7 +354,7 @@
   const turnPrompt = element('p', { id: 'touch-turn' }, 'Turn the phone on its side');
   freeSide.append(pauseButton, fireButton);
   aimSide.append(notes, follows, keyboardButton, settingsButton, endButton, pad);
-  screen.append(freeSide, aimSide, settingsSheet, turnPrompt);
+  screen.append(trackpad, freeSide, aimSide, settingsSheet, turnPrompt);
 
   // A button that holds `code()` while a finger is on it.
   function holdingButton(button, code, holder) {
@@ -402,12 +447,58 @@
       : 'Move the sight with a d-pad';
     handButton.textContent = settings.hand === 'left' ? 'Right-handed' : 'Left-handed';
     handButton.title = 'Swap the two sides';
+    root.classList.toggle('touch-trackpad', settings.scheme === 'aim' &&
+      settings.aim === 'trackpad');
+    aimButton.hidden = settings.scheme === 'pad';
+    aimButton.textContent = aimings[settings.aim] || aimings.finger;
+    aimButton.title = 'How a finger aims: tap for the next way';
+    aboveButton.hidden = settings.scheme === 'pad' || settings.aim !== 'above';
+    aboveButton.textContent = `Sight ${settings.above} mm above the finger`;
+    speedButton.hidden = settings.scheme === 'pad' || settings.aim !== 'trackpad';
+    speedButton.textContent = `Trackpad speed ${settings.speed}x`;
+    for (const size of controlSizes) {
+      root.classList.toggle('touch-size-' + size, settings.size === size);
+    }
+    sizeButton.textContent = `Controls: ${settings.size}`;
+    vibrateButton.textContent = settings.vibrate ? 'Vibration: on' : 'Vibration: off';
+    vibrateButton.title = 'The phone shakes with a shot and a hit, unless the sound is muted';
   }
+  const aimings = { finger: 'Aim: sight at the finger', above: 'Aim: sight above the finger',
+    trackpad: 'Aim: drag as on a trackpad' };
+  // Each button goes on to the next choice, round and round.
+  const nextOf = (list, now) => list[(list.indexOf(now) + 1) % list.length];
+  function changeAiming(change) {
+    change();
+    aim = null;
+    steer();
+    keepSettings();
+    showSettings();
+  }
+  aimButton.addEventListener('click', () => changeAiming(() => {
+    settings.aim = nextOf(Object.keys(aimings), settings.aim);
+  }));
+  aboveButton.addEventListener('click', () => changeAiming(() => {
+    settings.above = nextOf([8, 12, 16, 20], settings.above);
+  }));
+  speedButton.addEventListener('click', () => changeAiming(() => {
+    settings.speed = nextOf([1, 1.5, 2, 3], settings.speed);
+  }));
   schemeButton.addEventListener('click', () => {
     settings.scheme = settings.scheme === 'pad' ? 'aim' : 'pad';
     releaseAll('pad');
     aim = null;
     steer();
+    keepSettings();
+    showSettings();
+  });
+  const controlSizes = ['compact', 'normal', 'large'];
+  sizeButton.addEventListener('click', () => {
+    settings.size = nextOf(controlSizes, settings.size);
+    keepSettings();
+    showSettings();
+  });
+  vibrateButton.addEventListener('click', () => {
+    settings.vibrate = !settings.vibrate;
     keepSettings();
     showSettings();
   });
@@ -535,6 +626,24 @@
     else guardBack();
   });
 
+  // ---- vibration --------------------------------------------------------------------------
+  // A shot is a short shake, a hit (in the pass of its shot) a longer one after it; none while
+  // the sound is muted (or at no volume), as the game then makes no sound of either.
+  const shotShake = [25];
+  const hitShake = [25, 40, 70];
+  let soundOn = true;
+  const setLevel = Module.cazaPage.soundLevel;
+  Module.cazaPage.soundLevel = (percent) => {
+    setLevel(percent);
+    soundOn = percent > 0;
+  };
+  function shake(was) {
+    if (!settings.vibrate || !soundOn || !navigator.vibrate || view.screen !== 'roundLoop' ||
+      !root.classList.contains('touch')) return;
+    if (view.hits > was.hits) navigator.vibrate(hitShake);
+    else if (view.shots > was.shots) navigator.vibrate(shotShake);
+  }
+
   // ---- each step of the game ---------------------------------------------------------------
   Module.cazaPage.touchView = (now) => {
     const was = view;
@@ -553,6 +662,7 @@
     queueMicrotask(steer);
     keepAwake();
     if (was.screen !== view.screen) guardBack();
+    shake(was);
   };
 
   // The game has ended, or a recording plays: no round is played by the player.
