@@ -4,6 +4,7 @@
 // --help whose columns hold in both.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "tests/run_caza.h"
 
 using testing_support::runCazaInEnvironment;
+using testing_support::runToolInEnvironment;
 
 namespace {
 
@@ -76,7 +78,7 @@ TEST(Messages, CommandLineErrorsAreOneLineOfOursInEachLanguage) {
       {"--fullscreen=maybe", "--fullscreen does not take the value maybe",
        "--fullscreen no admite el valor maybe"},
       {"--data", "--data needs a value", "--data necesita un valor"},
-      {"--scale 3 --scale 4", "--scale is given more than once", "--scale se da más de una vez"},
+      {"--scale 3 --scale 4", "--scale is given more than once", "--scale aparece más de una vez"},
   };
   for (const auto& c : cases) {
     const auto english = runCazaInEnvironment("LANG=C", c.args);
@@ -94,12 +96,39 @@ size_t characters(const std::string& utf8) {
   return n;
 }
 
+// A terminal's 80 columns, counted in characters: a Spanish line with accents is as wide as
+// it shows.
+void expectEightyColumns(const std::string& text, const std::string& what) {
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_LE(characters(line), 80u) << what << ": " << line;
+  }
+}
+
+TEST(Messages, EveryProgramsHelpFitsEightyColumnsInEachLanguage) {
+  for (const char* environment : {"LANG=C", "LANG=es_ES.UTF-8"}) {
+    const auto caza = runCazaInEnvironment(environment, "--help");
+    EXPECT_EQ(caza.exitStatus, 0);
+    EXPECT_GT(caza.output.size(), 4000u) << environment;
+    expectEightyColumns(caza.output, std::string(environment) + " caza --help");
+    const auto keymap = runToolInEnvironment("caza-keymap", environment, "--help");
+    EXPECT_EQ(keymap.exitStatus, 0);
+    expectEightyColumns(keymap.output, std::string(environment) + " caza-keymap --help");
+  }
+  if (!std::filesystem::exists(testing_support::buildDir() / "caza-hall")) return;
+  for (const char* command : {"", "serve", "hide", "unhide", "export", "import"}) {
+    const auto hall = runToolInEnvironment("caza-hall", "LANG=C", std::string(command) + " --help");
+    EXPECT_EQ(hall.exitStatus, 0) << command;
+    expectEightyColumns(hall.output, std::string("caza-hall ") + command + " --help");
+  }
+}
+
 TEST(Messages, HelpNamesTheArgumentsAndKeepsItsColumnsInEachLanguage) {
   for (const bool spanish : {false, true}) {
     const char* environment = spanish ? "LANG=es_ES.UTF-8" : "LANG=C";
     const auto run = runCazaInEnvironment(environment, "--help");
     EXPECT_EQ(run.exitStatus, 0);
-    const std::string dir = spanish ? "CARPETA " : "DIR ", file = spanish ? "FICHERO " : "FILE ";
+    const std::string dir = spanish ? "CARPETA " : "DIR ", file = spanish ? "ARCHIVO " : "FILE ";
     for (const std::string& option :
          {"--data " + dir, std::string("--scale N "), std::string("--round N "), "--script " + file,
           "--out " + dir, "--wav " + file, "--keymap " + file}) {
@@ -108,7 +137,6 @@ TEST(Messages, HelpNamesTheArgumentsAndKeepsItsColumnsInEachLanguage) {
     int optionLines = 0;
     std::istringstream lines(run.output);
     for (std::string line; std::getline(lines, line);) {
-      EXPECT_LE(characters(line), 100u) << environment << ": " << line;
       if (line.rfind("  -", 0) != 0) continue;
       // Every option's description starts in the same column, on the option's own line.
       ++optionLines;

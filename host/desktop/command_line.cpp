@@ -12,6 +12,7 @@
 #include "host/desktop/help_text.h"
 #include "host/machine/exit_status.h"
 #include "host/machine/messages.h"
+#include "host/machine/text_wrap.h"
 #include "host/machine/utf8_path.h"
 #include "host/platform/arguments.h"
 #include "host/script/script.h"
@@ -35,6 +36,10 @@ class HelpFormatter : public CLI::Formatter {
   std::string make_option_opts(const CLI::Option* option) const override {
     if (option->get_type_size() == 0) return "";
     return " " + host::argumentName(option->get_type_name());
+  }
+  // A description longer than the terminal's 80 columns goes on under itself.
+  std::string make_option_desc(const CLI::Option* option) const override {
+    return host::wrapWords(option->get_description(), host::helpColumns - get_column_width());
   }
 };
 
@@ -131,15 +136,17 @@ void addWindowOptions(CLI::App& app, host::Settings& o) {
 // What the help says after the options: the window's keys, the script's lines, the keys'
 // names and the exit statuses.
 std::string footerText() {
-  return std::string(tr("In the window: F10 the options (kept in settings.ini), F11 or "
-                        "Alt+Enter full screen,\nF12 a screenshot into the pictures folder, the "
-                        "media keys the volume; a game pad presses\nthe chosen keys, its Guide "
-                        "button opens the options.")) +
+  return host::wrapWords(tr("In the window: F10 the options (kept in settings.ini), F11 or "
+                            "Alt+Enter full screen, F12 a screenshot into the pictures folder, "
+                            "the media keys the volume; a game pad presses the chosen keys, its "
+                            "Guide button opens the options."),
+                         host::helpColumns) +
          "\n\n" + scriptHelp() + "\n\n" + keyHelp() + "\n\n" + tr(exitStatusHelp) +
          (CAZA_WINDOW
               ? ""
-              : std::string("\n\n") +
-                    tr("This build has no window (CAZA_WINDOW=OFF): only --headless runs."));
+              : "\n\n" + host::wrapWords(tr("This build has no window (CAZA_WINDOW=OFF): only "
+                                            "--headless runs."),
+                                         host::helpColumns));
 }
 
 }  // namespace

@@ -21,8 +21,7 @@ struct Rows {
   int count() const { return close() + 1; }
   const char* label(int row) const {
     if (row < hostKeys()) return settings[row].label;
-    return row == hostKeys() ? translatedWhereShown("Keys of the host")
-                             : translatedWhereShown("Close");
+    return row == hostKeys() ? translatedWhereShown("Window keys") : translatedWhereShown("Close");
   }
 };
 const Rows& rows() {
@@ -141,7 +140,7 @@ void OptionsMenu::draw(Image& picture, const Settings& s) const {
     const int height = static_cast<int>(lines.size()) + 6;
     const int top = (cellRows(picture) - height) / 2;
     drawPanel(picture, top, left, height, width);
-    centred(picture, top + 1, left, width, tr("KEYS OF THE HOST"), bright);
+    centred(picture, top + 1, left, width, tr("WINDOW KEYS"), bright);
     for (size_t i = 0; i < lines.size(); ++i) {
       const int r = top + 3 + static_cast<int>(i);
       drawCells(picture, r, left + 2, cp437Of(lines[i].first), bright, paper);

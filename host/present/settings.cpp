@@ -82,12 +82,12 @@ constexpr std::array<Entry, settingCount> entries{{
           false)},
     {Setting::look, "look", OneOf<Look, decltype(looks)>{&Settings::look, &looks},
      SettingEffect::view, 4, translatedWhereShown("Look"),
-     option(Setting::look, "--look", "LOOK",
+     option(Setting::look, "--look", translatedWhereShown("LOOK"),
             translatedWhereShown(
                 "plain (default), or crt: scanlines, a light mask and a slight glow"))},
     {Setting::scaling, "scaling", OneOf<Scaling, decltype(scalings)>{&Settings::scaling, &scalings},
      SettingEffect::view, 3, translatedWhereShown("Scaling"),
-     option(Setting::scaling, "--scaling", "MODE",
+     option(Setting::scaling, "--scaling", translatedWhereShown("MODE"),
             translatedWhereShown(
                 "Enlarge: sharp (default), exact (black borders) or fill (stretched)"))},
     {Setting::vsync, "vsync", YesNo{&Settings::vsync}, SettingEffect::atStart, -1, nullptr,

@@ -239,7 +239,7 @@ void SdlBackend::Impl::openAudio() {
   audioTried = true;
   silenceAlsaMessages();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    std::cerr << formatMessage(tr("caza: no sound (%s)"), SDL_GetError()) << "\n";
+    std::cerr << formatMessage(tr("caza: no sound (SDL: %s)"), SDL_GetError()) << "\n";
     return;
   }
   SDL_AudioSpec want{};
@@ -253,7 +253,7 @@ void SdlBackend::Impl::openAudio() {
   audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
                               SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
   if (audio == 0) {
-    std::cerr << formatMessage(tr("caza: no sound (%s)"), SDL_GetError()) << "\n";
+    std::cerr << formatMessage(tr("caza: no sound (SDL: %s)"), SDL_GetError()) << "\n";
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
@@ -413,7 +413,8 @@ void SdlBackend::Impl::handle(Machine& m, const SDL_Event& e) {
       schedule.redraw();
       break;
     case SDL_AUDIODEVICEREMOVED:
-      if (!e.adevice.iscapture && e.adevice.which == audio) closeAudio(tr("device lost"));
+      if (!e.adevice.iscapture && e.adevice.which == audio)
+        closeAudio(tr("the sound device is gone"));
       break;
     default:
       break;
@@ -543,7 +544,7 @@ SdlBackend::~SdlBackend() = default;
 bool SdlBackend::open(Machine& machine, std::string& error) {
   Impl& s = *impl_;
   const auto fail = [&error](const char* what) {
-    error = std::string(what) + ": " + SDL_GetError();
+    error = formatMessage(tr("%s (SDL: %s)"), what, SDL_GetError());
     return false;
   };
   if (!s.options.allowInvisibleDisplay && !offerOnlyRealDisplays()) {
@@ -554,7 +555,7 @@ bool SdlBackend::open(Machine& machine, std::string& error) {
   GlProbe glProbe;
   treatWindowLossAsClose();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    error = noDisplayMessage(SDL_GetError());
+    error = noDisplayMessage(std::string("SDL: ") + SDL_GetError());
     return false;
   }
   s.sdlStarted = true;
