@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "host/desktop/script_file.h"
+#include "host/entry/saved_game_copy.h"
 #include "host/entry/screen_pad_keys.h"
 #include "host/entry/state_probe.h"
 #include "host/headless/headless_backend.h"
@@ -187,6 +188,7 @@ int runWindow(const Options& o, host::Machine& machine, game::Game& game,
     hooks.screenBegins = [&window, before = std::move(hooks.screenBegins)](game::Game& g,
                                                                            game::Screen screen) {
       window.setPadKeys(entry::padKeysFor(g, screen));
+      window.setGameKeys(entry::savedFrom(g).keys);
       if (before) before(g, screen);
     };
   }

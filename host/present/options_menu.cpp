@@ -8,6 +8,7 @@
 
 #include "host/machine/messages.h"
 #include "host/present/host_keys.h"
+#include "host/present/key_names.h"
 #include "host/present/overlay_text.h"
 
 namespace host {
@@ -45,21 +46,79 @@ std::string valueOf(int row, const Settings& s) {
   return row == rows().hostKeys() ? ">" : "";
 }
 
-// What each host action does, as the list of the host's keys says it.
-const char* describe(HostAction action) {
-  return tr(entryOf(action).label);
+// A line of the list of keys in parts of their own colours, wrapped as one text.
+struct Run {
+  std::string text;  // UTF-8
+  uint32_t colour;
+};
+using KeyLine = std::vector<Run>;
+
+// `keys` (bright) and what they do (ink), as "keys: what".
+KeyLine keysDo(const std::string& keys, const char* what) {
+  return {{keys + ":", bright}, {what, ink}};
 }
 
-// The host's keys, from their table, and the pad's button and a replay's key beside them.
-std::vector<std::pair<std::string, std::string>> hostKeyLines() {
-  std::vector<std::pair<std::string, std::string>> lines;
-  for (const HostKey& key : hostKeys()) {
-    lines.emplace_back((key.withAlt ? "Alt+" : "") + std::string(key.pageCode),
-                       describe(key.action));
+// The window's keys, each action once with every key that does it, in the actions' order.
+std::vector<KeyLine> windowKeyLines() {
+  std::vector<KeyLine> lines;
+  for (const HostActionEntry& action : hostActions) {
+    std::string keys;
+    for (const HostKey& key : hostKeys()) {
+      if (key.action == action.action)
+        keys += (keys.empty() ? "" : ", ") + std::string(tr(key.label));
+    }
+    if (action.action == HostAction::options) keys += std::string(", ") + tr("pad's Guide");
+    lines.push_back(keysDo(keys, tr(action.label)));
   }
-  lines.emplace_back(tr("pad's Guide"), describe(HostAction::options));
-  lines.emplace_back("Escape", tr("ends a replay"));
   return lines;
+}
+
+// The game's six keys as chosen, and the pad's buttons that press them.
+std::vector<KeyLine> gameKeyLines(const std::array<uint8_t, 6>& keys) {
+  static constexpr std::array<const char*, 6> does{
+      translatedWhereShown("up"),    translatedWhereShown("down"), translatedWhereShown("left"),
+      translatedWhereShown("right"), translatedWhereShown("fire"), translatedWhereShown("pause")};
+  KeyLine game{{tr("The game:"), hint}};
+  for (size_t k = 0; k < keys.size(); ++k) {
+    game.push_back({keyCapName(keys[k]) + ":", bright});
+    game.push_back({std::string(tr(does[k])) + (k + 1 < keys.size() ? "," : ""), ink});
+  }
+  KeyLine pad{{tr("The pad:"), hint},
+              {tr("d-pad, left stick:"), bright},
+              {std::string(tr("aim")) + ",", ink},
+              {"A:", bright},
+              {std::string(tr("fire")) + ",", ink},
+              {"Start:", bright},
+              {std::string(tr("pause")) + ",", ink},
+              {"Back:", bright},
+              {"Esc", ink}};
+  return {game, pad};
+}
+
+// `line` broken at blanks into rows of at most `width` cells, the rows after the first two
+// cells in; each row a list of runs in code page 437.
+std::vector<KeyLine> laidOut(const KeyLine& line, int width) {
+  std::vector<KeyLine> rows(1);
+  int used = 0;
+  bool rowStart = true;
+  for (const Run& run : line) {
+    const std::string text = cp437Of(run.text);
+    for (size_t at = 0; at < text.size();) {
+      const size_t end = std::min(text.find(' ', at), text.size());
+      const std::string word = text.substr(at, end - at);
+      at = end + 1;
+      if (word.empty()) continue;
+      if (!rowStart && used + 1 + static_cast<int>(word.size()) > width) {
+        rows.push_back({{"  ", run.colour}});
+        used = 2;
+        rowStart = true;
+      }
+      rows.back().push_back({rowStart ? word : " " + word, run.colour});
+      used += static_cast<int>(rows.back().back().text.size());
+      rowStart = false;
+    }
+  }
+  return rows;
 }
 
 // A box of cells in the paper colour, framed by a line in the frame colour.
@@ -85,6 +144,35 @@ void centred(Image& picture, int row, int left, int width, const std::string& ut
 }
 
 }  // namespace
+
+// The window's keys, then a replay's key or the game's and the pad's: only the keys that
+// do something now.
+void OptionsMenu::drawKeys(Image& picture, int left, int width) const {
+  std::vector<KeyLine> lines = windowKeyLines();
+  if (replay_) {
+    lines.push_back(keysDo("Esc", tr("ends a replay")));
+  } else if (gameKeys_) {
+    for (KeyLine& line : gameKeyLines(*gameKeys_)) lines.push_back(std::move(line));
+  }
+  std::vector<KeyLine> rows;
+  for (const KeyLine& line : lines) {
+    for (KeyLine& row : laidOut(line, width - 4)) rows.push_back(std::move(row));
+  }
+  // Rows beyond the picture's are left out, the panel's title and hint kept.
+  rows.resize(std::min<size_t>(rows.size(), std::max(0, cellRows(picture) - 6)));
+  const int height = static_cast<int>(rows.size()) + 6;
+  const int top = std::max(0, (cellRows(picture) - height) / 2);
+  drawPanel(picture, top, left, height, width);
+  centred(picture, top + 1, left, width, tr("WINDOW KEYS"), bright);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    int column = left + 2;
+    for (const Run& run : rows[i]) {
+      drawCells(picture, top + 3 + static_cast<int>(i), column, run.text, run.colour, paper);
+      column += static_cast<int>(run.text.size());
+    }
+  }
+  centred(picture, top + height - 2, left, width, tr("Esc: back"), hint);
+}
 
 void OptionsMenu::open() {
   open_ = true;
@@ -136,17 +224,7 @@ void OptionsMenu::draw(Image& picture, const Settings& s) const {
   const int width = std::min(panelColumns, cellColumns(picture));
   const int left = (cellColumns(picture) - width) / 2;
   if (page_ == Page::hostKeys) {
-    const auto lines = hostKeyLines();
-    const int height = static_cast<int>(lines.size()) + 6;
-    const int top = (cellRows(picture) - height) / 2;
-    drawPanel(picture, top, left, height, width);
-    centred(picture, top + 1, left, width, tr("WINDOW KEYS"), bright);
-    for (size_t i = 0; i < lines.size(); ++i) {
-      const int r = top + 3 + static_cast<int>(i);
-      drawCells(picture, r, left + 2, cp437Of(lines[i].first), bright, paper);
-      drawCells(picture, r, left + 18, cp437Of(lines[i].second).substr(0, width - 19), ink, paper);
-    }
-    centred(picture, top + height - 2, left, width, tr("Esc: back"), hint);
+    drawKeys(picture, left, width);
     return;
   }
   const int height = rows().count() + 6;

@@ -604,6 +604,7 @@ bool SdlBackend::open(Machine& machine, std::string& error) {
   s.pads = std::make_unique<Gamepads>();
   s.pads->setIgnored(s.options.replay);
   s.controller.watch(machine);
+  s.controller.showReplayKeys(s.options.replay);
   s.controller.steer(s.pads->mapping());
   s.controller.start();
   s.schedule.startAt(machine.unit());
@@ -657,6 +658,10 @@ void SdlBackend::speakerChanged(uint64_t unit, uint16_t divisor) {
 
 void SdlBackend::setPadKeys(const PadKeys& keys) {
   if (impl_->pads) impl_->pads->setKeys(keys);
+}
+
+void SdlBackend::setGameKeys(const std::array<uint8_t, 6>& keys) {
+  impl_->controller.showGameKeys(keys);
 }
 
 std::optional<std::filesystem::path> sdlUserDataFolder() {
