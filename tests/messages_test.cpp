@@ -47,8 +47,10 @@ TEST(Messages, FollowTheLocale) {
 
     const auto error = runCazaInEnvironment(c.environment, "--headless --script /no/such");
     EXPECT_EQ(error.exitStatus, 2) << c.environment;
-    EXPECT_EQ(error.errors, c.spanish ? "caza: no se puede leer el guion /no/such\n"
-                                      : "caza: cannot read the script /no/such\n")
+    EXPECT_EQ(error.errors,
+              c.spanish
+                  ? "caza: no se puede leer el guion /no/such: no existe ese archivo o carpeta\n"
+                  : "caza: cannot read the script /no/such: there is no such file or folder\n")
         << c.environment;
 
     const auto range = runCazaInEnvironment(c.environment, "--scale 13");
@@ -103,6 +105,35 @@ void expectEightyColumns(const std::string& text, const std::string& what) {
   for (std::string line; std::getline(lines, line);) {
     EXPECT_LE(characters(line), 80u) << what << ": " << line;
   }
+}
+
+// A file that cannot be opened is named with the reason, in the user's language.
+TEST(Messages, AFileThatCannotBeOpenedSaysWhy) {
+  struct Case {
+    std::string args, english, spanish;
+  };
+  const std::vector<Case> cases{
+      {"--data /nonexistent",
+       "cannot open the file DEDO.BIN (/nonexistent/DEDO.BIN): there is no such file or folder",
+       "no se puede abrir el archivo DEDO.BIN (/nonexistent/DEDO.BIN): no existe ese archivo o "
+       "carpeta"},
+      {"--keymap /nonexistent",
+       "cannot read the keyboard map /nonexistent: there is no such file or folder",
+       "no se puede leer el mapa de teclado /nonexistent: no existe ese archivo o carpeta"},
+      {"--keymap /etc/shadow/x",
+       "cannot read the keyboard map /etc/shadow/x: a part of the path is not a folder",
+       "no se puede leer el mapa de teclado /etc/shadow/x: una parte de la ruta no es una "
+       "carpeta"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(runCazaInEnvironment("LANG=C", c.args).errors, "caza: " + c.english + "\n");
+    EXPECT_EQ(runCazaInEnvironment("LANG=es_ES.UTF-8", c.args).errors, "caza: " + c.spanish + "\n");
+  }
+  // caza-keymap, given the wrong arguments, says so in one line as caza does.
+  const auto keymap = runToolInEnvironment("caza-keymap", "LANG=C", "only-one");
+  EXPECT_EQ(keymap.exitStatus, 2);
+  EXPECT_EQ(keymap.errors,
+            "caza-keymap: it takes a map and the file to write (see caza-keymap --help)\n");
 }
 
 TEST(Messages, EveryProgramsHelpFitsEightyColumnsInEachLanguage) {

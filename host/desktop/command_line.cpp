@@ -101,7 +101,7 @@ std::string choiceFault(const std::string& text, const std::vector<std::string_v
   std::string choices;
   for (const std::string_view name : names) {
     if (name == text) return {};
-    choices += (choices.empty() ? "" : "|") + std::string(name);
+    choices += (choices.empty() ? "" : ", ") + std::string(name);
   }
   return host::formatMessage(tr("%s is not one of %s"), text.c_str(), choices.c_str());
 }
@@ -243,7 +243,8 @@ std::optional<int> readCommandLine(int argc, char** argv, Options& o,
     if (given == noSave) o.settings.save = false;
   }
   if (out->count() > 0 && !o.headless && !o.replay) {
-    return fail(ExitStatus::badRequest, tr("--out is for --headless and --replay runs"));
+    return fail(ExitStatus::badRequest,
+                host::withHelpHint(tr("--out is for --headless and --replay runs")));
   }
   o.practice = round->count() > 0;
   return std::nullopt;

@@ -7,6 +7,7 @@
 #include <string>
 #include <system_error>
 
+#include "host/desktop/help_text.h"
 #include "host/desktop/script_file.h"
 #include "host/entry/saved_game_copy.h"
 #include "host/entry/screen_pad_keys.h"
@@ -93,8 +94,9 @@ std::optional<int> prepareScript(const Options& o, const std::filesystem::path& 
                                  game::Game& game, game::ScreenHooks& hooks, ScriptSource& source) {
   if (o.record && host::platform::versionOf(*o.record) == host::platform::versionOf(file)) {
     return fail(ExitStatus::badRequest,
-                host::formatMessage(host::tr("--record %s would write over the script it plays"),
-                                    host::utf8Path(*o.record).c_str()));
+                host::withHelpHint(host::formatMessage(
+                    host::tr("--record %s would write over the script it plays"),
+                    host::utf8Path(*o.record).c_str())));
   }
   if (auto status = loadScript(file, game.machine, source)) return status;
   if (source.recording) {

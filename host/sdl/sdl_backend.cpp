@@ -149,6 +149,8 @@ struct SdlBackend::Impl final : HostPlatform {
 
   void openAudio();
   void closeAudio(const char* reason);
+  // No sound, and why: said once on standard error and over the picture.
+  void soundFailed(const std::string& line);
   static void SDLCALL audioCallback(void* userdata, Uint8* bytes, int length);
 
   void anchor(double now, uint64_t unit);
@@ -215,6 +217,8 @@ struct SdlBackend::Impl final : HostPlatform {
   std::vector<int16_t> mono;     // the audio thread's scratch
   std::atomic<int> volume{100};  // read by the audio thread; 0 while muted
   bool audioTried = false;       // a mute from the start opens the device only when unmuted
+  bool noticesShown = false;     // the host's notices go over the picture
+  std::string soundNotice;       // a failure of the sound before they did, shown once they do
 };
 
 SdlBackend::Impl::~Impl() {
@@ -239,7 +243,7 @@ void SdlBackend::Impl::openAudio() {
   audioTried = true;
   silenceAlsaMessages();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    std::cerr << formatMessage(tr("caza: no sound (SDL: %s)"), SDL_GetError()) << "\n";
+    soundFailed(formatMessage(tr("no sound (SDL: %s)"), SDL_GetError()));
     return;
   }
   SDL_AudioSpec want{};
@@ -253,7 +257,7 @@ void SdlBackend::Impl::openAudio() {
   audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
                               SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
   if (audio == 0) {
-    std::cerr << formatMessage(tr("caza: no sound (SDL: %s)"), SDL_GetError()) << "\n";
+    soundFailed(formatMessage(tr("no sound (SDL: %s)"), SDL_GetError()));
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
@@ -271,7 +275,16 @@ void SdlBackend::Impl::closeAudio(const char* reason) {
   SDL_CloseAudioDevice(audio);
   audio = 0;
   speaker.reset();
-  std::cerr << formatMessage(tr("caza: no sound (%s)"), reason) << "\n";
+  soundFailed(formatMessage(tr("no sound (%s)"), reason));
+}
+
+void SdlBackend::Impl::soundFailed(const std::string& line) {
+  std::cerr << "caza: " << line << "\n";
+  if (noticesShown) {
+    postNotice(line);
+  } else {
+    soundNotice = line;
+  }
 }
 
 void SDLCALL SdlBackend::Impl::audioCallback(void* userdata, Uint8* bytes, int length) {
@@ -597,7 +610,7 @@ bool SdlBackend::open(Machine& machine, std::string& error) {
   s.textInput = false;
 
   if (s.options.mute) {
-    std::cerr << formatMessage(tr("caza: no sound (%s)"), "--mute") << "\n";
+    std::cerr << "caza: " << formatMessage(tr("no sound (%s)"), "--mute") << "\n";
   } else {
     s.openAudio();
   }
@@ -607,6 +620,8 @@ bool SdlBackend::open(Machine& machine, std::string& error) {
   s.controller.showReplayKeys(s.options.replay);
   s.controller.steer(s.pads->mapping());
   s.controller.start();
+  s.noticesShown = true;
+  if (!s.soundNotice.empty()) postNotice(s.soundNotice);
   s.schedule.startAt(machine.unit());
   s.schedule.setOverlay(&s.controller.overlay());
   s.present(machine);
