@@ -113,9 +113,11 @@ void addWindowOptions(CLI::App& app, host::Settings& o) {
     const host::Setting setting = each.setting;
     if (!each.argument) {
       const char* value = each.flagSets ? "true" : "false";
+      // Taken as it is read, so that of a flag and its opposite the later one holds.
       app.add_flag_callback(
-          each.flag, [&o, setting, value] { host::takeSettingText(o, setting, value); },
-          tr(each.help));
+             each.flag, [&o, setting, value] { host::takeSettingText(o, setting, value); },
+             tr(each.help))
+          ->trigger_on_parse();
       continue;
     }
     CLI::Option* option = app.add_option_function<std::string>(

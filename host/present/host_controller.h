@@ -52,6 +52,7 @@ class HostController {
   // What the options' list of keys shows besides the window's (OptionsMenu says).
   void showReplayKeys(bool replay) { overlay_.menu.showReplayKeys(replay); }
   void showGameKeys(const std::array<uint8_t, 6>& keys) { overlay_.menu.showGameKeys(keys); }
+  void leaveOutOfOptions(Setting setting) { overlay_.menu.leaveOut(setting); }
 
  private:
   void padPressed(PadButton button);

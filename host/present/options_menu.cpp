@@ -16,7 +16,7 @@ namespace {
 
 // The options' rows: the settings the table shows in them, then the host's keys and Close.
 struct Rows {
-  std::vector<OptionRow> settings = optionRows();
+  const std::vector<OptionRow>& settings;
   int hostKeys() const { return static_cast<int>(settings.size()); }
   int close() const { return hostKeys() + 1; }
   int count() const { return close() + 1; }
@@ -25,10 +25,6 @@ struct Rows {
     return row == hostKeys() ? translatedWhereShown("Window keys") : translatedWhereShown("Close");
   }
 };
-const Rows& rows() {
-  static const Rows made;
-  return made;
-}
 
 // The panel, in cells: wide enough for a label and its value in every language we have.
 constexpr int panelColumns = 38;
@@ -41,9 +37,9 @@ constexpr uint32_t ink = graphicsPalette[1];
 constexpr uint32_t bright = graphicsPalette[3];
 constexpr uint32_t hint = graphicsPalette[2];
 
-std::string valueOf(int row, const Settings& s) {
-  if (row < rows().hostKeys()) return shownValue(s, rows().settings[row].setting);
-  return row == rows().hostKeys() ? ">" : "";
+std::string valueOf(const Rows& rows, int row, const Settings& s) {
+  if (row < rows.hostKeys()) return shownValue(s, rows.settings[row].setting);
+  return row == rows.hostKeys() ? ">" : "";
 }
 
 // A line of the list of keys in parts of their own colours, wrapped as one text.
@@ -180,7 +176,12 @@ void OptionsMenu::open() {
   row_ = 0;
 }
 
+void OptionsMenu::leaveOut(Setting setting) {
+  std::erase_if(rows_, [setting](const OptionRow& row) { return row.setting == setting; });
+}
+
 OptionsMenu::Outcome OptionsMenu::press(MenuInput input, Settings& s) {
+  const Rows rows{rows_};
   Outcome out;
   if (!open_) return out;
   if (page_ == Page::hostKeys) {
@@ -189,7 +190,7 @@ OptionsMenu::Outcome OptionsMenu::press(MenuInput input, Settings& s) {
     }
     return out;
   }
-  const int count = rows().count();
+  const int count = rows.count();
   const int by = input == MenuInput::left ? -1 : 1;
   switch (input) {
     case MenuInput::up:
@@ -207,10 +208,10 @@ OptionsMenu::Outcome OptionsMenu::press(MenuInput input, Settings& s) {
     case MenuInput::choose:
       break;
   }
-  if (row_ < rows().hostKeys()) {
-    const Setting setting = rows().settings[row_].setting;
+  if (row_ < rows.hostKeys()) {
+    const Setting setting = rows.settings[row_].setting;
     if (stepSetting(s, setting, input == MenuInput::choose ? 0 : by)) out.changed = setting;
-  } else if (row_ == rows().hostKeys()) {
+  } else if (row_ == rows.hostKeys()) {
     if (input != MenuInput::left) page_ = Page::hostKeys;
   } else if (input == MenuInput::choose) {
     open_ = false;
@@ -221,28 +222,29 @@ OptionsMenu::Outcome OptionsMenu::press(MenuInput input, Settings& s) {
 
 void OptionsMenu::draw(Image& picture, const Settings& s) const {
   if (!open_) return;
+  const Rows rows{rows_};
   const int width = std::min(panelColumns, cellColumns(picture));
   const int left = (cellColumns(picture) - width) / 2;
   if (page_ == Page::hostKeys) {
     drawKeys(picture, left, width);
     return;
   }
-  const int height = rows().count() + 6;
+  const int height = rows.count() + 6;
   const int top = (cellRows(picture) - height) / 2;
   drawPanel(picture, top, left, height, width);
   centred(picture, top + 1, left, width, tr("OPTIONS"), bright);
-  for (int i = 0; i < rows().count(); ++i) {
+  for (int i = 0; i < rows.count(); ++i) {
     const int r = top + 3 + i;
     const bool selected = i == row_;
     const uint32_t colour = selected ? bright : ink;
     if (selected) drawCells(picture, r, left + 1, ">", bright, paper);
-    const std::string label = cp437Of(tr(rows().label(i))).substr(0, valueColumn - 3);
+    const std::string label = cp437Of(tr(rows.label(i))).substr(0, valueColumn - 3);
     drawCells(picture, r, left + 2, label, colour, paper);
-    drawCells(picture, r, left + valueColumn, cp437Of(valueOf(i, s)), colour, paper);
+    drawCells(picture, r, left + valueColumn, cp437Of(valueOf(rows, i, s)), colour, paper);
   }
   // A setting such as whether records and keys are kept is settled as the program starts.
   const bool atStart =
-      row_ < rows().hostKeys() && effectOf(rows().settings[row_].setting) == SettingEffect::atStart;
+      row_ < rows.hostKeys() && effectOf(rows.settings[row_].setting) == SettingEffect::atStart;
   centred(picture, top + height - 2, left, width,
           atStart ? tr("Takes effect at the next start") : tr("Arrows, Enter; Esc or F10 closes"),
           hint);

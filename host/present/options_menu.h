@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "host/machine/render.h"
 #include "host/present/settings.h"
@@ -37,6 +38,8 @@ class OptionsMenu {
   // now chosen (scan codes: up, down, left, right, fire, pause), once the game has them.
   void showReplayKeys(bool replay) { replay_ = replay; }
   void showGameKeys(const std::array<uint8_t, 6>& keys) { gameKeys_ = keys; }
+  // A setting the options do not show, as one that does nothing where they are drawn.
+  void leaveOut(Setting setting);
 
  private:
   enum class Page : uint8_t { options, hostKeys };
@@ -44,6 +47,7 @@ class OptionsMenu {
   bool open_ = false;
   Page page_ = Page::options;
   int row_ = 0;
+  std::vector<OptionRow> rows_ = optionRows();
   bool replay_ = false;
   std::optional<std::array<uint8_t, 6>> gameKeys_;
 };

@@ -67,6 +67,7 @@ SettingEffect effectOf(Setting setting);
 struct OptionRow {
   Setting setting;
   const char* label;
+  bool windowOnly = false;  // nothing the page can change (the browser presents on its own)
 };
 std::vector<OptionRow> optionRows();
 // A setting moved one step in the options: a number by its step up (`by` 1) or down (-1), a
