@@ -55,7 +55,7 @@ TEST(WindowOptions, F10DrawsThemOverThePictureAndClosingKeepsThePlayersChanges) 
   int changedInside = 0, changedOutside = 0;
   for (int y = 0; y < a.height; ++y) {
     for (int x = 0; x < a.width; ++x) {
-      const bool inside = x >= 16 && x < 624 && y >= 76 && y < 384;
+      const bool inside = y >= 76 && y < 404;  // the panel spans the picture's width
       if (a.at(x, y) != b.at(x, y)) ++(inside ? changedInside : changedOutside);
     }
   }

@@ -27,7 +27,7 @@ struct Rows {
 };
 
 // The panel, in cells: wide enough for a label and its value in every language we have.
-constexpr int panelColumns = 38;
+constexpr int panelColumns = 40;
 constexpr int valueColumn = 28;  // within the panel
 
 // The game's own four colours.

@@ -29,7 +29,8 @@ struct OneOf {
   const Table* table;
 };
 using Kind = std::variant<WholeNumber, YesNo, OneOf<Look, decltype(looks)>,
-                          OneOf<Scaling, decltype(scalings)>>;
+                          OneOf<Scaling, decltype(scalings)>,
+                          OneOf<ScreenshotSize, decltype(screenshotSizes)>>;
 
 struct Entry {
   Setting setting;
@@ -92,9 +93,10 @@ constexpr std::array<Entry, settingCount> entries{{
                                "default)"))},
     {Setting::look, "look", OneOf<Look, decltype(looks)>{&Settings::look, &looks},
      SettingEffect::view, 4, translatedWhereShown("Look"),
-     option(Setting::look, "--look", translatedWhereShown("LOOK"),
-            translatedWhereShown(
-                "plain (default), or crt: scanlines, a light mask and a slight glow"))},
+     option(
+         Setting::look, "--look", translatedWhereShown("LOOK"),
+         translatedWhereShown("plain (default), crt: scanlines, a light mask and a slight glow, or "
+                              "crt-strong: the same as a television shows it"))},
     {Setting::scaling, "scaling", OneOf<Scaling, decltype(scalings)>{&Settings::scaling, &scalings},
      SettingEffect::view, 3, translatedWhereShown("Scaling"),
      option(Setting::scaling, "--scaling", translatedWhereShown("MODE"),
@@ -107,8 +109,11 @@ constexpr std::array<Entry, settingCount> entries{{
      flag(Setting::vsync, "--vsync",
           translatedWhereShown("Show each picture on the display's refresh (the default)")),
      true},
-    {Setting::save, "save", YesNo{&Settings::save}, SettingEffect::atStart, 7,
+    {Setting::save, "save", YesNo{&Settings::save}, SettingEffect::atStart, 8,
      translatedWhereShown("Keep records and keys")},
+    {Setting::screenshot, "screenshot",
+     OneOf<ScreenshotSize, decltype(screenshotSizes)>{&Settings::screenshot, &screenshotSizes},
+     SettingEffect::eachStep, 7, translatedWhereShown("Screenshots")},
     {Setting::windowX, "window-x", WholeNumber{&Settings::windowX, -farthestPlace, farthestPlace}},
     {Setting::windowY, "window-y", WholeNumber{&Settings::windowY, -farthestPlace, farthestPlace}},
     {Setting::windowWidth, "window-width", WholeNumber{&Settings::windowWidth, 0, farthestPlace}},

@@ -26,6 +26,7 @@ struct Settings {
   Scaling scaling = Scaling::Sharp;
   bool vsync = true;
   bool save = false;  // records and keys kept between runs
+  ScreenshotSize screenshot = ScreenshotSize::Native;
   // Where the window was when the settings were last kept; a width of 0 for nowhere.
   int windowX = 0, windowY = 0, windowWidth = 0, windowHeight = 0;
 };
@@ -41,6 +42,7 @@ enum class Setting : uint8_t {
   scaling,
   vsync,
   save,
+  screenshot,
   windowX,
   windowY,
   windowWidth,

@@ -7,7 +7,7 @@
 // the keys, and keeps the game's pixels as they are.
 //
 //   const look = cazaCrtLook(pictureCanvas);
-//   look.set('crt' | 'plain', scaling);   look.draw(rgba, width, height, firstRow, rows) for
+//   look.set(name, scaling) with a look's name (plain, crt, crt-strong);   look.draw(rgba, width, height, firstRow, rows) for
 //   each picture's rows sent to the canvas;   look.mode()
 'use strict';
 // eslint-disable-next-line no-unused-vars
@@ -81,13 +81,15 @@ function cazaCrtLook(picture) {
     layOut(null, picture.width, picture.height, 0, 0);
   }).observe(picture);
 
-  const chosen = { scaling: 'sharp' };
+  const chosen = { scaling: 'sharp', look: 'plain' };
   const shownLook = {
-    // 'crt' or 'plain', over the layout of the scaling named (sharp, exact, fill).
+    // The look named (any but plain is drawn here), over the layout of the scaling named
+    // (sharp, exact, fill).
     set(look, scaling = 'sharp') {
       chosen.scaling = scaling;
       const wasOn = on;
-      on = look === 'crt' && ready();
+      on = look !== 'plain' && ready();
+      chosen.look = look;
       layer.hidden = !on;
       picture.classList.toggle('crt-look-under', on);
       if (!ready()) return;
@@ -106,16 +108,17 @@ function cazaCrtLook(picture) {
       else layOutWhole();
     },
     draw,
-    // 'crt' while the look is on, else 'off'.
-    mode: () => (on ? 'crt' : 'off'),
+    // The look's name while one is drawn, else 'off'.
+    mode: () => (on ? chosen.look : 'off'),
     layer,
   };
   // A layer whose drawing the browser dropped (its graphics memory lost) is laid out whole
   // again: the look chosen anew starts afresh.
   layer.addEventListener('contextrestored', () => {
     if (!on) return;
+    const look = chosen.look;
     shownLook.set('plain', chosen.scaling);
-    shownLook.set('crt', chosen.scaling);
+    shownLook.set(look, chosen.scaling);
   });
   return shownLook;
 }
