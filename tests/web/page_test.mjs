@@ -344,10 +344,10 @@ test('F10 opens the options over the round: the game stands still, none of their
   await tap(page, '1');
   await untilState(page, "s.screen == 'roundLoop'");
   await tap(page, 'F10');
-  // The panel's frame, in the game's light cyan, on the picture (row 42 of 200).
+  // The panel's frame, in the game's light cyan, on the picture (row 34 of 200).
   await page.waitForFunction(() => {
     const p = window.caza.picture();
-    const at = (42 * p.width + 160) * 4;
+    const at = (34 * p.width + 160) * 4;
     return p.data[at] === 0x55 && p.data[at + 1] === 0xff && p.data[at + 2] === 0xff;
   });
   await shot(page, 'options');
@@ -912,10 +912,10 @@ test('a game pad\'s Guide opens the options and the pad moves in them', async ()
   await padTap(page, padButton.south);
   await untilState(page, "s.screen == 'roundLoop'");
   await padTap(page, padButton.guide);
-  // The panel's frame, in the game's light cyan, on the picture (row 42 of 200).
+  // The panel's frame, in the game's light cyan, on the picture (row 34 of 200).
   await page.waitForFunction(() => {
     const p = window.caza.picture();
-    const at = (42 * p.width + 160) * 4;
+    const at = (34 * p.width + 160) * 4;
     return p.data[at] === 0x55 && p.data[at + 1] === 0xff && p.data[at + 2] === 0xff;
   });
   const stood = await state(page);
@@ -1485,7 +1485,7 @@ const hostKey = (page, code, type, repeat = false) => {
 };
 const optionsShown = (page) => page.evaluate(() => {
   const p = window.caza.picture();
-  const at = (42 * p.width + 160) * 4;
+  const at = (34 * p.width + 160) * 4;
   return p.data[at] === 0x55 && p.data[at + 1] === 0xff && p.data[at + 2] === 0xff;
 });
 
