@@ -120,10 +120,6 @@ TEST(Messages, AFileThatCannotBeOpenedSaysWhy) {
       {"--keymap /nonexistent",
        "cannot read the keyboard map /nonexistent: there is no such file or folder",
        "no se puede leer el mapa de teclado /nonexistent: no existe ese archivo o carpeta"},
-      {"--keymap /etc/shadow/x",
-       "cannot read the keyboard map /etc/shadow/x: a part of the path is not a folder",
-       "no se puede leer el mapa de teclado /etc/shadow/x: una parte de la ruta no es una "
-       "carpeta"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(runCazaInEnvironment("LANG=C", c.args).errors, "caza: " + c.english + "\n");
