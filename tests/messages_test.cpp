@@ -4,6 +4,7 @@
 // --help whose columns hold in both.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -121,9 +122,16 @@ TEST(Messages, AFileThatCannotBeOpenedSaysWhy) {
        "cannot read the keyboard map /nonexistent: there is no such file or folder",
        "no se puede leer el mapa de teclado /nonexistent: no existe ese archivo o carpeta"},
   };
+  // The folder and the file's name are joined as the system joins them.
+  const auto withSlashes = [](std::string text) {
+    std::replace(text.begin(), text.end(), '\\', '/');
+    return text;
+  };
   for (const auto& c : cases) {
-    EXPECT_EQ(runCazaInEnvironment("LANG=C", c.args).errors, "caza: " + c.english + "\n");
-    EXPECT_EQ(runCazaInEnvironment("LANG=es_ES.UTF-8", c.args).errors, "caza: " + c.spanish + "\n");
+    EXPECT_EQ(withSlashes(runCazaInEnvironment("LANG=C", c.args).errors),
+              "caza: " + c.english + "\n");
+    EXPECT_EQ(withSlashes(runCazaInEnvironment("LANG=es_ES.UTF-8", c.args).errors),
+              "caza: " + c.spanish + "\n");
   }
   // caza-keymap, given the wrong arguments, says so in one line as caza does.
   const auto keymap = runToolInEnvironment("caza-keymap", "LANG=C", "only-one");
