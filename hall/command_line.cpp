@@ -3,11 +3,31 @@
 
 #include <CLI/CLI.hpp>
 #include <iostream>
+#include <memory>
+#include <sstream>
 
 #include "hall/store.h"
+#include "host/machine/text_wrap.h"
 
 namespace hall {
 namespace {
+
+// The help in a terminal's 80 columns: a description too long for its line goes on under
+// itself, in its column.
+class WrappingFormatter : public CLI::Formatter {
+ public:
+  std::string make_option_desc(const CLI::Option* option) const override {
+    return host::wrapWords(option->get_description(), host::helpColumns - get_column_width());
+  }
+  std::string make_subcommand(const CLI::App* sub) const override {
+    std::stringstream out;
+    CLI::detail::format_help(
+        out, sub->get_display_name(),
+        host::wrapWords(sub->get_description(), host::helpColumns - get_column_width()),
+        get_column_width());
+    return out.str();
+  }
+};
 
 // HOST:PORT, the port a whole number up to 65535.
 std::string readListen(const std::string& text, ServeOptions& o) {
@@ -31,6 +51,8 @@ std::string readListen(const std::string& text, ServeOptions& o) {
 std::optional<int> readHallCommandLine(int argc, char** argv, ServeOptions& o) {
   CLI::App app{"caza-hall: a hall of fame whose every score is proven by replaying its game",
                "caza-hall"};
+  // Before the subcommands, which take the formatter they are made with.
+  app.formatter(std::make_shared<WrappingFormatter>());
   app.require_subcommand(1);
   app.set_version_flag(
       "--version", std::string("caza-hall ") + CAZA_VERSION + " (stores: " + storeKinds() + ")");

@@ -4,8 +4,8 @@
 # they say of themselves, so that an option added or renamed is completed as it is:
 #  - caza: every option of its --help, with what its argument takes: a folder for DIR, a
 #    file for FILE, nothing for a number N or an address URL, and for a choice (MODE, LOOK)
-#    the names the program's own refusal of a wrong one lists ("? is not one of
-#    sharp|exact|fill");
+#    the names the program's own refusal of a wrong one lists ("? is not one of sharp,
+#    exact, fill");
 #  - caza-keymap: its --help's usage line, a file for each argument it names.
 # The programs speak English here (LC_ALL=C), as the option names do in every language.
 
@@ -43,10 +43,10 @@ foreach(line IN LISTS lines)
   else()
     list(GET names -1 name)
     english_output(refusal ${CAZA} ${name} "?")
-    if(NOT refusal MATCHES "one of ([a-z0-9-]+(\\|[a-z0-9-]+)+)")
+    if(NOT refusal MATCHES "one of ([a-z0-9-]+(, [a-z0-9-]+)+)")
       message(FATAL_ERROR "caza ${name} ? names no choices to complete:\n${refusal}")
     endif()
-    string(REPLACE "|" " " names_of_choice "${CMAKE_MATCH_1}")
+    string(REPLACE ", " " " names_of_choice "${CMAKE_MATCH_1}")
     string(APPEND choices "    ${pattern}) "
            "COMPREPLY=($(compgen -W '${names_of_choice}' -- \"$cur\")); return ;;\n")
   endif()

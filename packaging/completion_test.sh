@@ -35,7 +35,10 @@ cd "$work"
 expect "--save --save-by-default --save-dir" _caza caza --sa
 expect "--scale --scaling" _caza caza --scal
 expect "exact" _caza caza --scaling e
-expect "crt plain" _caza caza --look ""
+expect "crt crt-strong plain" _caza caza --look ""
+expect "crt crt-strong" _caza caza --look c
+expect "--vsync" _caza caza --vs
+expect "--no-mute" _caza caza --no-m
 expect "" _caza caza --volume ""
 expect "folder" _caza caza --save-dir f
 expect "file folder" _caza caza --replay f

@@ -181,3 +181,37 @@ TEST(HostOverlay, TheVolumeMovesByTensBetweenNoneAndFull) {
 }
 
 }  // namespace
+
+// The list of keys says what each key does now, as players call them: the window's keys,
+// then the game's six as chosen and the pad's; in a replay, only Esc beside the window's.
+TEST(HostOverlay, TheKeyListShowsOnlyTheKeysThatDoSomethingNow) {
+  const auto page = [](bool replay) {
+    host::Settings settings;
+    host::HostOverlay overlay(settings);
+    overlay.menu.showGameKeys({0x10, 0x1E, 0x27, 0x19, 0x39, 0x3B});  // Q A Ñ P Space F1
+    overlay.menu.showReplayKeys(replay);
+    overlay.menu.open();
+    for (int r = 0; r < 20 && markedRows(drawn(overlay))[0].label != "Window keys"; ++r) {
+      overlay.menu.press(host::MenuInput::down, settings);
+    }
+    overlay.menu.press(host::MenuInput::choose, settings);
+    std::string text;
+    for (const std::string& line : textOf(drawn(overlay))) text += line + "\n";
+    return text;
+  };
+  const std::string playing = page(false), replaying = page(true);
+  for (const std::string& text : {playing, replaying}) {
+    EXPECT_NE(text.find("WINDOW KEYS"), std::string::npos) << text;
+    EXPECT_NE(text.find("F11, Alt+Enter, Alt+keypad Enter:"), std::string::npos) << text;
+    EXPECT_NE(text.find("Mute: sound on or off"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Audio"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Numpad"), std::string::npos) << text;
+  }
+  EXPECT_NE(playing.find("Q: up, A: down, ?: left,"), std::string::npos) << playing;
+  EXPECT_NE(playing.find("Space: fire, F1: pause"), std::string::npos) << playing;
+  EXPECT_NE(playing.find("The pad:"), std::string::npos) << playing;
+  EXPECT_EQ(playing.find("ends a replay"), std::string::npos) << playing;
+  EXPECT_NE(replaying.find("Esc: ends a replay"), std::string::npos) << replaying;
+  EXPECT_EQ(replaying.find("The game:"), std::string::npos) << replaying;
+  EXPECT_EQ(replaying.find("The pad:"), std::string::npos) << replaying;
+}

@@ -69,7 +69,9 @@ TEST(Keymap, ABadLineIsNamedAndEndsTheProgramWithStatusOne) {
   }
   const auto missing = runCaza("wait 1\n", "--keymap /no/such/map.txt");
   EXPECT_EQ(missing.exitStatus, 1);
-  EXPECT_EQ(missing.errors, "caza: cannot read the keyboard map /no/such/map.txt\n");
+  EXPECT_EQ(
+      missing.errors,
+      "caza: cannot read the keyboard map /no/such/map.txt: there is no such file or folder\n");
 }
 
 TEST(Keymap, TheCompilerBuildsTheUsualTeclaintBinAndExplainsItself) {

@@ -14,6 +14,7 @@
 #include "host/present/crt_look.h"
 #include "host/present/enlargement.h"
 #include "host/present/look_drawing.h"
+#include "host/present/shown_picture.h"
 
 namespace {
 
@@ -22,11 +23,11 @@ using host::Scaling;
 // The build finds each look's drawing by its file's name: every look of the table but plain
 // has one, and none draws a look the table lacks (a file named otherwise is never chosen).
 TEST(Look, EveryLookButPlainHasItsDrawingFileAndNoFileAnother) {
-  std::vector<std::string_view> drawn;
+  std::vector<std::string> drawn;
   for (const auto& look : host::looks) {
     const bool draws = host::lookDrawing(look.value) != nullptr;
     EXPECT_EQ(draws, look.value != host::Look::Plain) << look.name;
-    if (draws) drawn.push_back(look.name);
+    if (draws) drawn.emplace_back(look.name);
   }
   auto found = host::drawnLooks();
   std::sort(found.begin(), found.end());
@@ -149,3 +150,39 @@ TEST(CrtLook, FitsEverySize) {
 }
 
 }  // namespace
+
+// A screenshot as shown: 1600x1200 whatever the picture, under each look of the table. White
+// shows how deep each look goes: its dark lines against its beams (the mean of the three
+// channels, mask and all), and the mask within a beam.
+TEST(CrtLook, EachLookOfTheTableShowsAsDeepAsItSays) {
+  struct Case {
+    host::Look look;
+    double lineLow, lineHigh;  // a dark line's light against its beam's middle
+    double maskLow, maskHigh;  // a column's other channels against its own, in a beam
+  };
+  const Case cases[] = {
+      {host::Look::Plain, 1.0, 1.0, 1.0, 1.0},
+      {host::Look::Crt, 0.72, 0.79, 0.85, 1.0},
+      {host::Look::CrtStrong, 0.58, 0.65, 0.62, 0.80},
+  };
+  ASSERT_EQ(std::size(cases), host::looks.size());
+  const host::Image white{320, 200, std::vector<uint32_t>(320 * 200, 0xFFFFFF)};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(host::nameOf(c.look)));
+    const host::Image shown = host::shownPicture(white, Scaling::Sharp, c.look);
+    ASSERT_EQ(shown.width, 1600);
+    ASSERT_EQ(shown.height, 1200);
+    // Six shown rows a picture row: the beam's middle in the third, the dark line the sixth.
+    const auto mean = [&shown](int x, int y) {
+      const uint32_t p = shown.pixels[static_cast<size_t>(y) * 1600 + x];
+      return (channel(p, 0) + channel(p, 1) + channel(p, 2)) / 3.0;
+    };
+    const double beam = mean(801, 602), line = mean(801, 605);
+    EXPECT_GE(line / beam, c.lineLow);
+    EXPECT_LE(line / beam, c.lineHigh);
+    const uint32_t p = shown.pixels[602 * 1600 + 801];
+    const int own = channel(p, 801 % 3), other = channel(p, (801 + 1) % 3);
+    EXPECT_GE(double(other) / own, c.maskLow);
+    EXPECT_LE(double(other) / own, c.maskHigh);
+  }
+}

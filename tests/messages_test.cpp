@@ -4,6 +4,8 @@
 // --help whose columns hold in both.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "tests/run_caza.h"
 
 using testing_support::runCazaInEnvironment;
+using testing_support::runToolInEnvironment;
 
 namespace {
 
@@ -45,8 +48,10 @@ TEST(Messages, FollowTheLocale) {
 
     const auto error = runCazaInEnvironment(c.environment, "--headless --script /no/such");
     EXPECT_EQ(error.exitStatus, 2) << c.environment;
-    EXPECT_EQ(error.errors, c.spanish ? "caza: no se puede leer el guion /no/such\n"
-                                      : "caza: cannot read the script /no/such\n")
+    EXPECT_EQ(error.errors,
+              c.spanish
+                  ? "caza: no se puede leer el guion /no/such: no existe ese archivo o carpeta\n"
+                  : "caza: cannot read the script /no/such: there is no such file or folder\n")
         << c.environment;
 
     const auto range = runCazaInEnvironment(c.environment, "--scale 13");
@@ -76,7 +81,7 @@ TEST(Messages, CommandLineErrorsAreOneLineOfOursInEachLanguage) {
       {"--fullscreen=maybe", "--fullscreen does not take the value maybe",
        "--fullscreen no admite el valor maybe"},
       {"--data", "--data needs a value", "--data necesita un valor"},
-      {"--scale 3 --scale 4", "--scale is given more than once", "--scale se da más de una vez"},
+      {"--scale 3 --scale 4", "--scale is given more than once", "--scale aparece más de una vez"},
   };
   for (const auto& c : cases) {
     const auto english = runCazaInEnvironment("LANG=C", c.args);
@@ -94,12 +99,71 @@ size_t characters(const std::string& utf8) {
   return n;
 }
 
+// A terminal's 80 columns, counted in characters: a Spanish line with accents is as wide as
+// it shows.
+void expectEightyColumns(const std::string& text, const std::string& what) {
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_LE(characters(line), 80u) << what << ": " << line;
+  }
+}
+
+// A file that cannot be opened is named with the reason, in the user's language.
+TEST(Messages, AFileThatCannotBeOpenedSaysWhy) {
+  struct Case {
+    std::string args, english, spanish;
+  };
+  const std::vector<Case> cases{
+      {"--data /nonexistent",
+       "cannot open the file DEDO.BIN (/nonexistent/DEDO.BIN): there is no such file or folder",
+       "no se puede abrir el archivo DEDO.BIN (/nonexistent/DEDO.BIN): no existe ese archivo o "
+       "carpeta"},
+      {"--keymap /nonexistent",
+       "cannot read the keyboard map /nonexistent: there is no such file or folder",
+       "no se puede leer el mapa de teclado /nonexistent: no existe ese archivo o carpeta"},
+  };
+  // The folder and the file's name are joined as the system joins them.
+  const auto withSlashes = [](std::string text) {
+    std::replace(text.begin(), text.end(), '\\', '/');
+    return text;
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(withSlashes(runCazaInEnvironment("LANG=C", c.args).errors),
+              "caza: " + c.english + "\n");
+    EXPECT_EQ(withSlashes(runCazaInEnvironment("LANG=es_ES.UTF-8", c.args).errors),
+              "caza: " + c.spanish + "\n");
+  }
+  // caza-keymap, given the wrong arguments, says so in one line as caza does.
+  const auto keymap = runToolInEnvironment("caza-keymap", "LANG=C", "only-one");
+  EXPECT_EQ(keymap.exitStatus, 2);
+  EXPECT_EQ(keymap.errors,
+            "caza-keymap: it takes a map and the file to write (see caza-keymap --help)\n");
+}
+
+TEST(Messages, EveryProgramsHelpFitsEightyColumnsInEachLanguage) {
+  for (const char* environment : {"LANG=C", "LANG=es_ES.UTF-8"}) {
+    const auto caza = runCazaInEnvironment(environment, "--help");
+    EXPECT_EQ(caza.exitStatus, 0);
+    EXPECT_GT(caza.output.size(), 4000u) << environment;
+    expectEightyColumns(caza.output, std::string(environment) + " caza --help");
+    const auto keymap = runToolInEnvironment("caza-keymap", environment, "--help");
+    EXPECT_EQ(keymap.exitStatus, 0);
+    expectEightyColumns(keymap.output, std::string(environment) + " caza-keymap --help");
+  }
+  if (!std::filesystem::exists(testing_support::buildDir() / "caza-hall")) return;
+  for (const char* command : {"", "serve", "hide", "unhide", "export", "import"}) {
+    const auto hall = runToolInEnvironment("caza-hall", "LANG=C", std::string(command) + " --help");
+    EXPECT_EQ(hall.exitStatus, 0) << command;
+    expectEightyColumns(hall.output, std::string("caza-hall ") + command + " --help");
+  }
+}
+
 TEST(Messages, HelpNamesTheArgumentsAndKeepsItsColumnsInEachLanguage) {
   for (const bool spanish : {false, true}) {
     const char* environment = spanish ? "LANG=es_ES.UTF-8" : "LANG=C";
     const auto run = runCazaInEnvironment(environment, "--help");
     EXPECT_EQ(run.exitStatus, 0);
-    const std::string dir = spanish ? "CARPETA " : "DIR ", file = spanish ? "FICHERO " : "FILE ";
+    const std::string dir = spanish ? "CARPETA " : "DIR ", file = spanish ? "ARCHIVO " : "FILE ";
     for (const std::string& option :
          {"--data " + dir, std::string("--scale N "), std::string("--round N "), "--script " + file,
           "--out " + dir, "--wav " + file, "--keymap " + file}) {
@@ -108,7 +172,6 @@ TEST(Messages, HelpNamesTheArgumentsAndKeepsItsColumnsInEachLanguage) {
     int optionLines = 0;
     std::istringstream lines(run.output);
     for (std::string line; std::getline(lines, line);) {
-      EXPECT_LE(characters(line), 100u) << environment << ": " << line;
       if (line.rfind("  -", 0) != 0) continue;
       // Every option's description starts in the same column, on the option's own line.
       ++optionLines;

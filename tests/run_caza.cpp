@@ -113,23 +113,38 @@ std::vector<uint8_t> Run::bytes(const std::string& file) const {
   return {s.begin(), s.end()};
 }
 
-Run runCazaWithArgs(const std::string& args) {
-  return runCazaInEnvironment("LC_ALL=C", args);
-}
+namespace {
 
-Run runCazaInEnvironment(const std::string& environment, const std::string& args) {
+// Runs `program` with `args` and only these environment assignments of the locale.
+Run runProgram(const std::string& program, const std::string& environment,
+               const std::string& args) {
   Run run;
   run.out = scratchDir("out");
   const auto errFile = run.out / "stderr.txt";
   const auto outFile = scratchDir("stdout") / "stdout.txt";
   const std::string command = "cd '" + run.out.string() +
                               "' && env -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LANG " +
-                              environment + " '" + programCommand() + "' " + args + " >'" +
+                              environment + " '" + program + "' " + args + " >'" +
                               outFile.string() + "' 2>'" + errFile.string() + "'";
   run.exitStatus = exitStatusOf(std::system(command.c_str()));
   run.errors = slurp(errFile);
   run.output = slurp(outFile);
   return run;
+}
+
+}  // namespace
+
+Run runCazaWithArgs(const std::string& args) {
+  return runCazaInEnvironment("LC_ALL=C", args);
+}
+
+Run runCazaInEnvironment(const std::string& environment, const std::string& args) {
+  return runProgram(programCommand(), environment, args);
+}
+
+Run runToolInEnvironment(const std::string& tool, const std::string& environment,
+                         const std::string& args) {
+  return runProgram((buildDir() / tool).string(), environment, args);
 }
 
 Run runCazaWhileChanging(const std::filesystem::path& file, const std::string& environment,

@@ -31,6 +31,9 @@ Run runCazaWithArgs(const std::string& args);
 // The same with these environment assignments (e.g. "LANG=es_ES.UTF-8") in place of LC_ALL=C;
 // standard output is kept as `output`.
 Run runCazaInEnvironment(const std::string& environment, const std::string& args);
+// The same for another program of the build (caza-keymap, caza-hall).
+Run runToolInEnvironment(const std::string& tool, const std::string& environment,
+                         const std::string& args);
 
 // The same, with `file`'s time of last writing set anew every few milliseconds from before
 // the program starts until it ends: whatever the program is doing when it looks, the file

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -39,12 +40,17 @@ struct Ending {
   std::string errors;
 };
 
-// Opens the window on `display` (caza with `args`), waits for it to show the menu, does
-// `action` to it with xdotool (WINDOW stands for its id) or calls `instead`, and waits for
-// the program to end.
+// Opens the window on `display` (caza with `args`, and `settings` as its settings.ini), waits
+// for it to show the menu, does `action` to it with xdotool (WINDOW stands for its id) or
+// calls `instead`, and waits for the program to end.
 Ending closeWindow(const std::string& display, const std::string& action,
-                   const std::string& args = "", const std::function<void()>& instead = {}) {
+                   const std::string& args = "", const std::function<void()>& instead = {},
+                   const std::string& settings = "") {
   const auto dir = scratchDir("window");
+  if (!settings.empty()) {
+    std::filesystem::create_directories(dir / "config" / "caza");
+    std::ofstream(dir / "config" / "caza" / "settings.ini") << settings;
+  }
   const auto errFile = dir / "stderr.txt";
   // Settings of the test's own, never the user's.
   const std::string env = "DISPLAY=" + display + " XDG_CONFIG_HOME='" + (dir / "config").string() +
@@ -183,6 +189,26 @@ TEST(WindowEnvironment, KeysChosenJustBeforeTheWindowGoesAreKept) {
     EXPECT_NE(kept.find("key up 16\nkey down 30\nkey left 24\nkey right 25\nkey fire 50\n"),
               std::string::npos)
         << end << ": " << kept << ending.errors;
+  }
+}
+
+// A setting the file turned off comes back for one run with its opposite flag, and of a flag
+// and its opposite the later one holds.
+TEST(WindowEnvironment, TheOppositeFlagUndoesTheSettingsFileForOneRun) {
+  if (!installed("Xvfb") || !installed("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
+  const WindowSession display;
+  ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+  struct Case {
+    std::string args;
+    bool muted;
+  };
+  for (const Case& c : {Case{"", true}, Case{"--no-mute", false}, Case{"--no-mute --mute", true},
+                        Case{"--mute --no-mute", false}}) {
+    const Ending ending =
+        closeWindow(display.name(), "windowclose WINDOW", c.args, {}, "mute=true\n");
+    EXPECT_EQ(ending.exitStatus, 0) << c.args << ": " << ending.errors;
+    EXPECT_EQ(ending.errors.find("no sound (--mute)") != std::string::npos, c.muted)
+        << c.args << ": " << ending.errors;
   }
 }
 

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "host/present/host_keys.h"
 #include "host/present/look.h"
@@ -43,12 +44,15 @@ int main(int argc, char** argv) {
   }
   js += "];\n";
   const auto byName = [](const auto& row) { return row.name; };
-  js += "const cazaHostTables = {\n  actions: " + namesOf(host::hostActions, byName) +
-        ",\n  looks: " + namesOf(host::looks, byName) +
-        ",\n  scalings: " + namesOf(host::scalings, byName) + ",\n  optionRows: " +
-        namesOf(host::optionRows(),
-                [](const host::OptionRow& row) { return host::settingName(row.setting); }) +
-        ",\n};\n";
+  // The options' rows as the page shows them.
+  std::vector<host::OptionRow> pageRows = host::optionRows();
+  std::erase_if(pageRows, [](const host::OptionRow& row) { return row.windowOnly; });
+  js +=
+      "const cazaHostTables = {\n  actions: " + namesOf(host::hostActions, byName) +
+      ",\n  looks: " + namesOf(host::looks, byName) +
+      ",\n  scalings: " + namesOf(host::scalings, byName) + ",\n  optionRows: " +
+      namesOf(pageRows, [](const host::OptionRow& row) { return host::settingName(row.setting); }) +
+      ",\n};\n";
   std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
   out << js;
   out.close();

@@ -14,12 +14,12 @@
 
 namespace {
 
-void usage(std::FILE* to) {
+void usage() {
   std::fputs(host::tr("Usage: caza-keymap MAP OUT\n"
                       "Compiles the keyboard map MAP (lines of \"USB-usage scan-code\", as in\n"
                       "the game's keymap.txt) into OUT, a teclaint.bin for caza's data folder.\n"
                       "caza --keymap MAP reads the map itself, without compiling it.\n"),
-             to);
+             stdout);
 }
 
 }  // namespace
@@ -27,11 +27,14 @@ void usage(std::FILE* to) {
 int main(int argc, char** argv) {
   host::startMessages();
   if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-    usage(stdout);
+    usage();
     return 0;
   }
   if (argc != 3) {
-    usage(stderr);
+    // One line, as caza says a bad command line.
+    std::fputs(host::tr("caza-keymap: it takes a map and the file to write (see caza-keymap "
+                        "--help)\n"),
+               stderr);
     return 2;
   }
   std::string text;

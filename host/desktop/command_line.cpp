@@ -12,6 +12,7 @@
 #include "host/desktop/help_text.h"
 #include "host/machine/exit_status.h"
 #include "host/machine/messages.h"
+#include "host/machine/text_wrap.h"
 #include "host/machine/utf8_path.h"
 #include "host/platform/arguments.h"
 #include "host/script/script.h"
@@ -35,6 +36,10 @@ class HelpFormatter : public CLI::Formatter {
   std::string make_option_opts(const CLI::Option* option) const override {
     if (option->get_type_size() == 0) return "";
     return " " + host::argumentName(option->get_type_name());
+  }
+  // A description longer than the terminal's 80 columns goes on under itself.
+  std::string make_option_desc(const CLI::Option* option) const override {
+    return host::wrapWords(option->get_description(), host::helpColumns - get_column_width());
   }
 };
 
@@ -96,7 +101,7 @@ std::string choiceFault(const std::string& text, const std::vector<std::string_v
   std::string choices;
   for (const std::string_view name : names) {
     if (name == text) return {};
-    choices += (choices.empty() ? "" : "|") + std::string(name);
+    choices += (choices.empty() ? "" : ", ") + std::string(name);
   }
   return host::formatMessage(tr("%s is not one of %s"), text.c_str(), choices.c_str());
 }
@@ -108,9 +113,11 @@ void addWindowOptions(CLI::App& app, host::Settings& o) {
     const host::Setting setting = each.setting;
     if (!each.argument) {
       const char* value = each.flagSets ? "true" : "false";
+      // Taken as it is read, so that of a flag and its opposite the later one holds.
       app.add_flag_callback(
-          each.flag, [&o, setting, value] { host::takeSettingText(o, setting, value); },
-          tr(each.help));
+             each.flag, [&o, setting, value] { host::takeSettingText(o, setting, value); },
+             tr(each.help))
+          ->trigger_on_parse();
       continue;
     }
     CLI::Option* option = app.add_option_function<std::string>(
@@ -137,15 +144,17 @@ void addWindowOptions(CLI::App& app, host::Settings& o) {
 // What the help says after the options: the window's keys, the script's lines, the keys'
 // names and the exit statuses.
 std::string footerText() {
-  return std::string(tr("In the window: F10 the options (kept in settings.ini), F11 or "
-                        "Alt+Enter full screen,\nF12 a screenshot into the pictures folder, the "
-                        "media keys the volume; a game pad presses\nthe chosen keys, its Guide "
-                        "button opens the options.")) +
+  return host::wrapWords(tr("In the window: F10 the options (kept in settings.ini), F11 or "
+                            "Alt+Enter full screen, F12 a screenshot into the pictures folder, "
+                            "the media keys the volume; a game pad presses the chosen keys, its "
+                            "Guide button opens the options."),
+                         host::helpColumns) +
          "\n\n" + scriptHelp() + "\n\n" + keyHelp() + "\n\n" + tr(exitStatusHelp) +
          (CAZA_WINDOW
               ? ""
-              : std::string("\n\n") +
-                    tr("This build has no window (CAZA_WINDOW=OFF): only --headless runs."));
+              : "\n\n" + host::wrapWords(tr("This build has no window (CAZA_WINDOW=OFF): only "
+                                            "--headless runs."),
+                                         host::helpColumns));
 }
 
 }  // namespace
@@ -252,7 +261,8 @@ std::optional<int> readCommandLine(int argc, char** argv, Options& o,
     if (given == noSave) o.settings.save = false;
   }
   if (out->count() > 0 && !o.headless && !o.replay) {
-    return fail(ExitStatus::badRequest, tr("--out is for --headless and --replay runs"));
+    return fail(ExitStatus::badRequest,
+                host::withHelpHint(tr("--out is for --headless and --replay runs")));
   }
   o.practice = round->count() > 0;
   o.hallGiven = app.get_option("--hall")->count() > 0;

@@ -99,9 +99,13 @@ std::string wholeNumberFault(const std::string& text, bool number, int value, in
   return formatMessage(tr("%s is not a whole number from %d to %d"), text.c_str(), low, high);
 }
 
+std::string withHelpHint(const std::string& message) {
+  return formatMessage(tr("%s (see caza --help)"), message.c_str());
+}
+
 std::string commandLineError(CommandLineFault kind, std::string_view what,
                              const std::vector<std::string>& leftOver) {
-  return formatMessage(tr("%s (see caza --help)"), messageFor(kind, what, leftOver).c_str());
+  return withHelpHint(messageFor(kind, what, leftOver));
 }
 
 }  // namespace host

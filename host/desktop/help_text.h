@@ -38,6 +38,9 @@ enum class CommandLineFault {
   other,
 };
 
+// A bad usage the program found itself, as one line with the hint to --help at its end.
+std::string withHelpHint(const std::string& message);
+
 // What the parser failed on, as one line in the user's language naming the options, with
 // the hint to --help at its end: `what` is the parser's English message, `leftOver` the
 // arguments it took no option for.

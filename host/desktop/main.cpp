@@ -12,6 +12,7 @@
 #include "host/desktop/command_line.h"
 #include "host/desktop/error_line_keeper.h"
 #include "host/desktop/hall_sending.h"
+#include "host/desktop/help_text.h"
 #include "host/desktop/runs.h"
 #include "host/entry/saved_game_copy.h"
 #include "host/files/save_file.h"
@@ -81,13 +82,15 @@ int play(int argc, char** argv, desktop::Options& o) {
   std::shared_ptr<entry::SavedGameKeeper> keeper;
   if (o.settings.save && (o.record || o.replay)) {
     // A recording starts from the default records and keys, or it would not replay.
-    return fail(ExitStatus::badRequest, host::tr("--record and --replay run without --save"));
+    return fail(ExitStatus::badRequest,
+                host::withHelpHint(host::tr("--record and --replay run without --save")));
   }
   if (o.settings.save) {
     // A headless run saves only where it is told to: a test or a replay must never touch
     // the player's own records.
     if (o.headless && !o.saveDir) {
-      return fail(ExitStatus::badRequest, host::tr("--headless saves only with --save-dir DIR"));
+      return fail(ExitStatus::badRequest,
+                  host::withHelpHint(host::tr("--headless saves only with --save-dir DIR")));
     }
     std::optional<std::filesystem::path> folder = o.saveDir ? o.saveDir : desktop::userDataFolder();
     if (!folder || !desktop::usableFolder(*folder)) {

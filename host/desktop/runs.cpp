@@ -8,7 +8,9 @@
 #include <system_error>
 
 #include "host/desktop/hall_sending.h"
+#include "host/desktop/help_text.h"
 #include "host/desktop/script_file.h"
+#include "host/entry/saved_game_copy.h"
 #include "host/entry/screen_pad_keys.h"
 #include "host/entry/state_probe.h"
 #include "host/headless/headless_backend.h"
@@ -108,8 +110,9 @@ std::optional<int> prepareScript(const Options& o, const std::filesystem::path& 
                                  game::Game& game, game::ScreenHooks& hooks, ScriptSource& source) {
   if (o.record && host::platform::versionOf(*o.record) == host::platform::versionOf(file)) {
     return fail(ExitStatus::badRequest,
-                host::formatMessage(host::tr("--record %s would write over the script it plays"),
-                                    host::utf8Path(*o.record).c_str()));
+                host::withHelpHint(host::formatMessage(
+                    host::tr("--record %s would write over the script it plays"),
+                    host::utf8Path(*o.record).c_str())));
   }
   if (auto status = loadScript(file, game.machine, source)) return status;
   if (source.recording) {
@@ -215,6 +218,7 @@ int runWindow(const Options& o, host::Machine& machine, game::Game& game, game::
     hooks.screenBegins = [&window, before = std::move(hooks.screenBegins)](game::Game& g,
                                                                            game::Screen screen) {
       window.setPadKeys(entry::padKeysFor(g, screen));
+      window.setGameKeys(entry::savedFrom(g).keys);
       if (before) before(g, screen);
     };
   }

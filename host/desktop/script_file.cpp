@@ -24,9 +24,15 @@ std::unique_ptr<std::istream> openScript(const std::filesystem::path& file) {
   return in;
 }
 
-int cannotRead(const std::filesystem::path& file) {
-  return fail(ExitStatus::badRequest, host::formatMessage(host::tr("cannot read the script %s"),
-                                                          host::utf8Path(file).c_str()));
+// The system's reason, where it gave one.
+int cannotRead(const std::filesystem::path& file, int systemError) {
+  if (systemError == 0) {
+    return fail(ExitStatus::badRequest, host::formatMessage(host::tr("cannot read the script %s"),
+                                                            host::utf8Path(file).c_str()));
+  }
+  return fail(ExitStatus::badRequest, host::formatMessage(host::tr("cannot read the script %s: %s"),
+                                                          host::utf8Path(file).c_str(),
+                                                          host::systemReason(systemError).c_str()));
 }
 
 }  // namespace
@@ -54,15 +60,16 @@ std::optional<int> loadScript(const std::filesystem::path& file, const host::Mac
   // waiting) tells a device whose name does not show it, as Windows's NUL or AUX.
   std::error_code ec;
   const auto kind = std::filesystem::status(file, ec).type();
+  const host::RegularFile probe(file);
   if ((!ec && kind != std::filesystem::file_type::regular) ||
-      host::RegularFile(file).fault() == host::FileFault::notRegular) {
+      probe.fault() == host::FileFault::notRegular) {
     return fail(ExitStatus::badRequest,
                 host::formatMessage(host::tr("the script %s is not a regular file"),
                                     host::utf8Path(file).c_str()));
   }
   source.version = host::platform::versionOf(file);
   auto in = openScript(file);
-  if (!in) return cannotRead(file);
+  if (!in || probe.fault() != host::FileFault::none) return cannotRead(file, probe.systemError());
   const run::ScriptCheck check = run::checkScript(std::move(in), machine);
   source.file = file;
   source.recording = check.recording;
@@ -80,7 +87,7 @@ std::optional<int> loadScript(const std::filesystem::path& file, const host::Mac
                 host::utf8Path(file) + ": " + run::otherDataFilesMessage(*check.otherDataFile));
   }
   source.text = std::make_shared<UnchangedFileBuffer>(file, source.version);
-  if (!source.text->opened()) return cannotRead(file);
+  if (!source.text->opened()) return cannotRead(file, 0);
   source.reader =
       std::make_shared<host::ScriptReader>(std::make_unique<std::istream>(source.text.get()));
   return std::nullopt;

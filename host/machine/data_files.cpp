@@ -21,8 +21,8 @@ std::optional<std::string> loadIntoBank(const std::filesystem::path& file, Graph
     case FileFault::none:
       break;
     case FileFault::cannotOpen:
-      return formatMessage(tr("cannot open the file %s (%s)"), name.c_str(),
-                           utf8Path(file).c_str());
+      return formatMessage(tr("cannot open the file %s (%s): %s"), name.c_str(),
+                           utf8Path(file).c_str(), systemReason(in.systemError()).c_str());
     case FileFault::notRegular:
       return formatMessage(tr("the file %s is not a regular file (%s)"), name.c_str(),
                            utf8Path(file).c_str());

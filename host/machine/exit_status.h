@@ -28,12 +28,16 @@ enum class ExitStatus : int {
 // The lines `--help` and docs/command-line.md give for the statuses above.
 inline constexpr const char* exitStatusHelp = translatedWhereShown(
     "Exit status:\n"
-    "  0  the game ended (from its menu, by closing the window, or at the script's end)\n"
-    "  1  a data file cannot be loaded, the window cannot open, a snapshot, the WAV file or\n"
-    "     a recording cannot be written, or a recording was made with other data files\n"
-    "  2  a bad command line or script (or recording), or an output folder that cannot be used\n"
-    "  3  a replayed recording went otherwise: a check of its state hash did not hold\n"
-    "     (the state of that moment is written as divergence.json in the output folder)");
+    "  0  the game ended (from its menu, by closing the window, or at the end of the\n"
+    "     script)\n"
+    "  1  a data file cannot be loaded, the window cannot open, a snapshot, the WAV\n"
+    "     file or a recording cannot be written, or a recording was made with other\n"
+    "     data files\n"
+    "  2  a bad command line or script (or recording), or an output folder that\n"
+    "     cannot be used\n"
+    "  3  a replayed recording went otherwise: a check of its state hash did not\n"
+    "     hold (the state of that moment is written as divergence.json in the\n"
+    "     output folder)");
 
 // The one way the program reports a failure: a line on standard error, then the status.
 inline int fail(ExitStatus status, const std::string& message) {

@@ -53,7 +53,8 @@ std::optional<std::vector<uint8_t>> parseKeymap(std::string_view text, KeymapErr
 }
 
 std::optional<std::string> readKeymapFile(const std::filesystem::path& file, std::string& text) {
-  switch (readSmallFile(file, maxKeymapBytes, text)) {
+  int error = 0;
+  switch (readSmallFile(file, maxKeymapBytes, text, &error)) {
     case FileFault::none:
       return std::nullopt;
     case FileFault::notRegular:
@@ -65,7 +66,11 @@ std::optional<std::string> readKeymapFile(const std::filesystem::path& file, std
     case FileFault::cannotRead:
       break;
   }
-  return formatMessage(tr("cannot read the keyboard map %s"), utf8Path(file).c_str());
+  if (error == 0) {
+    return formatMessage(tr("cannot read the keyboard map %s"), utf8Path(file).c_str());
+  }
+  return formatMessage(tr("cannot read the keyboard map %s: %s"), utf8Path(file).c_str(),
+                       systemReason(error).c_str());
 }
 
 std::vector<uint8_t> compiledKeymap(const std::vector<uint8_t>& table) {

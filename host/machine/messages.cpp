@@ -3,8 +3,10 @@
 // by the platform's own code (host/platform/message_catalog_*.cpp).
 #include "host/machine/messages.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -51,6 +53,24 @@ std::string versionText(const char* version) {
                           "License GPL-3.0-or-later <https://gnu.org/licenses/gpl.html>\n"
                           "This is free software: you are free to change and redistribute it.\n"
                           "There is NO WARRANTY, to the extent permitted by law."));
+}
+
+std::string systemReason(int error) {
+  switch (error) {
+    case ENOENT:
+      return tr("there is no such file or folder");
+    case EACCES:
+    case EPERM:
+      return tr("permission denied");
+    case ENOTDIR:
+      return tr("a part of the path is not a folder");
+    case EISDIR:
+      return tr("it is a folder");
+    case ENAMETOOLONG:
+      return tr("the name is too long");
+    default:
+      return std::strerror(error);
+  }
 }
 
 std::string formatMessage(const char* format, ...) {

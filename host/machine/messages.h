@@ -26,6 +26,11 @@ constexpr const char* translatedWhereShown(const char* english) {
   return english;
 }
 
+// Why the system refused a file (`error`, an errno value), in the user's language: our own
+// words for the refusals a player meets (no such file, no permission), the system's for the
+// rest.
+std::string systemReason(int error);
+
 // What --version prints: the program and its version, the copyright and the licence.
 std::string versionText(const char* version);
 

@@ -15,8 +15,10 @@ RegularFile::RegularFile(const std::filesystem::path& file) : fd_(platform::open
   struct stat info {};
   if (fd_ < 0) {
     fault_ = FileFault::cannotOpen;
+    error_ = errno;
   } else if (::fstat(fd_, &info) != 0) {
     fault_ = FileFault::cannotRead;
+    error_ = errno;
   } else if (!platform::isRegularFile(fd_)) {
     fault_ = FileFault::notRegular;
   } else {
@@ -40,14 +42,19 @@ ssize_t RegularFile::readUpTo(uint8_t* into, size_t size) {
   return static_cast<ssize_t>(done);
 }
 
-FileFault readSmallFile(const std::filesystem::path& file, size_t maxBytes, std::string& bytes) {
+FileFault readSmallFile(const std::filesystem::path& file, size_t maxBytes, std::string& bytes,
+                        int* systemError) {
   RegularFile in(file);
+  if (systemError) *systemError = in.systemError();
   if (in.fault() != FileFault::none) return in.fault();
   if (in.size() > maxBytes) return FileFault::tooBig;
   // One byte more than allowed: a file that grew since it was opened is still caught.
   bytes.resize(maxBytes + 1);
   const ssize_t got = in.readUpTo(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size());
-  if (got < 0) return FileFault::cannotRead;
+  if (got < 0) {
+    if (systemError) *systemError = errno;
+    return FileFault::cannotRead;
+  }
   bytes.resize(static_cast<size_t>(got));
   return bytes.size() > maxBytes ? FileFault::tooBig : FileFault::none;
 }

@@ -27,6 +27,8 @@ class RegularFile {
   RegularFile& operator=(const RegularFile&) = delete;
 
   FileFault fault() const { return fault_; }
+  // The system's errno for a file that could not be opened or read, 0 for none.
+  int systemError() const { return error_; }
   uint64_t size() const { return size_; }  // when it was opened
   // The version of the file open now, looked at through the descriptor: no name to look up.
   platform::FileVersion version() const { return platform::versionOf(fd_); }
@@ -36,10 +38,13 @@ class RegularFile {
  private:
   int fd_ = -1;
   FileFault fault_ = FileFault::none;
+  int error_ = 0;
   uint64_t size_ = 0;
 };
 
-// The whole of a regular file of at most `maxBytes` into `bytes`; otherwise the fault.
-FileFault readSmallFile(const std::filesystem::path& file, size_t maxBytes, std::string& bytes);
+// The whole of a regular file of at most `maxBytes` into `bytes`; otherwise the fault, and
+// the system's errno for it into `systemError` where one is given.
+FileFault readSmallFile(const std::filesystem::path& file, size_t maxBytes, std::string& bytes,
+                        int* systemError = nullptr);
 
 }  // namespace host

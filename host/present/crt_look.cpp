@@ -9,31 +9,23 @@
 namespace host {
 namespace {
 
-// How much of the light each part of the tube lets through.
-constexpr double darkLine = 0.40;    // the line between two beams
-constexpr double blendedRow = 0.65;  // a blended row between two picture rows: a beam's edge
-constexpr double beamEdge = 0.30;    // the most a beam loses towards its edges
-constexpr double maskOthers = 0.78;  // the two channels a column of the mask is not
-// The beams are driven a little harder, to make up for the light the lines and the mask take.
-constexpr double gain = 1.12;
-// How far a bright channel spreads into what the lines and the mask hold back.
-constexpr double glow = 0.55;
 // Row weights are kept to this many steps, so that a size has a few tables only.
 constexpr int weightSteps = 64;
 
 }  // namespace
 
-uint8_t CrtLook::through(uint8_t c, double weight) {
+uint8_t CrtLook::through(uint8_t c, double weight, const CrtStrength& strength) {
   const double v = c / 255.0;
-  const double out = v * (weight * gain + (1 - weight) * glow * v);
+  const double out = v * (weight * strength.gain + (1 - weight) * strength.glow * v);
   return static_cast<uint8_t>(std::lround(std::clamp(out, 0.0, 1.0) * 255));
 }
 
-std::vector<double> CrtLook::rowWeights(const std::vector<SharpSample>& rows) {
+std::vector<double> CrtLook::rowWeights(const std::vector<SharpSample>& rows,
+                                        const CrtStrength& strength) {
   std::vector<double> weights(rows.size(), 1.0);
   for (size_t y = 0; y < rows.size();) {
     if (rows[y].blended) {
-      weights[y++] = blendedRow;
+      weights[y++] = strength.blendedRow;
       continue;
     }
     // A run of shown rows of one picture row: its last row is the dark line, the rest the
@@ -44,9 +36,9 @@ std::vector<double> CrtLook::rowWeights(const std::vector<SharpSample>& rows) {
     if (n >= 2) {
       for (size_t k = 0; k + 1 < n; ++k) {
         const double off = 2 * (k + 0.5) / double(n - 1) - 1;  // -1 to 1 across the beam
-        weights[y + k] = 1 - beamEdge * off * off;
+        weights[y + k] = 1 - strength.beamEdge * off * off;
       }
-      weights[end - 1] = darkLine;
+      weights[end - 1] = strength.darkLine;
     }
     y = end;
   }
@@ -61,9 +53,9 @@ void CrtLook::fit(const std::vector<SharpSample>& columns, const std::vector<Sha
   if (pictureW <= 0 || pictureH <= 0) return;
   // The mask shows from two columns to a picture column, fully from three.
   const double columnsPerPixel = double(columns.size()) / pictureW;
-  const double mask = (1 - maskOthers) * std::clamp(columnsPerPixel - 1, 0.0, 2.0) / 2;
+  const double mask = (1 - strength_.maskOthers) * std::clamp(columnsPerPixel - 1, 0.0, 2.0) / 2;
   std::map<int, uint16_t> tableOfStep;
-  const std::vector<double> weights = rowWeights(rows);
+  const std::vector<double> weights = rowWeights(rows, strength_);
   for (size_t y = 0; y < rows.size(); ++y) {
     const int step = static_cast<int>(std::lround(weights[y] * weightSteps));
     auto [at, added] = tableOfStep.try_emplace(step, static_cast<uint16_t>(tables_.size()));
@@ -73,7 +65,7 @@ void CrtLook::fit(const std::vector<SharpSample>& columns, const std::vector<Sha
         for (int channel = 0; channel < 3; ++channel) {
           const double weight = double(step) / weightSteps * (channel == column ? 1 : 1 - mask);
           for (int c = 0; c < 256; ++c) {
-            t[column][channel][c] = through(static_cast<uint8_t>(c), weight);
+            t[column][channel][c] = through(static_cast<uint8_t>(c), weight, strength_);
           }
         }
       }
@@ -114,8 +106,9 @@ void CrtLook::apply(int y, uint32_t* row) const {
 }
 
 // The look "crt", as look_drawing.cpp finds it by this file's name.
+// The look "crt", as look_drawing.cpp finds it by this file's name.
 std::unique_ptr<ShownLook> crtDrawing() {
-  return std::make_unique<CrtLook>();
+  return std::make_unique<CrtLook>(gentleCrt);
 }
 
 }  // namespace host

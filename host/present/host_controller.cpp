@@ -8,6 +8,7 @@
 
 #include "host/machine/messages.h"
 #include "host/present/notices.h"
+#include "host/present/shown_picture.h"
 
 namespace host {
 namespace {
@@ -203,6 +204,9 @@ void HostController::screenshot() {
   if (!machine_) return;
   Image shot;
   renderScreen(machine_->display, blinkVisible(machine_->unit()), shot);
+  if (settings_.screenshot == ScreenshotSize::Shown) {
+    shot = shownPicture(shot, settings_.scaling, settings_.look);
+  }
   try {
     overlay_.notices.post(platform_.saveScreenshot(shot), unit());
   } catch (const std::runtime_error& e) {

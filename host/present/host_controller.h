@@ -6,6 +6,7 @@
 // change). Each backend gives it its events and does what it asks through HostPlatform.
 #pragma once
 
+#include <array>
 #include <bitset>
 #include <cstdint>
 #include <optional>
@@ -60,6 +61,10 @@ class HostController {
   void notice(const std::string& text);
 
   Overlay& overlay() { return overlay_; }
+  // What the options' list of keys shows besides the window's (OptionsMenu says).
+  void showReplayKeys(bool replay) { overlay_.menu.showReplayKeys(replay); }
+  void showGameKeys(const std::array<uint8_t, 6>& keys) { overlay_.menu.showGameKeys(keys); }
+  void leaveOutOfOptions(Setting setting) { overlay_.menu.leaveOut(setting); }
 
  private:
   void padPressed(PadButton button);

@@ -7,14 +7,16 @@ namespace host {
 namespace {
 
 constexpr auto table = std::to_array<HostKey>({
-    {0x43, "F10", HostAction::options, false, false},
-    {0x44, "F11", HostAction::fullscreen, false, false},
-    {0x28, "Enter", HostAction::fullscreen, true, false},
-    {0x58, "NumpadEnter", HostAction::fullscreen, true, false},
-    {0x45, "F12", HostAction::screenshot, false, false},
-    {0x7F, "AudioVolumeMute", HostAction::mute, false, false},
-    {0x80, "AudioVolumeUp", HostAction::volumeUp, false, true},
-    {0x81, "AudioVolumeDown", HostAction::volumeDown, false, true},
+    {0x43, "F10", HostAction::options, false, false, "F10"},
+    {0x44, "F11", HostAction::fullscreen, false, false, "F11"},
+    {0x28, "Enter", HostAction::fullscreen, true, false, translatedWhereShown("Alt+Enter")},
+    {0x58, "NumpadEnter", HostAction::fullscreen, true, false,
+     translatedWhereShown("Alt+keypad Enter")},
+    {0x45, "F12", HostAction::screenshot, false, false, "F12"},
+    {0x7F, "AudioVolumeMute", HostAction::mute, false, false, translatedWhereShown("Mute")},
+    {0x80, "AudioVolumeUp", HostAction::volumeUp, false, true, translatedWhereShown("Volume Up")},
+    {0x81, "AudioVolumeDown", HostAction::volumeDown, false, true,
+     translatedWhereShown("Volume Down")},
 });
 
 constexpr bool inOrder() {

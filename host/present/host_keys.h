@@ -39,8 +39,9 @@ struct HostKey {
   uint8_t usage;
   std::string_view pageCode;  // the browser's name for the key
   HostAction action;
-  bool withAlt;  // only with Alt held; its release is then the host's too
-  bool repeats;  // the key's auto-repeat acts again
+  bool withAlt;       // only with Alt held; its release is then the host's too
+  bool repeats;       // the key's auto-repeat acts again
+  const char* label;  // what players call the key (English, translated where shown)
 };
 
 // Every host key, for the page's copy of the table (tools/make_host_keys_js.cpp).

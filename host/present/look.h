@@ -32,11 +32,21 @@ inline constexpr auto scalings = std::to_array<Choice<Scaling>>({
     {"fill", translatedWhereShown("fill"), Scaling::Fill},
 });
 
-// plain: the pixels as they are; crt: scanlines, a light aperture mask and a slight glow.
-enum class Look { Plain, Crt };
+// plain: the pixels as they are; crt: scanlines, a light aperture mask and a slight glow;
+// crt-strong: the same as a television shows it, the lines dark and the mask deep.
+enum class Look { Plain, Crt, CrtStrong };
 inline constexpr auto looks = std::to_array<Choice<Look>>({
     {"plain", translatedWhereShown("plain"), Look::Plain},
     {"crt", translatedWhereShown("CRT"), Look::Crt},
+    {"crt-strong", translatedWhereShown("TV"), Look::CrtStrong},
+});
+
+// What F12 saves: native, the game's own pixels (320x200, or 640x200 in the wide text
+// mode); shown, the picture as the window shows it, 4:3, enlarged, with the look.
+enum class ScreenshotSize { Native, Shown };
+inline constexpr auto screenshotSizes = std::to_array<Choice<ScreenshotSize>>({
+    {"native", translatedWhereShown("the game's pixels"), ScreenshotSize::Native},
+    {"shown", translatedWhereShown("as shown"), ScreenshotSize::Shown},
 });
 
 // The row of `value` in `table` (the first, should it have none).

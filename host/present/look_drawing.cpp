@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "host/present/look_drawing.h"
 
+#include <algorithm>
+#include <string>
 #include <string_view>
 
 namespace host {
@@ -13,8 +15,9 @@ namespace host {
 
 namespace {
 
+// A file's name is a C++ name: crt_strong_look.cpp draws the look "crt-strong".
 struct NamedDrawing {
-  std::string_view look;
+  std::string_view file;
   std::unique_ptr<ShownLook> (*draw)();
 };
 constexpr NamedDrawing drawings[] = {
@@ -23,18 +26,24 @@ constexpr NamedDrawing drawings[] = {
 #undef CAZA_LOOK_DRAWING
 };
 
+std::string lookNamedBy(std::string_view file) {
+  std::string name(file);
+  std::replace(name.begin(), name.end(), '_', '-');
+  return name;
+}
+
 }  // namespace
 
 std::unique_ptr<ShownLook> lookDrawing(Look look) {
   for (const NamedDrawing& drawing : drawings) {
-    if (drawing.look == nameOf(look)) return drawing.draw();
+    if (lookNamedBy(drawing.file) == nameOf(look)) return drawing.draw();
   }
   return nullptr;
 }
 
-std::vector<std::string_view> drawnLooks() {
-  std::vector<std::string_view> names;
-  for (const NamedDrawing& drawing : drawings) names.push_back(drawing.look);
+std::vector<std::string> drawnLooks() {
+  std::vector<std::string> names;
+  for (const NamedDrawing& drawing : drawings) names.push_back(lookNamedBy(drawing.file));
   return names;
 }
 

@@ -5,8 +5,10 @@
 // the menu closes.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "host/machine/render.h"
 #include "host/present/settings.h"
@@ -31,11 +33,23 @@ class OptionsMenu {
   // The menu over `picture`, showing `settings`.
   void draw(Image& picture, const Settings& settings) const;
 
+  // What the list of keys says besides the window's own: a replay's key while one plays
+  // (then neither the game's keys nor the pad reach the game), else the game's six keys as
+  // now chosen (scan codes: up, down, left, right, fire, pause), once the game has them.
+  void showReplayKeys(bool replay) { replay_ = replay; }
+  void showGameKeys(const std::array<uint8_t, 6>& keys) { gameKeys_ = keys; }
+  // A setting the options do not show, as one that does nothing where they are drawn.
+  void leaveOut(Setting setting);
+
  private:
   enum class Page : uint8_t { options, hostKeys };
+  void drawKeys(Image& picture, int left, int width) const;
   bool open_ = false;
   Page page_ = Page::options;
   int row_ = 0;
+  std::vector<OptionRow> rows_ = optionRows();
+  bool replay_ = false;
+  std::optional<std::array<uint8_t, 6>> gameKeys_;
 };
 
 }  // namespace host

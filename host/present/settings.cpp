@@ -37,7 +37,11 @@ struct Text {
   std::string (*shown)(std::string_view, size_t);
 };
 using Kind = std::variant<WholeNumber, YesNo, OneOf<Look, decltype(looks)>,
-                          OneOf<Scaling, decltype(scalings)>, Text>;
+                          OneOf<Scaling, decltype(scalings)>,
+                          OneOf<ScreenshotSize, decltype(screenshotSizes)>, Text>;
+
+// No flag on the command line.
+constexpr SettingOption noFlag{Setting::scale, nullptr, nullptr, nullptr};
 
 struct Entry {
   Setting setting;
@@ -47,8 +51,12 @@ struct Entry {
   // In the options: its row (from 0) and label; -1 for none.
   int optionsRow = -1;
   const char* label = nullptr;
-  // On the command line, for one run; no flag for none.
-  SettingOption option{Setting::scale, nullptr, nullptr, nullptr};
+  // On the command line, for one run; no flag for none. A yes or no has its flag both
+  // ways, so that a run can undo whatever the settings file holds without an editor.
+  SettingOption option = noFlag;
+  SettingOption opposite = noFlag;
+  // In the window's options only: the page has no use for it.
+  bool windowOnly = false;
   // In the options, under the menu while its row is chosen; none for the usual hint.
   const char* note = nullptr;
 };
@@ -80,46 +88,60 @@ constexpr std::array<Entry, settingCount> entries{{
     {Setting::fullscreen, "fullscreen", YesNo{&Settings::fullscreen}, SettingEffect::fullscreen, 2,
      translatedWhereShown("Full screen"),
      flag(Setting::fullscreen, "--fullscreen",
-          translatedWhereShown("Start in full screen (F11 or Alt+Enter toggles)"))},
+          translatedWhereShown("Start in full screen (F11 or Alt+Enter toggles)")),
+     flag(Setting::fullscreen, "--windowed", translatedWhereShown("Start in a window"), false)},
     {Setting::volume, "volume", WholeNumber{&Settings::volume, 0, 100, 10}, SettingEffect::sound, 0,
      translatedWhereShown("Volume"),
      option(Setting::volume, "--volume", "N",
             translatedWhereShown("Sound volume N, 0 to 100 (default 100)"), 0, 100)},
     {Setting::mute, "mute", YesNo{&Settings::mute}, SettingEffect::sound, 1,
      translatedWhereShown("Sound muted"),
-     flag(Setting::mute, "--mute", translatedWhereShown("No sound"))},
+     flag(Setting::mute, "--mute", translatedWhereShown("No sound")),
+     flag(Setting::mute, "--no-mute", translatedWhereShown("Sound on, though the options muted it"),
+          false)},
     {Setting::focusPause, "focus-pause", YesNo{&Settings::focusPause}, SettingEffect::eachStep, 5,
      translatedWhereShown("Pause in the background"),
      flag(Setting::focusPause, "--no-focus-pause",
           translatedWhereShown("Keep the game running while the window is in the background"),
-          false)},
+          false),
+     flag(Setting::focusPause, "--focus-pause",
+          translatedWhereShown("Pause the game while the window is in the background (the "
+                               "default)"))},
     {Setting::look, "look", OneOf<Look, decltype(looks)>{&Settings::look, &looks},
      SettingEffect::view, 4, translatedWhereShown("Look"),
-     option(Setting::look, "--look", "LOOK",
-            translatedWhereShown(
-                "plain (default), or crt: scanlines, a light mask and a slight glow"))},
+     option(
+         Setting::look, "--look", translatedWhereShown("LOOK"),
+         translatedWhereShown("plain (default), crt: scanlines, a light mask and a slight glow, or "
+                              "crt-strong: the same as a television shows it"))},
     {Setting::scaling, "scaling", OneOf<Scaling, decltype(scalings)>{&Settings::scaling, &scalings},
      SettingEffect::view, 3, translatedWhereShown("Scaling"),
-     option(Setting::scaling, "--scaling", "MODE",
+     option(Setting::scaling, "--scaling", translatedWhereShown("MODE"),
             translatedWhereShown(
                 "Enlarge: sharp (default), exact (black borders) or fill (stretched)"))},
-    {Setting::vsync, "vsync", YesNo{&Settings::vsync}, SettingEffect::atStart, -1, nullptr,
+    {Setting::vsync, "vsync", YesNo{&Settings::vsync}, SettingEffect::atStart, 6,
+     translatedWhereShown("Vertical sync"),
      flag(Setting::vsync, "--no-vsync",
-          translatedWhereShown("Show each picture at once, not on the display's refresh"), false)},
-    {Setting::save, "save", YesNo{&Settings::save}, SettingEffect::atStart, 6,
+          translatedWhereShown("Show each picture at once, not on the display's refresh"), false),
+     flag(Setting::vsync, "--vsync",
+          translatedWhereShown("Show each picture on the display's refresh (the default)")),
+     true},
+    {Setting::save, "save", YesNo{&Settings::save}, SettingEffect::atStart, 8,
      translatedWhereShown("Keep records and keys")},
+    {Setting::screenshot, "screenshot",
+     OneOf<ScreenshotSize, decltype(screenshotSizes)>{&Settings::screenshot, &screenshotSizes},
+     SettingEffect::eachStep, 7, translatedWhereShown("Screenshots")},
     {Setting::windowX, "window-x", WholeNumber{&Settings::windowX, -farthestPlace, farthestPlace}},
     {Setting::windowY, "window-y", WholeNumber{&Settings::windowY, -farthestPlace, farthestPlace}},
     {Setting::windowWidth, "window-width", WholeNumber{&Settings::windowWidth, 0, farthestPlace}},
     {Setting::windowHeight, "window-height",
      WholeNumber{&Settings::windowHeight, 0, farthestPlace}},
     {Setting::hall, "hall", Text{&Settings::hall, hallAddressFault, shortHallAddress},
-     SettingEffect::atStart, 7, translatedWhereShown("Hall of fame"),
+     SettingEffect::atStart, 9, translatedWhereShown("Hall of fame"),
      SettingOption{Setting::hall, "--hall", "URL",
                    translatedWhereShown(
                        "Send each championship played to its end to the hall of fame at URL"),
                    true, 0, 0, true},
-     translatedWhereShown("Sent: the game's keys and name only")},
+     noFlag, false, translatedWhereShown("Sent: the game's keys and name only")},
 }};
 
 std::string_view trimmed(std::string_view s) {
@@ -269,7 +291,7 @@ std::vector<OptionRow> optionRows() {
   std::sort(shown.begin(), shown.end(),
             [](const Entry* a, const Entry* b) { return a->optionsRow < b->optionsRow; });
   std::vector<OptionRow> rows;
-  for (const Entry* e : shown) rows.push_back({e->setting, e->label, e->note});
+  for (const Entry* e : shown) rows.push_back({e->setting, e->label, e->note, e->windowOnly});
   return rows;
 }
 
@@ -300,6 +322,7 @@ std::vector<SettingOption> settingOptions() {
   std::vector<SettingOption> options;
   for (const Entry& e : entries) {
     if (e.option.flag) options.push_back(e.option);
+    if (e.opposite.flag) options.push_back(e.opposite);
   }
   return options;
 }

@@ -30,6 +30,7 @@ struct Settings {
   // The hall of fame each championship played to its end is sent to: its address (http://
   // or https://), empty for none. Nothing is ever sent unless the player chose one.
   std::string hall;
+  ScreenshotSize screenshot = ScreenshotSize::Native;
   // Where the window was when the settings were last kept; a width of 0 for nowhere.
   int windowX = 0, windowY = 0, windowWidth = 0, windowHeight = 0;
 };
@@ -45,6 +46,7 @@ enum class Setting : uint8_t {
   scaling,
   vsync,
   save,
+  screenshot,
   windowX,
   windowY,
   windowWidth,
@@ -73,6 +75,7 @@ struct OptionRow {
   Setting setting;
   const char* label;
   const char* note = nullptr;
+  bool windowOnly = false;  // nothing the page can change (the browser presents on its own)
 };
 std::vector<OptionRow> optionRows();
 // A setting moved one step in the options: a number by its step up (`by` 1) or down (-1), a

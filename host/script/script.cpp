@@ -16,6 +16,7 @@
 #include "host/machine/machine.h"
 #include "host/machine/messages.h"
 #include "host/machine/printable_excerpt.h"
+#include "host/machine/text_wrap.h"
 
 namespace host {
 namespace {
@@ -194,16 +195,7 @@ std::string keyHelp() {
                        "that digit's key and not a scan code (\"1\" is the key 1, scan code 2), or "
                        "a scan code written with two digits or more, 01 to 127."),
                     names.c_str());
-  std::string wrapped, line;
-  std::istringstream words(text);
-  for (std::string word; words >> word;) {
-    if (!line.empty() && line.size() + 1 + word.size() > 90) {
-      wrapped += line + "\n";
-      line.clear();
-    }
-    line += (line.empty() ? "" : " ") + word;
-  }
-  return wrapped + line;
+  return wrapWords(text, helpColumns);
 }
 
 uint8_t scanCodeForKey(const std::string& key) {
@@ -451,12 +443,6 @@ constexpr CommandEntry commands[] = {
      translatedWhereShown("a recording's end, as quit; nothing may follow it")},
 };
 
-// A count of characters, not bytes, for the help's columns.
-size_t characters(std::string_view utf8) {
-  return static_cast<size_t>(
-      std::count_if(utf8.begin(), utf8.end(), [](char c) { return (c & 0xC0) != 0x80; }));
-}
-
 }  // namespace
 
 std::vector<ScriptCommand> scriptCommands() {
@@ -471,12 +457,18 @@ std::string scriptHelp() {
   for (const CommandEntry& c : commands) {
     std::string usage(c.name);
     if (*c.argument != '\0') usage += std::string(" ") + tr(c.argument);
-    width = std::max(width, characters(usage));
+    width = std::max(width, characterCount(usage));
     lines.emplace_back(std::move(usage), tr(c.help));
   }
   std::string text = tr("A script has one command a line ('#' starts a comment):");
   for (const auto& [usage, help] : lines) {
-    text += "\n  " + usage + std::string(width + 2 - characters(usage), ' ') + help;
+    // A description too long for its line goes on under itself.
+    const size_t column = 2 + width + 2;
+    std::string lines = wrapWords(help, helpColumns - column);
+    for (size_t at = lines.find('\n'); at != std::string::npos; at = lines.find('\n', at + 1)) {
+      lines.insert(at + 1, column, ' ');
+    }
+    text += "\n  " + usage + std::string(width + 2 - characterCount(usage), ' ') + lines;
   }
   return text;
 }

@@ -149,6 +149,8 @@ struct SdlBackend::Impl final : HostPlatform {
 
   void openAudio();
   void closeAudio(const char* reason);
+  // No sound, and why: said once on standard error and over the picture.
+  void soundFailed(const std::string& line);
   static void SDLCALL audioCallback(void* userdata, Uint8* bytes, int length);
 
   void anchor(double now, uint64_t unit);
@@ -224,6 +226,8 @@ struct SdlBackend::Impl final : HostPlatform {
   std::vector<int16_t> mono;     // the audio thread's scratch
   std::atomic<int> volume{100};  // read by the audio thread; 0 while muted
   bool audioTried = false;       // a mute from the start opens the device only when unmuted
+  bool noticesShown = false;     // the host's notices go over the picture
+  std::string soundNotice;       // a failure of the sound before they did, shown once they do
 };
 
 SdlBackend::Impl::~Impl() {
@@ -248,7 +252,7 @@ void SdlBackend::Impl::openAudio() {
   audioTried = true;
   silenceAlsaMessages();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    std::cerr << formatMessage(tr("caza: no sound (%s)"), SDL_GetError()) << "\n";
+    soundFailed(formatMessage(tr("no sound (SDL: %s)"), SDL_GetError()));
     return;
   }
   SDL_AudioSpec want{};
@@ -262,7 +266,7 @@ void SdlBackend::Impl::openAudio() {
   audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
                               SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
   if (audio == 0) {
-    std::cerr << formatMessage(tr("caza: no sound (%s)"), SDL_GetError()) << "\n";
+    soundFailed(formatMessage(tr("no sound (SDL: %s)"), SDL_GetError()));
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
@@ -280,7 +284,16 @@ void SdlBackend::Impl::closeAudio(const char* reason) {
   SDL_CloseAudioDevice(audio);
   audio = 0;
   speaker.reset();
-  std::cerr << formatMessage(tr("caza: no sound (%s)"), reason) << "\n";
+  soundFailed(formatMessage(tr("no sound (%s)"), reason));
+}
+
+void SdlBackend::Impl::soundFailed(const std::string& line) {
+  std::cerr << "caza: " << line << "\n";
+  if (noticesShown) {
+    postNotice(line);
+  } else {
+    soundNotice = line;
+  }
 }
 
 void SDLCALL SdlBackend::Impl::audioCallback(void* userdata, Uint8* bytes, int length) {
@@ -434,7 +447,8 @@ void SdlBackend::Impl::handle(Machine& m, const SDL_Event& e) {
       schedule.redraw();
       break;
     case SDL_AUDIODEVICEREMOVED:
-      if (!e.adevice.iscapture && e.adevice.which == audio) closeAudio(tr("device lost"));
+      if (!e.adevice.iscapture && e.adevice.which == audio)
+        closeAudio(tr("the sound device is gone"));
       break;
     default:
       break;
@@ -561,7 +575,7 @@ SdlBackend::~SdlBackend() = default;
 bool SdlBackend::open(Machine& machine, std::string& error) {
   Impl& s = *impl_;
   const auto fail = [&error](const char* what) {
-    error = std::string(what) + ": " + SDL_GetError();
+    error = formatMessage(tr("%s (SDL: %s)"), what, SDL_GetError());
     return false;
   };
   if (!s.options.allowInvisibleDisplay && !offerOnlyRealDisplays()) {
@@ -572,7 +586,7 @@ bool SdlBackend::open(Machine& machine, std::string& error) {
   GlProbe glProbe;
   treatWindowLossAsClose();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    error = noDisplayMessage(SDL_GetError());
+    error = noDisplayMessage(std::string("SDL: ") + SDL_GetError());
     return false;
   }
   s.sdlStarted = true;
@@ -614,7 +628,7 @@ bool SdlBackend::open(Machine& machine, std::string& error) {
   s.textInput = false;
 
   if (s.options.mute) {
-    std::cerr << formatMessage(tr("caza: no sound (%s)"), "--mute") << "\n";
+    std::cerr << "caza: " << formatMessage(tr("no sound (%s)"), "--mute") << "\n";
   } else {
     s.openAudio();
   }
@@ -622,8 +636,11 @@ bool SdlBackend::open(Machine& machine, std::string& error) {
   s.pads->setIgnored(s.options.replay);
   if (s.options.replay) s.controller.watchReplay(s.options.speed);
   s.controller.watch(machine);
+  s.controller.showReplayKeys(s.options.replay);
   s.controller.steer(s.pads->mapping());
   s.controller.start();
+  s.noticesShown = true;
+  if (!s.soundNotice.empty()) postNotice(s.soundNotice);
   s.schedule.startAt(machine.unit());
   s.schedule.setOverlay(&s.controller.overlay());
   s.present(machine);
@@ -676,6 +693,10 @@ void SdlBackend::speakerChanged(uint64_t unit, uint16_t divisor) {
 
 void SdlBackend::setPadKeys(const PadKeys& keys) {
   if (impl_->pads) impl_->pads->setKeys(keys);
+}
+
+void SdlBackend::setGameKeys(const std::array<uint8_t, 6>& keys) {
+  impl_->controller.showGameKeys(keys);
 }
 
 std::optional<std::filesystem::path> sdlUserDataFolder() {

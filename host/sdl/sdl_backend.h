@@ -4,6 +4,7 @@
 // time, sleeping while the game's virtual clock is ahead.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -55,6 +56,8 @@ class SdlBackend : public Backend {
 
   // The keys a pad's buttons press from now on.
   void setPadKeys(const PadKeys& keys);
+  // The game's six keys as now chosen (scan codes), for the options' list of keys.
+  void setGameKeys(const std::array<uint8_t, 6>& keys);
 
  private:
   struct Impl;

@@ -21,6 +21,9 @@ PageHost::PageHost() {
   readSettingsText(text ? text : "", settings_);  // what it cannot take it leaves out
   std::free(text);
   settings_.fullscreen = false;  // a page opens as a page
+  for (const OptionRow& row : optionRows()) {
+    if (row.windowOnly) controller_.leaveOutOfOptions(row.setting);
+  }
   controller_.start();
 }
 

@@ -7,6 +7,7 @@
 // they are on the desktop; with nothing due (paused, hidden) the page sleeps until it calls.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -67,11 +68,14 @@ class WebBackend : public Backend {
     replay_ = replay;
     pads_.setIgnored(replay);
     if (replay) host_.controller().watchReplay(1);
+    host_.controller().showReplayKeys(replay);
   }
   // The page's buttons for the replay's pace.
   void controlReplay(ReplayControl control) { host_.controller().controlReplay(control); }
   // The keys the pads press from now on.
   void setPadKeys(const PadKeys& keys) { pads_.setKeys(keys); }
+  // The game's six keys as now chosen, for the options' list of keys.
+  void setGameKeys(const std::array<uint8_t, 6>& keys) { host_.controller().showGameKeys(keys); }
   // The canvas lost its picture: all of it is sent again.
   void redraw();
   // Whether the game's own pause holds; the page is told whenever that changes.

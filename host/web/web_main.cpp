@@ -87,7 +87,10 @@ void playKeeping(game::Game& game, std::optional<host::SavedGame> kept) {
   game::ScreenHooks hooks;
   hooks.screenBegins = [&keeper](game::Game& g, game::Screen screen) {
     keeper.screenBegins(screen);
-    if (auto* page = host::WebBackend::current()) page->setPadKeys(entry::padKeysFor(g, screen));
+    if (auto* page = host::WebBackend::current()) {
+      page->setPadKeys(entry::padKeysFor(g, screen));
+      page->setGameKeys(entry::savedFrom(g).keys);
+    }
   };
   hooks.screenEnded = [&keeper](game::Game& g, game::Screen screen) {
     keeper.screenEnded(g, screen);

@@ -7,8 +7,8 @@
 // the keys, and keeps the game's pixels as they are.
 //
 //   const look = cazaCrtLook(pictureCanvas);
-//   look.set(name, scaling);   look.draw(rgba, width, height, firstRow, rows) for each
-//   picture's rows sent to the canvas;   look.mode()
+//   look.set(name, scaling) with a look's name (plain, crt, crt-strong);   look.draw(rgba,
+//   width, height, firstRow, rows) for each picture's rows sent to the canvas;   look.mode()
 // Every look of the host's table but plain (the pixels as they are) is drawn so.
 'use strict';
 // eslint-disable-next-line no-unused-vars
