@@ -55,15 +55,15 @@ TEST(WindowOptions, F10DrawsThemOverThePictureAndClosingKeepsThePlayersChanges) 
   int changedInside = 0, changedOutside = 0;
   for (int y = 0; y < a.height; ++y) {
     for (int x = 0; x < a.width; ++x) {
-      const bool inside = y >= 76 && y < 404;  // the panel spans the picture's width
+      const bool inside = y >= 57 && y < 404;  // the panel spans the picture's width
       if (a.at(x, y) != b.at(x, y)) ++(inside ? changedInside : changedOutside);
     }
   }
   EXPECT_GT(changedInside, 5000);
   EXPECT_EQ(changedOutside, 0);
-  // Its top line, at row 34 of 200: rows 81 to 83 of 480, one of them blended with the next.
+  // Its top line, at row 26 of 200: rows 62 to 64 of 480, one of them blended with the next.
   bool frame = false;
-  for (int y = 80; y <= 84; ++y) frame = frame || b.at(320, y) == 0x55FFFFu;
+  for (int y = 61; y <= 65; ++y) frame = frame || b.at(320, y) == 0x55FFFFu;
   EXPECT_TRUE(frame) << "the frame's top";
   // Down to the pause in the background, switched off; Esc closes.
   ASSERT_TRUE(session.drive("key", "Down Down Down Down Down Return Escape"));
