@@ -527,6 +527,9 @@ void SdlBackend::Impl::pauseWhileUnfocused(Machine& m) {
   const std::string pausedTitle = std::string(windowTitle) + " - " + tr("paused");
   SDL_SetWindowTitle(window, pausedTitle.c_str());
   if (audio) SDL_PauseAudioDevice(audio, 1);
+  // The step that opened the options (or lost the focus) may have drawn on after the picture
+  // went up with them: the game stands still on its last picture, so that one is shown.
+  if (m.display.changed()) present(m);
   while (standsStill() && !m.quitRequested()) {
     waitForEvents(m, pausedWaitMilliseconds);
     if (windowLost()) m.requestQuit();
