@@ -142,8 +142,10 @@ bool importStore(Store& store, const std::filesystem::path& folder,
     }
     const Taken taken = store.take(sha, body, verdict.entries,
                                    exported.takenAt > 0 ? exported.takenAt : std::time(nullptr));
-    for (size_t i = 0; i < taken.entries.size(); ++i) {
-      const StoredEntry& e = taken.entries[i];
+    // An export lists each entry under the recording that brought it: a championship an
+    // earlier recording of the session brought is that one's.
+    for (size_t i = 0; i < taken.brought.size(); ++i) {
+      const StoredEntry& e = taken.brought[i];
       const nlohmann::json* was = i < exported.entries.size() ? &exported.entries[i] : nullptr;
       if (!was || was->value("score", -1) != e.judged.score ||
           was->value("name", std::string()) != e.judged.name) {
@@ -153,8 +155,8 @@ bool importStore(Store& store, const std::filesystem::path& folder,
       }
       if (was && was->value("hidden", false)) store.setHidden(e.id, true);
     }
-    if (taken.entries.size() != exported.entries.size()) {
-      log << name << ": " << taken.entries.size() << " entries replayed, "
+    if (taken.brought.size() != exported.entries.size()) {
+      log << name << ": " << taken.brought.size() << " entries replayed, "
           << exported.entries.size() << " exported\n";
       asExported = false;
     }

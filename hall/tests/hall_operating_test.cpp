@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "hall/tests/hall_server.h"
+#include "hall/tests/session_championships.h"
 #include "tests/run_caza.h"
 
 namespace {
@@ -99,7 +100,9 @@ TEST_P(Operating, AnExportImportedIntoAnEmptyStoreGivesTheSameBoard) {
     HallServer hall(freshStore());
     submitted(hall, testRecording("fail_round1.caza"));
     hidden = submitted(hall, testRecording("championship.caza"));
-    submitted(hall, testRecording("championship.caza") + "# a copy\n");
+    // Its first championship is fail_round1's, played with the same keys: it is held
+    // already, and the export lists it once.
+    submitted(hall, testing_support::twoChampionshipsInOneSession().both);
     ASSERT_EQ(runHall({"hide", std::to_string(hidden), "--db", freshStore()}).exitStatus, 0);
     before = boardOf(hall);
   }
@@ -181,6 +184,9 @@ TEST_P(Operating, AStoreOfTheFirstSchemaKeepsItsEntriesWhenBroughtUpToDate) {
     first = r->body;
   }
   ASSERT_TRUE(testing_support::runSql(freshStore(),
+                                      "DROP TABLE recording_entries;"
+                                      "DROP INDEX entries_by_championship;"
+                                      "ALTER TABLE entries DROP COLUMN championship;"
                                       "DROP INDEX entries_shown_by_score;"
                                       "CREATE INDEX entries_by_score ON entries (score DESC, id);"
                                       "ALTER TABLE entries DROP COLUMN hidden;"
