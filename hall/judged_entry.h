@@ -30,6 +30,9 @@ struct JudgedEntry {
   std::vector<RoundFigures> rounds;
   uint64_t endedAt = 0;  // the unit of the virtual clock at which its end screen came
   int fastPresses = 0;   // of its recording's key presses, those faster than a hand's
+  // What names it in every recording that holds it (championship_identity.h): 64
+  // hexadecimal digits, empty for one taken before the hall named them.
+  std::string championship;
 };
 
 }  // namespace hall

@@ -16,7 +16,9 @@ namespace {
 // bound, never part of the text.
 void prepareStatements(pqxx::connection& db) {
   db.prepare("find_recording", "SELECT id FROM recordings WHERE sha256 = $1");
-  db.prepare("entries_of", entrySelect("WHERE e.recording_id = $1 ORDER BY e.id"));
+  db.prepare("entries_of", entrySelect(std::string(heldEntries) + "WHERE h.recording_id = $1" +
+                                       std::string(playedOrder)));
+  db.prepare("brought_by", entrySelect("WHERE e.recording_id = $1 ORDER BY e.id"));
   db.prepare("unranked_entries_of", unrankedEntrySelect("WHERE e.recording_id = $1 ORDER BY e.id"));
   db.prepare("every_entry_best_first", std::string(everyEntryBestFirstQuery));
   // Another hall on the same database may take the same recording at once: the second
@@ -24,9 +26,16 @@ void prepareStatements(pqxx::connection& db) {
   db.prepare("insert_recording",
              "INSERT INTO recordings (sha256, body, taken_at) VALUES ($1, $2, $3) "
              "ON CONFLICT (sha256) DO NOTHING RETURNING id");
+  db.prepare("find_championship", "SELECT id FROM entries WHERE championship = $1");
+  // So too a championship, which another recording of its session may bring at once.
   db.prepare("insert_entry",
              "INSERT INTO entries (recording_id, score, name, rounds_passed, ended_at, "
-             "taken_at, fast_presses) VALUES ($1, $2, $3, $4, $5, $6, $7) RETURNING id");
+             "taken_at, fast_presses, championship) VALUES ($1, $2, $3, $4, $5, $6, $7, "
+             "NULLIF($8, '')) ON CONFLICT (championship) DO NOTHING RETURNING id");
+  db.prepare("link_entry",
+             "INSERT INTO recording_entries (recording_id, entry_id) VALUES ($1, $2)");
+  db.prepare("forget_links", "DELETE FROM recording_entries WHERE recording_id = $1");
+  db.prepare("forget_recording", "DELETE FROM recordings WHERE id = $1");
   db.prepare("insert_round", "INSERT INTO rounds (entry_id, " + std::string(roundColumns) +
                                  ") VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10)");
   db.prepare("board", "SELECT " + std::string(entryColumns) +
@@ -91,6 +100,45 @@ std::optional<std::vector<StoredEntry>> entriesOfSha(pqxx::work& work, const std
   return entriesOfRecording(work, found[0][0].as<int64_t>());
 }
 
+std::optional<int64_t> entryOfChampionship(pqxx::work& work, const std::string& championship) {
+  if (championship.empty()) return std::nullopt;
+  const pqxx::result found = work.exec_prepared("find_championship", championship);
+  if (found.empty()) return std::nullopt;
+  return found[0][0].as<int64_t>();
+}
+
+// The entry of a championship with its rounds; where another hall stored the same
+// championship meanwhile, the one it stored.
+int64_t insertEntry(pqxx::work& work, int64_t recordingId, const JudgedEntry& e, int64_t takenAt) {
+  const pqxx::result inserted =
+      work.exec_prepared("insert_entry", recordingId, e.score, e.name, e.roundsPassed, e.endedAt,
+                         takenAt, e.fastPresses, e.championship);
+  if (inserted.empty()) return *entryOfChampionship(work, e.championship);
+  const int64_t entryId = inserted[0][0].as<int64_t>();
+  for (const RoundFigures& r : e.rounds) {
+    work.exec_prepared0("insert_round", entryId, r.round, r.shots, r.targets, r.hits,
+                        r.overallPercent, r.platesPercent, r.rabbitsPercent, r.ducksPercent,
+                        r.passed);
+  }
+  return entryId;
+}
+
+// A recording each of whose championships is held already: the entries that hold them.
+Taken entriesHeld(pqxx::work& work, const std::vector<std::optional<int64_t>>& held) {
+  Taken taken;
+  for (const auto& id : held) taken.entries.push_back(entryFrom(work.exec_prepared1("entry", *id)));
+  return taken;
+}
+
+// The recording was taken before: its entries as they were.
+Taken takenBefore(pqxx::work& work, const std::string& sha, std::vector<StoredEntry> entries) {
+  Taken taken;
+  taken.entries = std::move(entries);
+  const int64_t recordingId = work.exec_prepared1("find_recording", sha)[0].as<int64_t>();
+  taken.brought = entriesOfRecording(work, recordingId, "brought_by");
+  return taken;
+}
+
 class PostgresStore : public Store {
  public:
   explicit PostgresStore(std::string url) : url_(std::move(url)) {
@@ -105,23 +153,29 @@ class PostgresStore : public Store {
              const std::vector<JudgedEntry>& entries, int64_t takenAt) override {
     return withWork([&](pqxx::work& work) {
       Taken taken;
+      std::vector<std::optional<int64_t>> held;
+      for (const JudgedEntry& e : entries)
+        held.push_back(entryOfChampionship(work, e.championship));
+      if (std::all_of(held.begin(), held.end(), [](const auto& id) { return id.has_value(); })) {
+        if (auto before = entriesOfSha(work, sha256)) return takenBefore(work, sha256, *before);
+        return entriesHeld(work, held);
+      }
       const pqxx::result inserted =
           work.exec_prepared("insert_recording", sha256, pqxx::binarystring(recording), takenAt);
-      if (inserted.empty()) {
-        taken.entries = *entriesOfSha(work, sha256);
-        return taken;
-      }
+      if (inserted.empty()) return takenBefore(work, sha256, *entriesOfSha(work, sha256));
       const int64_t recordingId = inserted[0][0].as<int64_t>();
-      for (const JudgedEntry& e : entries) {
-        const int64_t entryId =
-            work.exec_prepared1("insert_entry", recordingId, e.score, e.name, e.roundsPassed,
-                                e.endedAt, takenAt, e.fastPresses)[0]
-                .as<int64_t>();
-        for (const RoundFigures& r : e.rounds) {
-          work.exec_prepared0("insert_round", entryId, r.round, r.shots, r.targets, r.hits,
-                              r.overallPercent, r.platesPercent, r.rabbitsPercent, r.ducksPercent,
-                              r.passed);
-        }
+      for (size_t i = 0; i < entries.size(); ++i) {
+        const JudgedEntry& e = entries[i];
+        if (!held[i]) held[i] = insertEntry(work, recordingId, e, takenAt);
+        work.exec_prepared0("link_entry", recordingId, *held[i]);
+      }
+      taken.brought = entriesOfRecording(work, recordingId, "brought_by");
+      if (taken.brought.empty()) {
+        // Another hall brought each of its championships meanwhile: the recording is not
+        // kept, as it would not have been had that one come first.
+        work.exec_prepared0("forget_links", recordingId);
+        work.exec_prepared0("forget_recording", recordingId);
+        return entriesHeld(work, held);
       }
       taken.entries = entriesOfRecording(work, recordingId);
       taken.isNew = true;

@@ -9,6 +9,7 @@
 #include "frame/rules_version.h"
 #include "frame/screens.h"
 #include "hall/bounded_backend.h"
+#include "hall/championship_identity.h"
 #include "hall/championship_watch.h"
 #include "hall/hand_speed.h"
 #include "host/headless/headless_backend.h"
@@ -74,6 +75,8 @@ Verdict judgeRecording(const std::string& recording, const std::filesystem::path
   run::startAsRecorded(*check.recording, hooks);
   ChampionshipWatch watch;
   watch.watch(hooks);
+  ChampionshipIdentity identity(*check.recording);
+  identity.watch(hooks);
 
   auto reader = std::make_shared<host::ScriptReader>(textStream(recording));
   host::HeadlessBackend headless(
@@ -88,6 +91,7 @@ Verdict judgeRecording(const std::string& recording, const std::filesystem::path
   // Nothing of a recording names a file here: its snapshots are not taken.
   headless.player().setSnapshot({});
   BoundedBackend bounded(headless, limits.gameUnits, limits.wallTime);
+  identity.listen(machine);
 
   machine.setBackend(&bounded);
   try {
@@ -106,7 +110,10 @@ Verdict judgeRecording(const std::string& recording, const std::filesystem::path
   verdict.entries = watch.entries();
   if (verdict.entries.empty()) verdict.refusal = "no championship played to its end screen";
   const int fast = fastPresses(recording);
-  for (JudgedEntry& e : verdict.entries) e.fastPresses = fast;
+  for (size_t i = 0; i < verdict.entries.size(); ++i) {
+    verdict.entries[i].fastPresses = fast;
+    verdict.entries[i].championship = identity.names().at(i);
+  }
   return verdict;
 }
 

@@ -50,6 +50,18 @@ constexpr std::array<std::string_view, schemaVersion> steps{{
     R"(DROP INDEX entries_by_score;
        CREATE INDEX entries_shown_by_score ON entries (score DESC, id, taken_at)
          WHERE hidden = 0;)",
+    // A session sent after each of its championships holds the earlier ones again: each
+    // entry is named by its championship (entries taken before have no name, and never
+    // clash), and a recording holds the entries it brought and those of its championships
+    // an earlier recording had brought already, the entries it is answered with again.
+    R"(ALTER TABLE entries ADD COLUMN championship TEXT;
+       CREATE UNIQUE INDEX entries_by_championship ON entries (championship);
+       CREATE TABLE recording_entries (
+         recording_id {bigint} NOT NULL REFERENCES recordings (id),
+         entry_id {bigint} NOT NULL REFERENCES entries (id),
+         PRIMARY KEY (recording_id, entry_id));
+       INSERT INTO recording_entries (recording_id, entry_id)
+         SELECT recording_id, id FROM entries;)",
 }};
 
 std::string_view wordFor(std::string_view placeholder, const SqlTypes& types) {

@@ -12,7 +12,7 @@
 namespace hall {
 
 // The schema version this program reads and writes.
-inline constexpr int schemaVersion = 3;
+inline constexpr int schemaVersion = 4;
 
 struct SqlTypes {
   std::string_view key;      // a table's own row number, given as the row is added

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "hall/sqlite_store.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "hall/sqlite_connection.h"
@@ -41,26 +42,37 @@ class SqliteStore : public Store {
              const std::vector<JudgedEntry>& entries, int64_t takenAt) override {
     std::lock_guard lock(mutex_);
     Taken taken;
-    {
-      SqliteTransaction transaction(db_);
-      if (auto before = entriesOfLocked(sha256)) {
-        taken.entries = std::move(*before);
-        return taken;
-      }
-      SqliteStatement(db_.handle(),
-                      "INSERT INTO recordings (sha256, body, taken_at) VALUES (?, ?, ?)")
-          .bind(1, sha256)
-          .bindBlob(2, recording)
-          .bind(3, takenAt)
-          .run();
-      const int64_t recordingId = lastId();
-      SqliteStatement entry(db_.handle(),
-                            "INSERT INTO entries (recording_id, score, name, rounds_passed, "
-                            "ended_at, taken_at, fast_presses) VALUES (?, ?, ?, ?, ?, ?, ?)");
-      SqliteStatement round(db_.handle(), "INSERT INTO rounds (entry_id, " +
-                                              std::string(roundColumns) +
-                                              ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-      for (const JudgedEntry& e : entries) {
+    SqliteTransaction transaction(db_);
+    if (auto before = entriesOfLocked(sha256)) {
+      taken.entries = std::move(*before);
+      taken.brought = entriesOfRecording(recordingIdOf(sha256).value(), entrySelect);
+      return taken;
+    }
+    std::vector<std::optional<int64_t>> held;
+    for (const JudgedEntry& e : entries) held.push_back(entryOfChampionship(e.championship));
+    if (std::all_of(held.begin(), held.end(), [](const auto& id) { return id.has_value(); })) {
+      for (const auto& id : held) taken.entries.push_back(rankedEntry(*id));
+      return taken;
+    }
+    SqliteStatement(db_.handle(),
+                    "INSERT INTO recordings (sha256, body, taken_at) VALUES (?, ?, ?)")
+        .bind(1, sha256)
+        .bindBlob(2, recording)
+        .bind(3, takenAt)
+        .run();
+    const int64_t recordingId = lastId();
+    SqliteStatement entry(db_.handle(),
+                          "INSERT INTO entries (recording_id, score, name, rounds_passed, "
+                          "ended_at, taken_at, fast_presses, championship) VALUES (?, ?, ?, ?, "
+                          "?, ?, ?, NULLIF(?, ''))");
+    SqliteStatement round(db_.handle(), "INSERT INTO rounds (entry_id, " +
+                                            std::string(roundColumns) +
+                                            ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    SqliteStatement link(db_.handle(),
+                         "INSERT INTO recording_entries (recording_id, entry_id) VALUES (?, ?)");
+    for (size_t i = 0; i < entries.size(); ++i) {
+      const JudgedEntry& e = entries[i];
+      if (!held[i]) {
         entry.bind(1, recordingId)
             .bind(2, int64_t{e.score})
             .bind(3, e.name)
@@ -68,10 +80,11 @@ class SqliteStore : public Store {
             .bind(5, static_cast<int64_t>(e.endedAt))
             .bind(6, takenAt)
             .bind(7, int64_t{e.fastPresses})
+            .bind(8, e.championship)
             .run();
-        const int64_t entryId = lastId();
+        held[i] = lastId();
         for (const RoundFigures& r : e.rounds) {
-          round.bind(1, entryId)
+          round.bind(1, *held[i])
               .bind(2, int64_t{r.round})
               .bind(3, int64_t{r.shots})
               .bind(4, int64_t{r.targets})
@@ -84,9 +97,11 @@ class SqliteStore : public Store {
               .run();
         }
       }
-      taken.entries = *entriesOfLocked(sha256);
-      transaction.commit();
+      link.bind(1, recordingId).bind(2, *held[i]).run();
     }
+    taken.entries = *entriesOfLocked(sha256);
+    taken.brought = entriesOfRecording(recordingId, entrySelect);
+    transaction.commit();
     taken.isNew = true;
     return taken;
   }
@@ -183,22 +198,54 @@ class SqliteStore : public Store {
   }
 
  private:
-  std::optional<std::vector<StoredEntry>> entriesOfLocked(const std::string& sha256) {
+  std::optional<int64_t> recordingIdOf(const std::string& sha256) {
     SqliteStatement find(db_.handle(), "SELECT id FROM recordings WHERE sha256 = ?");
     find.bind(1, sha256);
     if (!find.step()) return std::nullopt;
     const int64_t recordingId = find.integer(0);
     find.reset();
-    return entriesOfRecording(recordingId);
+    return recordingId;
   }
 
-  std::vector<StoredEntry> entriesOfRecording(
-      int64_t recordingId, std::string (*select_)(std::string_view) = entrySelect) {
+  std::optional<std::vector<StoredEntry>> entriesOfLocked(const std::string& sha256) {
+    const std::optional<int64_t> recordingId = recordingIdOf(sha256);
+    if (!recordingId) return std::nullopt;
+    SqliteStatement select(db_.handle(),
+                           entrySelect(std::string(heldEntries) + "WHERE h.recording_id = ?" +
+                                       std::string(playedOrder)));
+    select.bind(1, *recordingId);
+    std::vector<StoredEntry> entries;
+    while (select.step()) entries.push_back(entryFrom(select));
+    return entries;
+  }
+
+  // The entries a recording brought, `select_` choosing whether with their ranks.
+  std::vector<StoredEntry> entriesOfRecording(int64_t recordingId,
+                                              std::string (*select_)(std::string_view)) {
     SqliteStatement select(db_.handle(), select_("WHERE e.recording_id = ? ORDER BY e.id"));
     select.bind(1, recordingId);
     std::vector<StoredEntry> entries;
     while (select.step()) entries.push_back(entryFrom(select));
     return entries;
+  }
+
+  std::optional<int64_t> entryOfChampionship(const std::string& championship) {
+    if (championship.empty()) return std::nullopt;
+    SqliteStatement find(db_.handle(), "SELECT id FROM entries WHERE championship = ?");
+    find.bind(1, championship);
+    if (!find.step()) return std::nullopt;
+    const int64_t id = find.integer(0);
+    find.reset();
+    return id;
+  }
+
+  StoredEntry rankedEntry(int64_t id) {
+    SqliteStatement select(db_.handle(), entrySelect("WHERE e.id = ?"));
+    select.bind(1, id);
+    select.step();
+    StoredEntry e = entryFrom(select);
+    select.reset();
+    return e;
   }
 
   std::vector<RoundFigures> roundsOf(int64_t entryId) {

@@ -49,8 +49,12 @@ struct StoredRecording {
 };
 
 struct Taken {
-  std::vector<StoredEntry> entries;  // in the order they were played
-  bool isNew = false;                // false: the recording had been taken before
+  // Every championship the recording holds, in the order they were played: those an
+  // earlier recording of the same session brought as that one stored them.
+  std::vector<StoredEntry> entries;
+  // Those of `entries` this recording brought to the store, as an export lists it.
+  std::vector<StoredEntry> brought;
+  bool isNew = false;  // false: the recording, or each of its championships, taken before
 };
 
 class Store {
@@ -60,7 +64,9 @@ class Store {
   // The entries of the recording with this SHA-256, if it has been taken.
   virtual std::optional<std::vector<StoredEntry>> entriesOf(const std::string& sha256) = 0;
   // The recording and its entries stored in one transaction, or nothing at all; where the
-  // same recording was taken meanwhile, its entries as they were.
+  // same recording was taken meanwhile, its entries as they were. A championship held
+  // already (JudgedEntry::championship) keeps its entry; a recording that brings none
+  // is not stored.
   virtual Taken take(const std::string& sha256, const std::string& recording,
                      const std::vector<JudgedEntry>& entries, int64_t takenAt) = 0;
   virtual std::vector<StoredEntry> board(const BoardQuery& query) = 0;
@@ -71,8 +77,8 @@ class Store {
   // The entry hidden from the board (or shown again); false where there is no such entry.
   virtual bool setHidden(int64_t id, bool hidden) = 0;
   // Up to `limit` recordings taken after the one numbered `afterId` (0: from the first),
-  // each with its entries, hidden ones too: what an export writes. Their ranks are left 0:
-  // counted for each entry of a large store they would take hours, where everyEntryBestFirst
+  // each with the entries it brought, hidden ones too: what an export writes. Their ranks are left
+  // 0: counted for each entry of a large store they would take hours, where everyEntryBestFirst
   // gives them all at once.
   virtual std::vector<StoredRecording> recordingsAfter(int64_t afterId, int limit) = 0;
   // Every entry's id and whether it is hidden, in the board's order (hidden ones in the

@@ -19,6 +19,11 @@ inline constexpr std::string_view rankOf =
     "1 + (SELECT COUNT(*) FROM entries o WHERE o.hidden = 0 AND o.score > e.score) + "
     "(SELECT COUNT(*) FROM entries o WHERE o.hidden = 0 AND o.score = e.score AND o.id < e.id)";
 
+// The entries a recording holds (its own and those of its championships an earlier
+// recording brought), in the order they were played, for a WHERE on h.recording_id.
+inline constexpr std::string_view heldEntries = "JOIN recording_entries h ON h.entry_id = e.id ";
+inline constexpr std::string_view playedOrder = " ORDER BY e.ended_at, e.id";
+
 // The entries with their ranks, `rest` (a WHERE clause, an order) after.
 inline std::string entrySelect(std::string_view rest) {
   return "SELECT " + std::string(entryColumns) + ", " + std::string(rankOf) + " FROM entries e " +

@@ -142,8 +142,13 @@ bool importStore(Store& store, const std::filesystem::path& folder,
     }
     const Taken taken = store.take(sha, body, verdict.entries,
                                    exported.takenAt > 0 ? exported.takenAt : std::time(nullptr));
-    for (size_t i = 0; i < taken.entries.size(); ++i) {
-      const StoredEntry& e = taken.entries[i];
+    // An export lists each entry under the recording that brought it: a championship an
+    // earlier recording of the session brought is that one's. An export of a hall before
+    // championships were named lists every entry of a recording, such a one among them.
+    const std::vector<StoredEntry>& replayed =
+        exported.entries.size() == taken.entries.size() ? taken.entries : taken.brought;
+    for (size_t i = 0; i < replayed.size(); ++i) {
+      const StoredEntry& e = replayed[i];
       const nlohmann::json* was = i < exported.entries.size() ? &exported.entries[i] : nullptr;
       if (!was || was->value("score", -1) != e.judged.score ||
           was->value("name", std::string()) != e.judged.name) {
@@ -153,9 +158,9 @@ bool importStore(Store& store, const std::filesystem::path& folder,
       }
       if (was && was->value("hidden", false)) store.setHidden(e.id, true);
     }
-    if (taken.entries.size() != exported.entries.size()) {
-      log << name << ": " << taken.entries.size() << " entries replayed, "
-          << exported.entries.size() << " exported\n";
+    if (replayed.size() != exported.entries.size()) {
+      log << name << ": " << replayed.size() << " entries replayed, " << exported.entries.size()
+          << " exported\n";
       asExported = false;
     }
   }

@@ -3,7 +3,8 @@
 // caza sending its championships to a real caza-hall on this machine: a championship played
 // headless reaches the board with the score the game's state shows; with the hall down the
 // game goes on, waits in the outbox and is sent at the next start; a refused one leaves the
-// queue with its reason; --hall-send prints each answer.
+// queue with its reason; --hall-send prints each answer; two championships of one run are
+// each on the board once.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "hall/tests/hall_server.h"
+#include "hall/tests/session_championships.h"
 #include "tests/run_caza.h"
 
 namespace {
@@ -157,6 +159,22 @@ TEST_F(HallClient, APracticeRunIsNeverSent) {
   EXPECT_EQ(run.errors.find("hall of fame"), std::string::npos) << run.errors;
   EXPECT_TRUE(filesIn(outbox()).empty());
   EXPECT_TRUE(board(hall).empty());
+}
+
+// The game sends the whole session after each championship: the second recording holds
+// the first championship again, and the board still has it once.
+TEST_F(HallClient, TwoChampionshipsOfOneRunAreEachOnTheBoardOnce) {
+  const HallServer hall(store_);
+  const auto script = testing_support::scratchDir("script") / "two.txt";
+  std::ofstream(script) << testing_support::twoChampionshipsScript();
+  const CazaRun run =
+      caza("--headless --script '" + script.string() + "' --out . --hall " + address(hall));
+  ASSERT_EQ(run.exitStatus, 0) << run.errors;
+  const nlohmann::json entries = board(hall);
+  ASSERT_EQ(entries.size(), 2u) << run.errors;
+  EXPECT_EQ(entries[0]["name"], "PEA");
+  EXPECT_EQ(entries[1]["name"], "ZARPEKO");
+  EXPECT_TRUE(filesIn(outbox()).empty()) << run.errors;
 }
 
 TEST_F(HallClient, AGameTheHallDidNotTakeWaitsAndIsSentAtTheNextStart) {

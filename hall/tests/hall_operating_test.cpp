@@ -9,10 +9,12 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "hall/tests/hall_server.h"
+#include "hall/tests/session_championships.h"
 #include "tests/run_caza.h"
 
 namespace {
@@ -99,7 +101,9 @@ TEST_P(Operating, AnExportImportedIntoAnEmptyStoreGivesTheSameBoard) {
     HallServer hall(freshStore());
     submitted(hall, testRecording("fail_round1.caza"));
     hidden = submitted(hall, testRecording("championship.caza"));
-    submitted(hall, testRecording("championship.caza") + "# a copy\n");
+    // Its first championship is fail_round1's, played with the same keys: it is held
+    // already, and the export lists it once.
+    submitted(hall, testing_support::twoChampionshipsInOneSession().both);
     ASSERT_EQ(runHall({"hide", std::to_string(hidden), "--db", freshStore()}).exitStatus, 0);
     before = boardOf(hall);
   }
@@ -116,6 +120,36 @@ TEST_P(Operating, AnExportImportedIntoAnEmptyStoreGivesTheSameBoard) {
   EXPECT_EQ(
       json::parse(again.client().Get("/api/v1/entries/" + std::to_string(hidden))->body)["hidden"],
       true);
+}
+
+// A hall before championships were named stored a session's first championship again
+// with its second recording, and its export lists it under both: imported, it is one entry.
+TEST_P(Operating, AnImportOfAnEarlierHallsExportTakesEachChampionshipOnce) {
+  const auto folder = testing_support::scratchDir("export");
+  const testing_support::SessionRecordings session =
+      testing_support::twoChampionshipsInOneSession();
+  {
+    HallServer hall(freshStore());
+    submitted(hall, session.first);
+    submitted(hall, session.both);
+  }
+  ASSERT_EQ(runHall({"export", folder.string(), "--db", freshStore()}).exitStatus, 0);
+  // The first championship's line again, under the second recording, before its own.
+  std::istringstream lines(testing_support::slurp(folder / "entries.jsonl"));
+  std::string first, second;
+  ASSERT_TRUE(std::getline(lines, first) && std::getline(lines, second));
+  json again = json::parse(first);
+  again["sha256"] = json::parse(second)["sha256"];
+  std::ofstream(folder / "entries.jsonl") << first << "\n"
+                                          << again.dump() << "\n"
+                                          << second << "\n";
+
+  const std::string empty = anotherStore();
+  const auto imported = runHall(
+      {"import", folder.string(), "--db", empty, "--data", testing_support::buildDir().string()});
+  EXPECT_EQ(imported.exitStatus, 0) << imported.output;
+  HallServer hall(empty);
+  EXPECT_EQ(boardOf(hall).size(), 2u);
 }
 
 TEST_P(Operating, AnImportReplaysEveryRecordingAndTrustsNoFigureOfTheExport) {
@@ -181,6 +215,9 @@ TEST_P(Operating, AStoreOfTheFirstSchemaKeepsItsEntriesWhenBroughtUpToDate) {
     first = r->body;
   }
   ASSERT_TRUE(testing_support::runSql(freshStore(),
+                                      "DROP TABLE recording_entries;"
+                                      "DROP INDEX entries_by_championship;"
+                                      "ALTER TABLE entries DROP COLUMN championship;"
                                       "DROP INDEX entries_shown_by_score;"
                                       "CREATE INDEX entries_by_score ON entries (score DESC, id);"
                                       "ALTER TABLE entries DROP COLUMN hidden;"

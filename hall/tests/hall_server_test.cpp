@@ -17,6 +17,7 @@
 
 #include "hall/tests/bot_championship.h"
 #include "hall/tests/postgres_cluster.h"
+#include "hall/tests/session_championships.h"
 #include "tests/run_caza.h"
 
 namespace {
@@ -84,19 +85,19 @@ TEST_P(Hall, TheTestsRecordingsGiveTheEntriesTheirReplaysReach) {
   }
 }
 
-// The bot's championship, the tests' two and a copy of one that differs by a comment: the
-// board ranks them by score, the copy (an equal score) after the one taken before it; every
-// answer given again for the same bytes is the first one.
+// The bot's championship twice, each with a name of its own, and the tests' two: the board
+// ranks them by score, the bot's second (an equal score) after the one taken before it;
+// every answer given again for the same bytes is the first one.
 TEST_P(Hall, ChampionshipsRankByTheirReplayedScoresAndAreTakenOnce) {
   const std::string hostileName = "<>&\"'";
   const std::string bot = botChampionship(hostileName);
+  const std::string botAgain = botChampionship("OTRO");
   const std::string champion = testRecording("championship.caza");
-  const std::string copy = withLineChanged(champion, "at 1\n", "at 1\n# a copy\n");
   const std::string failed = testRecording("fail_round1.caza");
   HallServer hall(freshStore());
 
   std::vector<json> taken;
-  for (const std::string* recording : {&failed, &champion, &bot, &copy}) {
+  for (const std::string* recording : {&failed, &champion, &bot, &botAgain}) {
     const auto r = hall.submit(*recording);
     ASSERT_TRUE(r);
     ASSERT_EQ(r->status, 201) << r->body;
@@ -109,7 +110,7 @@ TEST_P(Hall, ChampionshipsRankByTheirReplayedScoresAndAreTakenOnce) {
   EXPECT_EQ(botEntry["name"], hostileName);
   EXPECT_EQ(botEntry["roundsPassed"], 5);
   EXPECT_GE(botEntry["score"], 2500 + 5 * 5 * 75);
-  EXPECT_EQ(taken[3]["score"], taken[1]["score"]);
+  EXPECT_EQ(taken[3]["score"], taken[2]["score"]);
 
   // Best first; an equal score after the earlier one.
   std::vector<json> expected = taken;
@@ -124,7 +125,7 @@ TEST_P(Hall, ChampionshipsRankByTheirReplayedScoresAndAreTakenOnce) {
     EXPECT_EQ(shown[i]["id"], expected[i]["id"]) << "place " << i + 1;
     EXPECT_EQ(shown[i]["rank"], i + 1);
   }
-  // An answer gives the rank the entry has then: the copy, taken last, has its place.
+  // An answer gives the rank the entry has then: the bot's second, taken last, has its place.
   const auto copyShown = std::find_if(shown.begin(), shown.end(),
                                       [&](const json& e) { return e["id"] == taken[3]["id"]; });
   ASSERT_NE(copyShown, shown.end());
@@ -151,6 +152,51 @@ TEST_P(Hall, ChampionshipsRankByTheirReplayedScoresAndAreTakenOnce) {
   const auto recording = hall.client().Get("/api/v1/entries/" + id + "/recording");
   ASSERT_EQ(recording->status, 200);
   EXPECT_EQ(recording->body, bot) << "the recording comes back as it was sent";
+}
+
+// A session of two championships is sent after each: its second recording holds the first
+// championship again, which keeps the one entry it has whichever recording came first. A
+// copy that differs by its comments, snapshots and the units it waits at its end holds the
+// same championship.
+TEST_P(Hall, EachChampionshipOfASessionIsTakenOnceWhicheverRecordingHoldsIt) {
+  const testing_support::SessionRecordings session =
+      testing_support::twoChampionshipsInOneSession();
+  ASSERT_FALSE(session.first.empty());
+  ASSERT_FALSE(session.both.empty());
+  // The entries of the answer, which must have `status`.
+  const auto answered = [](const HallServer& hall, const std::string& recording, int status) {
+    const auto r = hall.submit(recording);
+    EXPECT_TRUE(r && r->status == status) << (r ? r->body : "no answer");
+    return r && r->status == status ? body(r)["entries"] : json::array();
+  };
+  const auto boardSize = [](const HallServer& hall) {
+    return body(hall.client().Get("/api/v1/board?limit=10"))["entries"].size();
+  };
+  {
+    SCOPED_TRACE("the first recording, then both");
+    HallServer hall(freshStore());
+    const json first = answered(hall, session.first, 201);
+    ASSERT_EQ(first.size(), 1u);
+    const json both = answered(hall, session.both, 201);
+    ASSERT_EQ(both.size(), 2u);
+    EXPECT_EQ(both[0], first[0]) << "the first keeps its id and rank";
+    EXPECT_EQ(both[1]["name"], "ZARPEKO");
+    EXPECT_EQ(boardSize(hall), 2u);
+    EXPECT_EQ(answered(hall, session.both, 200), both) << "sent again, the same answer";
+
+    std::string copy = withLineChanged(session.first, "at 1\n", "at 1\n# a copy\nsnap copy\n");
+    copy.insert(copy.rfind("end\n"), "units 500\n# the copy waits longer\n");
+    EXPECT_EQ(answered(hall, copy, 200), first);
+    EXPECT_EQ(boardSize(hall), 2u);
+  }
+  {
+    SCOPED_TRACE("both, then the first recording");
+    HallServer hall(anotherStore());
+    const json both = answered(hall, session.both, 201);
+    ASSERT_EQ(both.size(), 2u);
+    EXPECT_EQ(answered(hall, session.first, 200), json::array({both[0]}));
+    EXPECT_EQ(boardSize(hall), 2u);
+  }
 }
 
 TEST_P(Hall, ARecordingWithOneKeyChangedIsRefusedAtTheCheckThatFails) {

@@ -12,14 +12,33 @@
 
 namespace testing_support {
 
+namespace {
+
+// Key presses that change nothing of the game, one set for each number: each key is
+// pressed and let go within one unit, so no step of the game sees it down, and puts nothing
+// in the system's buffer. One key a bit of the number, each pressed once (never faster than
+// a hand): from scan code 70 (Scroll Lock) on.
+std::string pressesFor(int number) {
+  std::string presses;
+  for (int bit = 0; number >> bit != 0; ++bit) {
+    if ((number >> bit & 1) == 0) continue;
+    const std::string code = std::to_string(70 + bit);
+    presses += "down " + code + "\nup " + code + "\n";
+  }
+  return presses;
+}
+
+}  // namespace
+
 std::vector<std::string> distinctCopies(const std::string& recording, int count) {
   // After the first line of the body (a comment in the header is refused).
   const size_t at = recording.find('\n', recording.find("\nat ") + 1);
   if (at == std::string::npos) throw std::invalid_argument("a recording has an 'at' line");
+  if (count > 1 << 20) throw std::invalid_argument("at most 2^20 copies: 20 keys from 70 on");
   std::vector<std::string> copies;
   for (int i = 0; i < count; ++i) {
     std::string copy = recording;
-    copy.insert(at + 1, "# copy " + std::to_string(i) + "\n");
+    copy.insert(at + 1, "# copy " + std::to_string(i) + "\n" + pressesFor(i));
     copies.push_back(std::move(copy));
   }
   return copies;

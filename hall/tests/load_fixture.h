@@ -10,8 +10,9 @@
 
 namespace testing_support {
 
-// `count` copies of `recording`, each with a comment of its own: as many SHA-256s, each
-// replaying as the recording does.
+// `count` copies of `recording`, each with a comment and key presses of its own that the
+// game never sees: as many SHA-256s and as many championships, each replaying as the
+// recording does.
 std::vector<std::string> distinctCopies(const std::string& recording, int count);
 
 // The answer a submission got; status 0 where the connection gave none.
