@@ -11,16 +11,18 @@
 
 namespace host {
 
-Recorder::Recorder(Backend& inner, StateProbe probe, const std::filesystem::path& file,
-                   const RecordingHeader& header)
+Recorder::Recorder(Backend& inner, StateProbe probe,
+                   const std::optional<std::filesystem::path>& file, const RecordingHeader& header,
+                   RecordingText::Sink also)
     : inner_(inner),
-      file_(file),
-      out_(createForWriting(file)),
+      file_(file.value_or(std::filesystem::path())),
+      out_(file ? createForWriting(*file) : OwnedFile(nullptr, std::fclose)),
+      also_(std::move(also)),
       text_(std::move(probe), [this](const std::string& text) { write(text); }) {
   try {
     text_.header(header);
   } catch (const std::runtime_error&) {
-    discardFile(file_, std::move(out_));  // a recording without its header is none
+    if (out_) discardFile(file_, std::move(out_));  // a recording without its header is none
     throw;
   }
 }
@@ -34,6 +36,8 @@ void Recorder::attach(Machine& machine) {
 // last line whatever happens next. A line that does not all fit (the disk is full) is taken
 // back, so the file still ends with a whole line, and the recording ends there.
 void Recorder::write(const std::string& text) {
+  if (also_) also_(text);
+  if (!out_) return;
   const int fd = ::fileno(out_.get());
   for (size_t done = 0; done < text.size();) {
     const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
@@ -65,7 +69,7 @@ void Recorder::idle(Machine& machine) {
 void Recorder::finish(Machine& machine) {
   if (text_.ended()) return;
   text_.end(machine.unit());
-  closeFile(file_, std::move(out_));
+  if (out_) closeFile(file_, std::move(out_));
 }
 
 }  // namespace host

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "host/files/output_file.h"
@@ -18,11 +19,13 @@ namespace host {
 
 class Recorder : public Backend {
  public:
-  // Records what `inner` (the window, or a headless run) feeds the machine. Throws
-  // std::runtime_error naming the file when it cannot be created; later, any line that cannot
-  // be written (a full disk) throws the same and ends the recording.
-  Recorder(Backend& inner, StateProbe probe, const std::filesystem::path& file,
-           const RecordingHeader& header);
+  // Records what `inner` (the window, or a headless run) feeds the machine into `file`, if
+  // one is named, and hands every piece of text to `also`, if given (the championship kept
+  // beside the saves). Throws std::runtime_error naming the file when it cannot be created;
+  // later, any line that cannot be written (a full disk) throws the same and ends the
+  // recording.
+  Recorder(Backend& inner, StateProbe probe, const std::optional<std::filesystem::path>& file,
+           const RecordingHeader& header, RecordingText::Sink also = {});
 
   // Listens to the machine's keyboard, and ends the program cleanly on SIGINT or SIGTERM.
   void attach(Machine& machine);
@@ -40,7 +43,8 @@ class Recorder : public Backend {
 
   Backend& inner_;
   std::filesystem::path file_;
-  OwnedFile out_;
+  OwnedFile out_;  // null when only `also_` takes the text
+  RecordingText::Sink also_;
   uint64_t written_ = 0;  // bytes of whole lines in the file
   RecordingText text_;
 };
