@@ -196,6 +196,9 @@ std::optional<int> readCommandLine(int argc, char** argv, Options& o,
   auto* speed = app.add_option("--speed", o.speed, tr("Replay N times faster (1-8)"))
                     ->check(wholeNumberFrom(1, 8))
                     ->type_name("N");
+  auto* resume =
+      app.add_flag("--resume", o.resume,
+                   tr("Go on with a championship cut short (headless: kept in --save-dir)"));
   app.footer(footerText());
   script->needs(headless);
   headless->needs(script);
@@ -203,6 +206,8 @@ std::optional<int> readCommandLine(int argc, char** argv, Options& o,
   printHash->needs(headless);
   replay->excludes(headless);
   speed->needs(replay);
+  resume->excludes(replay);
+  resume->excludes(round);
   const std::vector<std::string> arguments = host::platform::utf8Arguments(argc, argv);
   std::vector<const char*> argumentPointers;
   for (const std::string& argument : arguments) argumentPointers.push_back(argument.c_str());

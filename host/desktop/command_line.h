@@ -28,6 +28,7 @@ struct Options {
   std::optional<std::filesystem::path> record;
   std::optional<std::filesystem::path> replay;
   int speed = 1;
+  bool resume = false;  // go on with the championship a killed program kept
 };
 
 // Reads the command line into `options`. For a run in the window, `keptSettings` first reads

@@ -55,6 +55,8 @@ class SdlBackend : public Backend {
 
   // The keys a pad's buttons press from now on.
   void setPadKeys(const PadKeys& keys);
+  // Opens the options, as F10 does: the game stands still under them until they close.
+  void holdUnderOptions();
 
  private:
   struct Impl;
