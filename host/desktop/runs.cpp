@@ -9,7 +9,6 @@
 #include <string>
 #include <system_error>
 
-#include "host/desktop/catch_up.h"
 #include "host/desktop/script_file.h"
 #include "host/entry/screen_pad_keys.h"
 #include "host/entry/state_probe.h"
@@ -21,6 +20,7 @@
 #include "host/platform/native_files.h"
 #include "host/present/notices.h"
 #include "host/recording/recorder.h"
+#include "host/run/catch_up.h"
 #include "host/run/headless_wiring.h"
 #include "host/run/recording_check.h"
 #include "host/run/replay.h"
@@ -128,11 +128,11 @@ int playOn(const Options& o, host::Machine& machine, game::Game& game, game::Scr
 }
 
 // The kept championship's actions, then `then`'s; and what is done once they have caught up.
-std::shared_ptr<ResumedActions> resumedActions(const Keeping& keeping,
-                                               host::ScriptPlayer::ActionFeed then) {
+std::shared_ptr<run::ResumedActions> resumedActions(const Keeping& keeping,
+                                                    host::ScriptPlayer::ActionFeed then) {
   auto kept =
       std::make_shared<host::ScriptReader>(std::make_unique<std::istringstream>(*keeping.resumed));
-  return std::make_shared<ResumedActions>(std::move(kept), std::move(then));
+  return std::make_shared<run::ResumedActions>(std::move(kept), std::move(then));
 }
 
 // What is done once the kept championship has replayed to where it stopped; the line that
@@ -189,7 +189,7 @@ int runHeadless(const Options& o, host::Machine& machine, game::Game& game,
     return *status;
   }
   std::optional<host::HeadlessBackend> backend;
-  std::shared_ptr<ResumedActions> resumed;
+  std::shared_ptr<run::ResumedActions> resumed;
   try {
     // The backend reads the script's first action as it is made: a script changed while
     // its check read it is found there, before anything plays.
@@ -208,7 +208,7 @@ int runHeadless(const Options& o, host::Machine& machine, game::Game& game,
   } catch (const std::runtime_error& e) {
     return fail(ExitStatus::runFailed, e.what());
   }
-  std::optional<CatchUp> catchUp;
+  std::optional<run::CatchUp> catchUp;
   if (resumed) {
     catchUp.emplace(backend->player(), resumed, *backend, true, [&keeping](host::Machine& m) {
       std::cerr << "caza: " << goneLive(keeping, m) << "\n";
@@ -278,7 +278,7 @@ int runWindow(const Options& o, host::Machine& machine, game::Game& game, game::
     auto resumed = resumedActions(keeping, nullptr);
     host::ScriptPlayer player([resumed] { return resumed->next(); });
     player.setStateProbe(entry::stateProbe(game));
-    CatchUp catchUp(player, resumed, window, false, [&keeping, &window](host::Machine& m) {
+    run::CatchUp catchUp(player, resumed, window, false, [&keeping, &window](host::Machine& m) {
       host::postNotice(goneLive(keeping, m));
       window.presentNow(m);
       window.holdUnderOptions();

@@ -14,7 +14,7 @@
 #include "host/script/script.h"
 #include "host/script/script_player.h"
 
-namespace desktop {
+namespace run {
 
 // The kept recording's actions, then those of `then` moved on to the unit it stopped at.
 class ResumedActions {
@@ -37,7 +37,8 @@ class ResumedActions {
 // What the machine runs on: the replay's actions alone until the resume unit has been
 // reached and all its actions done, then `live`. A headless backend is its own `live`
 // and plays the player's actions on; it hears the sound all along (`soundAll`), so that a
-// WAV begins at unit 0.
+// WAV begins at unit 0. `meanwhile`, if set, idles too while the replay catches up (the
+// page's full-speed backend, which hands the page the thread now and then).
 class CatchUp : public host::Backend {
  public:
   CatchUp(host::ScriptPlayer& player, std::shared_ptr<const ResumedActions> actions,
@@ -48,12 +49,14 @@ class CatchUp : public host::Backend {
         soundAll_(soundAll),
         caughtUp_(std::move(caughtUp)) {}
 
+  void idleMeanwhile(host::Backend* meanwhile) { meanwhile_ = meanwhile; }
+
   void idle(host::Machine& machine) override;
   void presentNow(host::Machine& machine) override {
-    if (live_now_) live_.presentNow(machine);
+    if (liveNow_) live_.presentNow(machine);
   }
   void speakerChanged(uint64_t unit, uint16_t divisor) override {
-    if (live_now_ || soundAll_) live_.speakerChanged(unit, divisor);
+    if (liveNow_ || soundAll_) live_.speakerChanged(unit, divisor);
   }
 
  private:
@@ -62,7 +65,8 @@ class CatchUp : public host::Backend {
   host::Backend& live_;
   bool soundAll_;
   std::function<void(host::Machine&)> caughtUp_;
-  bool live_now_ = false;
+  host::Backend* meanwhile_ = nullptr;
+  bool liveNow_ = false;
 };
 
-}  // namespace desktop
+}  // namespace run

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "host/desktop/catch_up.h"
+#include "host/run/catch_up.h"
 
-namespace desktop {
+namespace run {
 
 std::optional<host::ScriptAction> ResumedActions::next() {
   if (!keptRead_) {
@@ -17,15 +17,16 @@ std::optional<host::ScriptAction> ResumedActions::next() {
 }
 
 void CatchUp::idle(host::Machine& machine) {
-  if (live_now_) {
+  if (liveNow_) {
     live_.idle(machine);
     return;
   }
   player_.runDueActions(machine);
+  if (meanwhile_) meanwhile_->idle(machine);
   if (actions_->keptRead() && machine.unit() >= actions_->resumeUnit()) {
-    live_now_ = true;
+    liveNow_ = true;
     caughtUp_(machine);
   }
 }
 
-}  // namespace desktop
+}  // namespace run
