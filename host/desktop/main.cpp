@@ -74,11 +74,12 @@ entry::SavedGameKeeper saveFileKeeper(const std::filesystem::path& file,
 }
 
 // The championship in play is kept beside the saves (--save-dir's folder, or the user's
-// data folder for the window), except in a replay or a practice; with --resume, the kept one
-// is read. On a fault, the status to end with.
+// data folder for the window) where the run keeps them, except in a replay or a practice:
+// without --save nothing is written. With --resume, the kept one is read. On a fault, the
+// status to end with.
 std::optional<int> keepChampionship(const desktop::Options& o, const host::Machine& machine,
                                     desktop::Keeping& keeping) {
-  if (o.replay || o.practice) return std::nullopt;
+  if (o.replay || o.practice || !(o.settings.save || o.resume)) return std::nullopt;
   std::optional<std::filesystem::path> folder = o.saveDir;
   if (!folder && !o.headless) folder = desktop::userDataFolder();
   if (o.resume && !folder) {
