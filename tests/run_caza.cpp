@@ -44,6 +44,25 @@ std::filesystem::path buildDir() {
   return CAZA_BUILD_DIR;
 }
 
+int startHeadless(const std::filesystem::path& script, const std::filesystem::path& out,
+                  const std::filesystem::path& saveDir) {
+  const std::string caza = (buildDir() / "caza").string();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::execl(caza.c_str(), "caza", "--headless", "--script", script.c_str(), "--out", out.c_str(),
+            "--save-dir", saveDir.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  return child;
+}
+
+bool waitForFile(const std::filesystem::path& file) {
+  for (int i = 0; i < 2000 && !std::filesystem::exists(file); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return std::filesystem::exists(file);
+}
+
 // The program the runs start: the build's own, or the one CAZA_PROGRAM names (the Windows
 // build through Wine, say, whose tests are these same ones).
 std::string programCommand() {

@@ -41,6 +41,13 @@ Run runToolInEnvironment(const std::string& tool, const std::string& environment
 Run runCazaWhileChanging(const std::filesystem::path& file, const std::string& environment,
                          const std::string& args);
 
+// Starts the program headless on `script`, its snapshots in `out` and its saves in
+// `saveDir`, and goes on at once: the child's process id, for a test to signal and wait for.
+int startHeadless(const std::filesystem::path& script, const std::filesystem::path& out,
+                  const std::filesystem::path& saveDir);
+// Waits until `file` is there, some 20 seconds at most; whether it is.
+bool waitForFile(const std::filesystem::path& file);
+
 std::filesystem::path buildDir();
 // The whole of `file`, byte for byte; empty where it cannot be read.
 std::string slurp(const std::filesystem::path& file);

@@ -213,19 +213,10 @@ TEST(SavedGame, AStopSignalWhileTheEndScreenWaitsKeepsTheRecord) {
                                  .state("named")
                                  .wait(6'000'000)  // some 90 hours, within a script's bounds
                                  .text();
-    const std::string caza = (testing_support::buildDir() / "caza").string();
     const auto outFolder = scratchDir("out");
-    const std::string out = outFolder.string(), save = folder.string();
-    const pid_t child = ::fork();
-    if (child == 0) {
-      ::execl(caza.c_str(), "caza", "--headless", "--script", script.c_str(), "--out", out.c_str(),
-              "--save-dir", save.c_str(), static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
+    const pid_t child = testing_support::startHeadless(script, outFolder, folder);
     // The state written after the name tells that the end screen waits.
-    for (int i = 0; i < 2000 && !std::filesystem::exists(outFolder / "named.json"); ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    testing_support::waitForFile(outFolder / "named.json");
     EXPECT_FALSE(std::filesystem::exists(folder / host::saveFileName)) << "not inserted yet";
     ::kill(child, signal);
     int raw = 0;

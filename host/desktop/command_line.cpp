@@ -220,6 +220,9 @@ std::optional<int> readCommandLine(int argc, char** argv, Options& o,
                           },
                           tr("Send saved recordings to the hall of --hall; print each answer"))
                        ->type_name("FILE");
+  auto* resume =
+      app.add_flag("--resume", o.resume,
+                   tr("Go on with a championship cut short (headless: kept in --save-dir)"));
   app.footer(footerText());
   script->needs(headless);
   headless->needs(script);
@@ -228,6 +231,8 @@ std::optional<int> readCommandLine(int argc, char** argv, Options& o,
   replay->excludes(headless);
   speed->needs(replay);
   hallSend->excludes(headless)->excludes(replay)->excludes(round);
+  resume->excludes(replay);
+  resume->excludes(round);
   const std::vector<std::string> arguments = host::platform::utf8Arguments(argc, argv);
   std::vector<const char*> argumentPointers;
   for (const std::string& argument : arguments) argumentPointers.push_back(argument.c_str());

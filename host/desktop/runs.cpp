@@ -2,7 +2,9 @@
 #include "host/desktop/runs.h"
 
 #include <iostream>
+#include <memory>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -21,6 +23,7 @@
 #include "host/platform/native_files.h"
 #include "host/present/notices.h"
 #include "host/recording/recorder.h"
+#include "host/run/catch_up.h"
 #include "host/run/headless_wiring.h"
 #include "host/run/recording_check.h"
 #include "host/run/replay.h"
@@ -55,24 +58,50 @@ int reportDivergence(const ScriptSource& source, const std::filesystem::path& ou
           host::utf8Path(out / "divergence.json").c_str()));
 }
 
+// The header of the recording this run makes (--record's, and the kept one).
+host::RecordingHeader headerOfThisRun(const Options& o, const host::Machine& machine,
+                                      const ScriptSource* replayed, const Keeping& keeping) {
+  if (keeping.resumedHeader) return *keeping.resumedHeader;  // one session, from its start
+  host::RecordingHeader header = recordingHeader(o, machine);
+  // A recording played again starts, as it did, with the records and keys it names.
+  header.saved = replayed ? replayed->recording->saved : keeping.startedWith;
+  return header;
+}
+
+// While a championship is in play, from its start to the menu's return, its recording is
+// kept beside the saves.
+void keepChampionships(game::ScreenHooks& hooks, std::shared_ptr<KeptChampionship> kept) {
+  hooks.screenBegins = [kept, before = std::move(hooks.screenBegins)](game::Game& g,
+                                                                      game::Screen screen) {
+    if (screen == game::Screen::StartChampionship) kept->championshipBegins();
+    if (screen == game::Screen::MainMenu) kept->championshipEnds();
+    if (before) before(g, screen);
+  };
+}
+
 // Runs the game with `top` as the machine's backend, recording it if asked or if a hall is
-// sent the championships.
+// sent the championships, and keeping the championship in play where `keeping` says (never a
+// replay's: it is kept already).
 int playOn(const Options& o, host::Machine& machine, game::Game& game, game::ScreenHooks& hooks,
-           host::Backend& top, const ScriptSource* source, const HallSending* hall) {
+           host::Backend& top, const ScriptSource* source, Keeping& keeping,
+           const HallSending* hall) {
+  const ScriptSource* replayed = !keeping.resumed && source && source->recording ? source : nullptr;
+  std::shared_ptr<KeptChampionship> kept = replayed ? nullptr : keeping.kept;
   std::unique_ptr<host::Recorder> recorder;
   const bool toHall = hall && !o.practice && !o.replay;
   std::optional<HallRelay> relay;
   try {
-    if (o.record || toHall) {
-      host::RecordingHeader header = recordingHeader(o, machine);
-      // A recording played again starts, as it did, with the records and keys it names; a
-      // game sent to a hall with those the player kept.
-      if (toHall) header.saved = hall->startsWith;
-      if (source && source->recording) header.saved = source->recording->saved;
-      recorder =
-          std::make_unique<host::Recorder>(top, entry::stateProbe(game), o.record, header, toHall);
+    if (o.record || kept || toHall) {
+      host::RecordingHeader header = headerOfThisRun(o, machine, replayed, keeping);
+      // A game sent to a hall starts with the records and keys the player kept.
+      if (toHall && !replayed && !keeping.resumedHeader) header.saved = hall->startsWith;
+      recorder = std::make_unique<host::Recorder>(
+          top, entry::stateProbe(game), o.record, header, toHall,
+          kept ? host::RecordingText::Sink([kept](const std::string& text) { kept->take(text); })
+               : host::RecordingText::Sink());
       recorder->attach(machine);
     }
+    if (kept) keepChampionships(hooks, kept);
     if (o.record) {
       host::postNotice(host::formatMessage(host::tr("recording to %s"),
                                            host::utf8Path(o.record->filename()).c_str()));
@@ -88,10 +117,21 @@ int playOn(const Options& o, host::Machine& machine, game::Game& game, game::Scr
     game::runGame(game, hooks);
     if (source && !source->unchanged()) throw source->changedError();
     if (recorder) recorder->finish(machine);
+    // The program ended as it should: there is nothing to go on with.
+    if (kept) kept->sessionEnded();
   } catch (const host::ReplayDiverged& d) {
     machine.setBackend(nullptr);
     // A recording changed under the run is the fault to name, not what it made differ.
-    if (!source->unchanged()) return fail(ExitStatus::badRequest, source->changedError().what());
+    if (source && !source->unchanged()) {
+      return fail(ExitStatus::badRequest, source->changedError().what());
+    }
+    if (keeping.resumed) {
+      return fail(ExitStatus::diverged,
+                  host::formatMessage(host::tr("%s does not replay as it was played (unit %s): "
+                                               "it is left as it was"),
+                                      host::utf8Path(keeping.kept->file()).c_str(),
+                                      std::to_string(d.unit).c_str()));
+    }
     return reportDivergence(*source, o.out, d);
   } catch (const ScriptChanged& e) {
     machine.setBackend(nullptr);
@@ -102,6 +142,23 @@ int playOn(const Options& o, host::Machine& machine, game::Game& game, game::Scr
   }
   machine.setBackend(nullptr);
   return static_cast<int>(ExitStatus::ok);
+}
+
+// The kept championship's actions, then `then`'s; and what is done once they have caught up.
+std::shared_ptr<run::ResumedActions> resumedActions(const Keeping& keeping,
+                                                    host::ScriptPlayer::ActionFeed then) {
+  auto kept =
+      std::make_shared<host::ScriptReader>(std::make_unique<std::istringstream>(*keeping.resumed));
+  return std::make_shared<run::ResumedActions>(std::move(kept), std::move(then));
+}
+
+// What is done once the kept championship has replayed to where it stopped; the line that
+// says so.
+std::string goneLive(Keeping& keeping, const host::Machine& machine) {
+  keeping.kept->holdFile(false);
+  if (keeping.goneLive) keeping.goneLive();
+  return host::formatMessage(host::tr("the championship goes on where it stopped (unit %s)"),
+                             std::to_string(machine.unit()).c_str());
 }
 
 // Reads and checks a script or recording, takes the recording's options, and makes the
@@ -136,14 +193,30 @@ bool usableFolder(const std::filesystem::path& folder) {
 }
 
 int runHeadless(const Options& o, host::Machine& machine, game::Game& game,
-                game::ScreenHooks& hooks, const HallSending* hall) {
+                game::ScreenHooks& hooks, Keeping& keeping, const HallSending* hall) {
   ScriptSource source;
-  if (auto status = prepareScript(o, *o.script, game, hooks, source)) return *status;
+  if (keeping.resumed) {
+    // The script goes on from the kept championship: the game's settings are the kept one's.
+    if (auto status = loadScript(*o.script, game.machine, source)) return *status;
+    if (!usableFolder(o.out)) {
+      return fail(ExitStatus::badRequest,
+                  host::formatMessage(host::tr("cannot use the output folder %s"),
+                                      host::utf8Path(o.out).c_str()));
+    }
+  } else if (auto status = prepareScript(o, *o.script, game, hooks, source)) {
+    return *status;
+  }
   std::optional<host::HeadlessBackend> backend;
+  std::shared_ptr<run::ResumedActions> resumed;
   try {
     // The backend reads the script's first action as it is made: a script changed while
     // its check read it is found there, before anything plays.
-    backend.emplace(source.feed(), o.out);
+    if (keeping.resumed) {
+      resumed = resumedActions(keeping, source.feed());
+      backend.emplace([resumed] { return resumed->next(); }, o.out);
+    } else {
+      backend.emplace(source.feed(), o.out);
+    }
   } catch (const ScriptChanged& e) {
     return fail(ExitStatus::badRequest, e.what());
   }
@@ -153,7 +226,15 @@ int runHeadless(const Options& o, host::Machine& machine, game::Game& game,
   } catch (const std::runtime_error& e) {
     return fail(ExitStatus::runFailed, e.what());
   }
-  const int status = playOn(o, machine, game, hooks, *backend, &source, hall);
+  std::optional<run::CatchUp> catchUp;
+  if (resumed) {
+    catchUp.emplace(backend->player(), resumed, *backend, true, [&keeping](host::Machine& m) {
+      std::cerr << "caza: " << goneLive(keeping, m) << "\n";
+    });
+  }
+  const int status =
+      playOn(o, machine, game, hooks, catchUp ? static_cast<host::Backend&>(*catchUp) : *backend,
+             &source, keeping, hall);
   // The state the run ended in, as a recording's checks write it: what the page's replay of
   // the same script must end in too.
   if (status == static_cast<int>(ExitStatus::ok) && o.printHash) {
@@ -182,7 +263,7 @@ int runHeadless(const Options& o, host::Machine& machine, game::Game& game,
 
 #if CAZA_WINDOW
 int runWindow(const Options& o, host::Machine& machine, game::Game& game, game::ScreenHooks& hooks,
-              const HallSending* hall) {
+              Keeping& keeping, const HallSending* hall) {
   ScriptSource source;
   if (o.replay) {
     if (auto status = prepareScript(o, *o.replay, game, hooks, source)) return *status;
@@ -222,7 +303,20 @@ int runWindow(const Options& o, host::Machine& machine, game::Game& game, game::
       if (before) before(g, screen);
     };
   }
-  if (!o.replay) return playOn(o, machine, game, hooks, window, nullptr, hall);
+  if (keeping.resumed) {
+    // Played back unseen to where it stopped, then shown under the options, which hold the
+    // game until the player closes them.
+    auto resumed = resumedActions(keeping, nullptr);
+    host::ScriptPlayer player([resumed] { return resumed->next(); });
+    player.setStateProbe(entry::stateProbe(game));
+    run::CatchUp catchUp(player, resumed, window, false, [&keeping, &window](host::Machine& m) {
+      host::postNotice(goneLive(keeping, m));
+      window.presentNow(m);
+      window.holdUnderOptions();
+    });
+    return playOn(o, machine, game, hooks, catchUp, nullptr, keeping, hall);
+  }
+  if (!o.replay) return playOn(o, machine, game, hooks, window, nullptr, keeping, hall);
   std::optional<run::Replay> replay;
   try {
     // As headless: the recording's first action is read here, and a change found.
@@ -235,7 +329,7 @@ int runWindow(const Options& o, host::Machine& machine, game::Game& game, game::
       [&game, &out = o.out](host::Machine& m, const std::string& name, bool stateOnly) {
         host::writeSnapshot(m, run::stateFieldsOf(game), out, name, stateOnly);
       });
-  return playOn(o, machine, game, hooks, replay->backend(), &source, hall);
+  return playOn(o, machine, game, hooks, replay->backend(), &source, keeping, hall);
 }
 
 // A portable copy keeps its settings and records beside the program, not in the user's
@@ -268,7 +362,8 @@ std::optional<std::filesystem::path> userDataFolder() {
 }
 
 // Built with CAZA_WINDOW=OFF: there is no window to open, as on a machine without a display.
-int runWindow(const Options&, host::Machine&, game::Game&, game::ScreenHooks&, const HallSending*) {
+int runWindow(const Options&, host::Machine&, game::Game&, game::ScreenHooks&, Keeping&,
+              const HallSending*) {
   return fail(ExitStatus::runFailed,
               host::tr("this caza is built without the window (CAZA_WINDOW=OFF): run it with "
                        "--headless --script FILE"));

@@ -4,24 +4,44 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
+#include <string>
 
 #include "frame/game.h"
 #include "frame/screens.h"
 #include "host/desktop/command_line.h"
 #include "host/desktop/hall_sending.h"
+#include "host/desktop/kept_championship.h"
 #include "host/machine/machine.h"
+#include "host/machine/saved_game.h"
+#include "host/script/script.h"
 
 namespace desktop {
 
-// Runs the game on the headless backend from --script; returns the exit status. With a
+// The championship in play kept beside the saves, and the one --resume goes on with.
+struct Keeping {
+  std::shared_ptr<KeptChampionship> kept;  // null: this run keeps nothing
+  // The records and keys the game starts with, where --save read them: the kept
+  // recording's header names them, or it would not replay.
+  std::optional<host::SavedGame> startedWith;
+  // --resume: the kept recording, ended where it stopped, and its header.
+  std::optional<std::string> resumed;
+  std::optional<host::RecordingHeader> resumedHeader;
+  // Told once the kept recording has replayed to where it stopped.
+  std::function<void()> goneLive;
+};
+
+// Runs the game on the headless backend from --script (with --resume, after the kept
+// championship, its units counted from where that stopped); returns the exit status. With a
 // hall chosen, each championship played to its end is sent to it.
 int runHeadless(const Options& o, host::Machine& machine, game::Game& game,
-                game::ScreenHooks& hooks, const HallSending* hall);
+                game::ScreenHooks& hooks, Keeping& keeping, const HallSending* hall);
 // Runs the game in the window, or replays --replay there (whose games are never sent);
 // returns the exit status.
 int runWindow(const Options& o, host::Machine& machine, game::Game& game, game::ScreenHooks& hooks,
-              const HallSending* hall);
+              Keeping& keeping, const HallSending* hall);
 
 // The settings kept between runs into `settings` (the settings file, for a window run);
 // what it cannot take is said on standard error.

@@ -24,9 +24,10 @@ inline std::string lastSystemError() {
 // that is there only while a program holds it: programs that find it there wait for it.
 class FileLock {
  public:
-  // Waits a few seconds at most for another program to let go. Throws std::runtime_error
-  // with the system's reason.
-  static FileLock take(const std::filesystem::path& lockFile);
+  // Waits a few seconds at most for another program to let go (not at all without `wait`:
+  // for a lock held as long as a program runs). Throws std::runtime_error with the system's
+  // reason.
+  static FileLock take(const std::filesystem::path& lockFile, bool wait = true);
   FileLock(FileLock&& other) noexcept
       : handle_(std::exchange(other.handle_, -1)), file_(std::move(other.file_)) {}
   FileLock& operator=(FileLock&&) = delete;

@@ -40,7 +40,7 @@ bool stillNamed(int fd, const std::filesystem::path& path) {
 
 }  // namespace
 
-FileLock FileLock::take(const std::filesystem::path& lockFile) {
+FileLock FileLock::take(const std::filesystem::path& lockFile, bool wait) {
   for (int attempt = 0;; ++attempt) {
     const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) failWith(tr("cannot lock %s: %s"), lockFile);
@@ -51,7 +51,7 @@ FileLock FileLock::take(const std::filesystem::path& lockFile) {
     const int reason = errno;
     ::close(fd);
     errno = reason;
-    if ((reason != EWOULDBLOCK && reason != EINTR) || attempt == lockAttempts) {
+    if ((reason != EWOULDBLOCK && reason != EINTR) || !wait || attempt == lockAttempts) {
       failWith(tr("cannot lock %s: %s"), lockFile);
     }
     std::this_thread::sleep_for(lockPause);

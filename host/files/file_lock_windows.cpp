@@ -50,7 +50,7 @@ std::string windowsError(DWORD code) {
 
 }  // namespace
 
-FileLock FileLock::take(const std::filesystem::path& lockFile) {
+FileLock FileLock::take(const std::filesystem::path& lockFile, bool wait) {
   // Every program opens the lock file to be deleted with its last handle, so that the
   // folder keeps nothing but the save once no program holds or waits for the lock.
   const HANDLE handle =
@@ -67,7 +67,7 @@ FileLock FileLock::take(const std::filesystem::path& lockFile) {
       return FileLock(reinterpret_cast<std::intptr_t>(handle), lockFile);
     }
     const DWORD reason = ::GetLastError();
-    if (reason != ERROR_LOCK_VIOLATION || attempt == lockAttempts) {
+    if (reason != ERROR_LOCK_VIOLATION || !wait || attempt == lockAttempts) {
       ::CloseHandle(handle);
       failWith(tr("cannot lock %s: %s"), lockFile, windowsError(reason));
     }

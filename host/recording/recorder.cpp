@@ -13,10 +13,11 @@ namespace host {
 
 Recorder::Recorder(Backend& inner, StateProbe probe,
                    const std::optional<std::filesystem::path>& file, const RecordingHeader& header,
-                   bool keepText)
+                   bool keepText, RecordingText::Sink also)
     : inner_(inner),
       file_(file.value_or(std::filesystem::path())),
       out_(file ? createForWriting(*file) : OwnedFile(nullptr, std::fclose)),
+      also_(std::move(also)),
       keepText_(keepText),
       text_(std::move(probe), [this](const std::string& text) { write(text); }) {
   try {
@@ -37,6 +38,7 @@ void Recorder::attach(Machine& machine) {
 // back, so the file still ends with a whole line, and the recording ends there.
 void Recorder::write(const std::string& text) {
   if (keepText_) kept_ += text;
+  if (also_) also_(text);
   if (!out_) return;
   const int fd = ::fileno(out_.get());
   for (size_t done = 0; done < text.size();) {

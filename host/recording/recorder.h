@@ -19,13 +19,14 @@ namespace host {
 
 class Recorder : public Backend {
  public:
-  // Records what `inner` (the window, or a headless run) feeds the machine into `file`, and
-  // into memory too where `keepText` (for a hall, which is sent the text of each
-  // championship); no file, memory alone. Throws std::runtime_error naming the file when it
-  // cannot be created; later, any line that cannot be written (a full disk) throws the same
-  // and ends the recording.
+  // Records what `inner` (the window, or a headless run) feeds the machine into `file`, if
+  // one is named; into memory too where `keepText` (for a hall, which is sent the text of
+  // each championship); and hands every piece of text to `also`, if given (the championship
+  // kept beside the saves). Throws std::runtime_error naming the file when it cannot be
+  // created; later, any line that cannot be written (a full disk) throws the same and ends
+  // the recording.
   Recorder(Backend& inner, StateProbe probe, const std::optional<std::filesystem::path>& file,
-           const RecordingHeader& header, bool keepText = false);
+           const RecordingHeader& header, bool keepText = false, RecordingText::Sink also = {});
 
   // Listens to the machine's keyboard, and ends the program cleanly on SIGINT or SIGTERM.
   void attach(Machine& machine);
@@ -46,7 +47,8 @@ class Recorder : public Backend {
 
   Backend& inner_;
   std::filesystem::path file_;
-  OwnedFile out_;         // null for none
+  OwnedFile out_;  // null when the text goes to memory or `also_` alone
+  RecordingText::Sink also_;
   uint64_t written_ = 0;  // bytes of whole lines in the file
   bool keepText_ = false;
   std::string kept_;

@@ -694,6 +694,10 @@ void SdlBackend::speakerChanged(uint64_t unit, uint16_t divisor) {
   s.speaker->push(unit, divisor);
 }
 
+void SdlBackend::holdUnderOptions() {
+  if (!impl_->controller.optionsOpen()) impl_->controller.toggleOptions();
+}
+
 void SdlBackend::setPadKeys(const PadKeys& keys) {
   if (impl_->pads) impl_->pads->setKeys(keys);
 }

@@ -58,6 +58,8 @@ class SdlBackend : public Backend {
   void setPadKeys(const PadKeys& keys);
   // The game's six keys as now chosen (scan codes), for the options' list of keys.
   void setGameKeys(const std::array<uint8_t, 6>& keys);
+  // Opens the options, as F10 does: the game stands still under them until they close.
+  void holdUnderOptions();
 
  private:
   struct Impl;

@@ -117,12 +117,22 @@ CAZA_PAGE_EXPORT const int32_t* caza_web_look_lay_out(const uint8_t* rgba, int w
                                                       int shownH, const uint8_t** pixels);
 // The game's state as the headless snapshots write it (NAME.json), "" before the game runs.
 CAZA_PAGE_EXPORT const char* caza_web_state();
+// The state hash as a recording's checks write it (16 hex digits), "" before the game runs.
+CAZA_PAGE_EXPORT const char* caza_web_state_hash();
 // Plays the recording `text` of `size` bytes (a --record file as it is) from the start of a
 // fresh game, in real time with picture and sound, or with `fullSpeed` as fast as it goes.
 // It is read through first, at the program's next step: only once every check holds does the
 // game in progress end for it. The page hears how it ended, or why it was refused, through
 // caza_page_replay_ended, the answer carrying `id`.
 CAZA_PAGE_EXPORT void caza_web_replay(const char* text, int size, int fullSpeed, int id);
+// Goes on with the championship the page kept (the recording `text` of `size` bytes, as it
+// was when the tab went): it is read through as a replay is, then replayed at full speed to
+// where it stopped, and from there the game is the player's, under the options until they
+// close. caza_page_replay_ended tells the page, the answer carrying `id`, with `resumed`.
+CAZA_PAGE_EXPORT void caza_web_resume(const char* text, int size, int id);
+// 1 while a championship is in play (from its start to the menu's return), else 0: the page
+// keeps its recording only then.
+CAZA_PAGE_EXPORT int caza_web_championship_in_play();
 // The page's buttons for a replay watched in real time, in ReplayControl's order: pause or go
 // on (0), 1x (1), 2x (2), 4x (3), end it (4).
 CAZA_PAGE_EXPORT void caza_web_replay_control(int control);

@@ -58,6 +58,10 @@ class WebBackend : public Backend {
   void keyEvent(const PageKey& key, double milliseconds);
   // The page's button: the options open, or close.
   void toggleOptions() { host_.controller().toggleOptions(); }
+  // The options open, if they are not: the game stands still under them until they close.
+  void holdUnderOptions() {
+    if (!host_.controller().optionsOpen()) toggleOptions();
+  }
   // The page's audio runs at `sampleRate`: sound is made from now on.
   void soundStarted(int sampleRate);
   // The tab was hidden or shown again: while hidden, the virtual clock stands still.

@@ -19,6 +19,7 @@
 #include "host/machine/messages.h"
 #include "host/machine/saved_game.h"
 #include "host/machine/state_hash.h"
+#include "host/run/catch_up.h"
 #include "host/run/recording_check.h"
 #include "host/run/replay.h"
 #include "host/web/paced_text_stream.h"
@@ -41,6 +42,7 @@ struct ReplayRequest {
   std::string text;
   bool fullSpeed = false;
   int id = 0;
+  bool resume = false;  // the kept championship: it goes on live where it stopped
 };
 // The recordings asked for and not yet read through, in the order they came.
 std::deque<ReplayRequest> askedReplays;
@@ -55,6 +57,8 @@ std::optional<CheckedReplay> nextReplay;
 bool playAgainRequested = false;
 // Within the page's call as the tab goes: a save then cannot wait for the lock on the text.
 bool pageIsLeaving = false;
+// From a championship's start to the menu's return: the page keeps its recording meanwhile.
+bool championshipInPlay = false;
 // While the game has ended, the program sleeps until the page calls.
 constexpr double untilThePageCalls = -1;
 
@@ -75,17 +79,23 @@ bool pausedInRound(const game::Game& game) {
 }
 
 // The game's screens from start-up, with the records and keys the browser keeps (`kept`).
-void playKeeping(game::Game& game, std::optional<host::SavedGame> kept) {
+// While `live` is false (a kept championship replaying to where it stopped), nothing is kept:
+// the tab that played it kept it.
+void playKeeping(game::Game& game, std::optional<host::SavedGame> kept, const bool& live) {
   // Every tab of the page shares the local storage: each save merges this game's changes
   // into what is kept there at that moment, read again under the lock all tabs share just
   // before it is written. A text found damaged then is set aside as at start-up, never
   // written over.
-  entry::SavedGameKeeper keeper(std::move(kept), [](const entry::SavedGameKeeper::Merge& merge) {
-    const host::SavedTextLock lock(!pageIsLeaving);
-    return host::storeSavedText(host::toText(merge(keptInBrowser())));
-  });
+  entry::SavedGameKeeper keeper(std::move(kept),
+                                [&live](const entry::SavedGameKeeper::Merge& merge) {
+                                  if (!live) return true;
+                                  const host::SavedTextLock lock(!pageIsLeaving);
+                                  return host::storeSavedText(host::toText(merge(keptInBrowser())));
+                                });
   game::ScreenHooks hooks;
   hooks.screenBegins = [&keeper](game::Game& g, game::Screen screen) {
+    if (screen == game::Screen::StartChampionship) championshipInPlay = true;
+    if (screen == game::Screen::MainMenu) championshipInPlay = false;
     keeper.screenBegins(screen);
     if (auto* page = host::WebBackend::current()) {
       page->setPadKeys(entry::padKeysFor(g, screen));
@@ -99,8 +109,15 @@ void playKeeping(game::Game& game, std::optional<host::SavedGame> kept) {
     keeper.programEnds(g, screen);
   };
   activeKeeper = &keeper;
-  game::runGame(game, hooks);
+  try {
+    game::runGame(game, hooks);
+  } catch (...) {
+    activeKeeper = nullptr;  // the keeper goes with this call
+    championshipInPlay = false;
+    throw;
+  }
   activeKeeper = nullptr;
+  championshipInPlay = false;
 }
 
 // The recording read through once, to find any fault before anything runs. "" if it is sound.
@@ -193,6 +210,81 @@ void waitForAnotherGame(host::Machine& machine) {
   playAgainRequested = false;
 }
 
+// The game as the player plays it, recorded as it goes; or, with `resumed`, the kept
+// championship replayed unseen to where it stopped, then the player's from there, its
+// recording one session from the start.
+void play(host::Machine& machine, game::Game& game, const CheckedReplay* resumed) {
+  host::WebBackend backend;
+  backend.setPageRequests(readAskedReplays);
+  // Asked each time the page gets the thread: the touch controls follow the game from there.
+  backend.setPausedProbe([&game] {
+    const bool paused = pausedInRound(game);
+    const game::RoundTally& tally = game.tally;
+    host::tellTouchView(game.machine, {game.screen, game.sight.sightRow, game.sight.sightCol,
+                                       game.sight.sightSpeed, paused, tally.shotsFired,
+                                       tally.platesHit + tally.ducksHit + tally.rabbitsHit,
+                                       game.controls.keyAddresses});
+    return paused;
+  });
+  // Recorded as it is played, with what the browser kept, so that it replays anywhere.
+  std::optional<host::SavedGame> kept;
+  host::RecordingHeader header;
+  if (resumed) {
+    header = *resumed->check.recording;
+    kept = header.saved;
+    run::takeRecordedSettings(header, game.settings);
+  } else {
+    kept = keptInBrowser();
+    header = host::recordingHeaderFor(machine, std::string("caza ") + CAZA_VERSION + " (page)",
+                                      game.settings.firstRound, game.settings.practice);
+    header.saved = kept;
+  }
+  bool live = !resumed;
+  std::shared_ptr<run::ResumedActions> actions;
+  std::optional<host::ScriptPlayer> player;
+  std::optional<run::CatchUp> catchUp;
+  host::FullSpeedBackend fast;
+  fast.setPageRequests(readAskedReplays);
+  if (resumed) {
+    actions = std::make_shared<run::ResumedActions>(
+        std::make_shared<host::ScriptReader>(
+            std::make_unique<host::PacedTextStream>(resumed->request.text)),
+        nullptr);
+    player.emplace([actions] { return actions->next(); });
+    player->setStateProbe(entry::stateProbe(game));
+    catchUp.emplace(*player, actions, backend, false,
+                    [&live, &game, &backend, &player, id = resumed->request.id](host::Machine& m) {
+                      live = true;
+                      const nlohmann::json result = {
+                          {"id", id},
+                          {"resumed", true},
+                          {"hash", host::hashText(entry::stateProbe(game).hash())},
+                          {"unit", m.unit()},
+                          {"checksHeld", player->checksHeld()}};
+                      backend.presentNow(m);
+                      backend.holdUnderOptions();
+                      caza_page_replay_ended(result.dump().c_str());
+                    });
+    catchUp->idleMeanwhile(&fast);
+    caza_page_replay_started(1);
+  }
+  host::PageRecorder recorder(catchUp ? static_cast<host::Backend&>(*catchUp) : backend,
+                              entry::stateProbe(game), header);
+  recorder.attach(machine);
+  machine.setBackend(&recorder);
+  try {
+    playKeeping(game, std::move(kept), live);
+  } catch (const host::ReplayDiverged& d) {
+    // A kept championship that does not replay is none to go on with.
+    const nlohmann::json result = {{"id", resumed->request.id},
+                                   {"error", host::formatMessage(host::tr("it differs at unit %s"),
+                                                                 std::to_string(d.unit).c_str())}};
+    caza_page_replay_ended(result.dump().c_str());
+  }
+  recorder.finish(machine);
+  machine.setBackend(nullptr);
+}
+
 enum class Session { failed, played, replayed };
 
 // One session on a fresh machine: the game as the player plays it, or a recording replayed.
@@ -206,37 +298,15 @@ Session runSession() {
   game::Game game(machine);
   activeGame = &game;
   const std::optional<CheckedReplay> request = std::exchange(nextReplay, std::nullopt);
-  if (request) {
+  if (request && !request->request.resume) {
     replay(machine, game, *request);
   } else {
-    host::WebBackend backend;
-    backend.setPageRequests(readAskedReplays);
-    // Asked each time the page gets the thread: the touch controls follow the game from there.
-    backend.setPausedProbe([&game] {
-      const bool paused = pausedInRound(game);
-      const game::RoundTally& tally = game.tally;
-      host::tellTouchView(game.machine, {game.screen, game.sight.sightRow, game.sight.sightCol,
-                                         game.sight.sightSpeed, paused, tally.shotsFired,
-                                         tally.platesHit + tally.ducksHit + tally.rabbitsHit,
-                                         game.controls.keyAddresses});
-      return paused;
-    });
-    // Recorded as it is played, with what the browser kept, so that it replays anywhere.
-    std::optional<host::SavedGame> kept = keptInBrowser();
-    host::RecordingHeader header =
-        host::recordingHeaderFor(machine, std::string("caza ") + CAZA_VERSION + " (page)",
-                                 game.settings.firstRound, game.settings.practice);
-    header.saved = kept;
-    host::PageRecorder recorder(backend, entry::stateProbe(game), header);
-    recorder.attach(machine);
-    machine.setBackend(&recorder);
-    playKeeping(game, std::move(kept));
-    recorder.finish(machine);
-    machine.setBackend(nullptr);
+    play(machine, game, request ? &*request : nullptr);
   }
   activeGame = nullptr;
-  if (!request && !nextReplay) waitForAnotherGame(machine);
-  return request ? Session::replayed : Session::played;
+  const bool replayed = request && !request->request.resume;
+  if (!replayed && !nextReplay) waitForAnotherGame(machine);
+  return replayed ? Session::replayed : Session::played;
 }
 
 }  // namespace
@@ -262,8 +332,22 @@ const char* caza_web_state() {
   return lastText.c_str();
 }
 
+const char* caza_web_state_hash() {
+  if (!activeGame) return "";
+  lastText = host::hashText(entry::stateProbe(*activeGame).hash());
+  return lastText.c_str();
+}
+
 void caza_web_replay(const char* text, int size, int fullSpeed, int id) {
   askedReplays.push_back({std::string(text, static_cast<size_t>(size)), fullSpeed != 0, id});
+}
+
+void caza_web_resume(const char* text, int size, int id) {
+  askedReplays.push_back({std::string(text, static_cast<size_t>(size)), true, id, true});
+}
+
+int caza_web_championship_in_play() {
+  return championshipInPlay ? 1 : 0;
 }
 
 void caza_web_play_again() {

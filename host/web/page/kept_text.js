@@ -103,5 +103,6 @@ const cazaKeptText = (() => {
     }
   }
 
-  return { lock, release, load, store };
+  // `copies` is IndexedDB's store of the page, for what else the page keeps there.
+  return { lock, release, load, store, copies: inCopies };
 })();

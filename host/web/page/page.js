@@ -265,6 +265,26 @@
     });
   }
 
+  // Goes on with the kept championship (its recording's text): a Promise of the state it
+  // caught up to, { resumed, hash, unit, checksHeld }, or { error }.
+  function resume(text) {
+    if (!running) return Promise.reject(new Error('the program is not running'));
+    const bytes = new TextEncoder().encode(text);
+    return new Promise((resolve) => {
+      const id = ++replaysAsked;
+      replaysWaiting.set(id, (result) => {
+        notice.textContent = result.error
+          ? 'The championship cannot go on: ' + result.error + '.'
+          : 'The championship goes on where it stopped: close the options (F10) to play.';
+        resolve(result);
+      });
+      const copy = Module._malloc(bytes.length + 1);
+      Module.HEAPU8.set(bytes, copy);
+      toProgram(Module._caza_web_resume, copy, bytes.length, id);
+      Module._free(copy);
+    });
+  }
+
   function describeReplay(result) {
     if (result.error) return 'The recording cannot be replayed: ' + result.error;
     if (result.diverged) {
@@ -610,6 +630,7 @@
       placePicture();
       cazaOffline.keep(); // the program and its data files have come: the worker may take them
       watchAsked();
+      window.caza.resumed = cazaKeptChampionship.offer(resume);
     },
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),
@@ -631,6 +652,16 @@
     replayPace: () => (paceBar.hidden ? null : { ...watching }),
     // With ?watch=ID, a Promise of how the entry's replay ended (null if it could not play).
     watched: null,
+    // A Promise of how the kept championship went on ({ resumed, hash, unit }), null if the
+    // player started afresh, undefined when none was kept.
+    resumed: null,
+    // Keeps the championship in play now, as every second and as the tab is hidden: a Promise
+    // of the state hash it was kept at, once it is written.
+    keepChampionship() {
+      const hash = Module.UTF8ToString(Module._caza_web_state_hash());
+      return cazaKeptChampionship.keepNow().then(() => hash);
+    },
+    keptChampionship: () => cazaKeptChampionship.kept(),
     state: () => (running ? JSON.parse(Module.UTF8ToString(Module._caza_web_state()) || 'null') : null),
     frames: () => frames,
     // The picture as the game drew it, at its native size.
