@@ -32,7 +32,7 @@ struct Options {
   // --hall-send: recordings sent to the hall by hand, with nothing played.
   std::vector<std::filesystem::path> hallSend;
   bool hallGiven = false;  // --hall given (a window run keeps it in the settings file)
-  bool resume = false;  // go on with the championship a killed program kept
+  bool resume = false;     // go on with the championship a killed program kept
 };
 
 // Reads the command line into `options`. For a run in the window, `keptSettings` first reads
