@@ -152,6 +152,33 @@ TEST(HostOverlay, TheOptionsShowEveryRowOnlyWhileOpen) {
   EXPECT_EQ(rowsTouched(drawn(overlay)), 0);
 }
 
+// Every choice a row can show fits the panel whole: a value cut at the frame ("the game's p")
+// tells the player nothing.
+TEST(HostOverlay, EveryChoiceOfTheOptionsShowsWhole) {
+  host::Settings settings;
+  host::HostOverlay overlay(settings);
+  overlay.menu.open();
+  const auto showsWhole = [&](const char* label) {
+    const auto lines = textOf(drawn(overlay));
+    const std::string value = host::tr(label);
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+      return line.find("  " + value + " ") != std::string::npos;
+    });
+  };
+  for (const auto& row : host::scalings) {
+    settings.scaling = row.value;
+    EXPECT_TRUE(showsWhole(row.label)) << row.name;
+  }
+  for (const auto& row : host::looks) {
+    settings.look = row.value;
+    EXPECT_TRUE(showsWhole(row.label)) << row.name;
+  }
+  for (const auto& row : host::screenshotSizes) {
+    settings.screenshot = row.value;
+    EXPECT_TRUE(showsWhole(row.label)) << row.name;
+  }
+}
+
 // The volume, the row the options open on, moves by tens between none and full, and shows
 // where it is; Enter leaves it.
 TEST(HostOverlay, TheVolumeMovesByTensBetweenNoneAndFull) {

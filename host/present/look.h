@@ -45,7 +45,7 @@ inline constexpr auto looks = std::to_array<Choice<Look>>({
 // mode); shown, the picture as the window shows it, 4:3, enlarged, with the look.
 enum class ScreenshotSize { Native, Shown };
 inline constexpr auto screenshotSizes = std::to_array<Choice<ScreenshotSize>>({
-    {"native", translatedWhereShown("the game's pixels"), ScreenshotSize::Native},
+    {"native", translatedWhereShown("original"), ScreenshotSize::Native},
     {"shown", translatedWhereShown("as shown"), ScreenshotSize::Shown},
 });
 
