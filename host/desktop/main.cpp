@@ -193,7 +193,7 @@ int play(int argc, char** argv, desktop::Options& o) {
   if (hall.failed) return *hall.failed;
   std::optional<desktop::HallSending> sending;
   if (hall.courier) {
-    sending.emplace(*hall.courier, keeper ? keeper->loaded() : std::nullopt);
+    sending.emplace(desktop::HallSending{*hall.courier, keeper ? keeper->loaded() : std::nullopt});
   }
   const desktop::HallSending* toHall = sending ? &*sending : nullptr;
   const int status = o.headless ? desktop::runHeadless(o, machine, game, hooks, keeping, toHall)
